@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <google/protobuf/stubs/logging.h>
+
 #include "allschemas.h"
 
 namespace {
@@ -33,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
+    // Rejected text fields are expected here; their log lines would drown
+    // the fuzzer's own output.
+    static google::protobuf::LogSilencer silencer;
     const auto& prototypes = Prototypes();
     const auto* prototype = prototypes[data[0] % prototypes.size()];
     std::unique_ptr<google::protobuf::Message> record(prototype->New());
