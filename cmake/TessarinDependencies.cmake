@@ -7,6 +7,7 @@ find_package(Protobuf 3.21 REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS date_time regex)
 find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
 pkg_check_modules(ACE REQUIRED IMPORTED_TARGET ACE)
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 

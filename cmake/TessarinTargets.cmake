@@ -1,8 +1,9 @@
 # Helpers that keep every room's CMakeLists short and alike.
 
-# Strict warnings for our own code; generated code is compiled without them.
+# Strict warnings for our own code (protoc's output builds clean under them too).
 function(tessarin_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(TESSARIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

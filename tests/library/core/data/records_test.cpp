@@ -18,25 +18,16 @@
 #include "sqldiagrec3.pb.h"
 #include "sysperiod3.pb.h"
 #include "user3.pb.h"
+#include "wiretest.h"
 
 namespace {
 
 using google::protobuf::Message;
+using namespace wiretest;
 
 constexpr std::int32_t NullId = -2147483648;
 constexpr const char* Now = "2026-03-01 14:05:09.250000";
 constexpr const char* MaxTimestamp = "9999-12-31 00:00:00";
-
-std::string ToHex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 0x0f];
-    }
-    return hex;
-}
 
 void SetNewObjectDescriptor(brel::data::SecurityDescriptor* descriptor, std::uint32_t permissions)
 {
@@ -52,45 +43,8 @@ void SetNewObjectDescriptor(brel::data::SecurityDescriptor* descriptor, std::uin
     descriptor->set_expiration_action(0);
 }
 
-struct WireCase {
-    const char* name;
-    std::function<std::unique_ptr<Message>()> build;
-    const char* hex;
-};
-
-void PrintTo(const WireCase& c, std::ostream* os) { *os << c.name; }
-
-class RecordWireTest : public ::testing::TestWithParam<WireCase> {};
-
-TEST_P(RecordWireTest, SerializesExactlyThePresentFields)
-{
-    const auto record = GetParam().build();
-    std::string bytes;
-    ASSERT_TRUE(record->SerializeToString(&bytes));
-    EXPECT_EQ(ToHex(bytes), GetParam().hex);
-}
-
-TEST_P(RecordWireTest, ParsesBackToTheSameRecord)
-{
-    const auto record = GetParam().build();
-    const std::string bytes = record->SerializeAsString();
-    std::unique_ptr<Message> parsed(record->New());
-    ASSERT_TRUE(parsed->ParseFromString(bytes));
-    EXPECT_EQ(parsed->SerializeAsString(), bytes);
-    EXPECT_EQ(parsed->ByteSizeLong(), bytes.size());
-}
-
-TEST_P(RecordWireTest, BodyCutInsideTheLastFieldDoesNotParse)
-{
-    const auto record = GetParam().build();
-    const std::string bytes = record->SerializeAsString();
-    ASSERT_FALSE(bytes.empty());
-    std::unique_ptr<Message> parsed(record->New());
-    EXPECT_FALSE(parsed->ParseFromString(bytes.substr(0, bytes.size() - 1)));
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Records, RecordWireTest,
+    Records, WireTest,
     ::testing::Values(
         // Opening the home folder names it by id alone.
         WireCase{"HomeFolderToOpen",
@@ -189,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return m;
                  },
                  "d24600fa4603c03e12a04701"}),
-    [](const ::testing::TestParamInfo<WireCase>& c) { return std::string(c.param.name); });
+    CaseName);
 
 TEST(DiagnosticsRecord, DefaultDiagnosticsSendNothingAndReadAsNoError)
 {

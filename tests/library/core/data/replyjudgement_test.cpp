@@ -1,0 +1,193 @@
+// What the server said, reply by reply. Bodies were encoded by hand with the
+// protobuf wire rules (python3, no protobuf module; see requests_test.cpp):
+//   Unique         ld(1000, sint32(1000, 0x050050C2) + text(1010, "23505"))
+//   UniqueText     ld(1000, text(1010, "23505"))
+//   Referenced     ld(1000, sint32(1000, 0x030050C2) + text(1010, "23503"))
+//   Completed      ld(1000, text(1010, "00000"))
+//   SixCharacters  ld(1000, text(1010, "235050"))
+//   ReturnCodeOne  sint32(1010, 1)
+//   UniqueButDone  Unique + sint32(1010, 1)
+//   GroupInUse     ld(1000, sint32(1000, 0x030050C2))
+//   Truncated      a length-delimited field 1000 that announces 5 bytes and has none
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "authenticateuserreply3.pb.h"
+#include "insertusergroupreply3.pb.h"
+#include "replyjudgement.h"
+#include "resetpasswordreply3.pb.h"
+#include "resetuseremailaddressreply3.pb.h"
+#include "resetusernamereply3.pb.h"
+#include "selectuserreply3.pb.h"
+#include "updateuserreply3.pb.h"
+#include "verifymultifactorauthenticationauthcodereply3.pb.h"
+#include "verifypasswordresetreply3.pb.h"
+#include "wiretest.h"
+
+namespace {
+
+using common::ReplyJudgement;
+using common::ReplyOutcome;
+using common::ReplyRule;
+namespace bd = brel::data;
+using wiretest::FromHex;
+
+const std::string Empty;
+const std::string Unique = FromHex("c23e0ec03e84c38250923f053233353035");
+const std::string UniqueText = FromHex("c23e08923f053233353035");
+const std::string Referenced = FromHex("c23e0ec03e84c38230923f053233353033");
+const std::string Completed = FromHex("c23e08923f053030303030");
+const std::string SixCharacters = FromHex("c23e09923f06323335303530");
+const std::string ReturnCodeOne = FromHex("903f02");
+const std::string UniqueButDone = FromHex("c23e0ec03e84c38250923f053233353035903f02");
+const std::string GroupInUse = FromHex("c23e06c03e84c38230");
+const std::string Truncated = FromHex("c23e05");
+
+using Judge = std::function<ReplyJudgement(std::int32_t, std::int32_t, const std::string&)>;
+
+// Judges by the rule the reply's readers share.
+template <class Reply>
+Judge ByDefault()
+{
+    return [](std::int32_t major, std::int32_t minor, const std::string& body) {
+        Reply reply;
+        return common::JudgeReply(major, minor, body, reply);
+    };
+}
+
+template <ReplyRule Rule, class Reply>
+Judge By()
+{
+    return [](std::int32_t major, std::int32_t minor, const std::string& body) {
+        Reply reply;
+        return common::JudgeReply<Rule>(major, minor, body, reply);
+    };
+}
+
+struct JudgeCase {
+    const char* name;
+    Judge judge;
+    std::int32_t major;
+    std::int32_t minor;
+    const std::string* body;
+    ReplyOutcome outcome;
+    bool uniqueViolationBySqls = false;
+    bool uniqueViolationBySqlc = false;
+};
+
+void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplyJudgementTest : public ::testing::TestWithParam<JudgeCase> {};
+
+TEST_P(ReplyJudgementTest, TellsSuccessRefusalAndFailureApart)
+{
+    const auto& c = GetParam();
+    const ReplyJudgement judgement = c.judge(c.major, c.minor, *c.body);
+    EXPECT_EQ(judgement.outcome, c.outcome);
+    EXPECT_EQ(judgement.majorErcode, c.major);
+    EXPECT_EQ(judgement.minorErcode, c.minor);
+    EXPECT_EQ(judgement.refusedWithSqls(common::UniqueViolationSqls), c.uniqueViolationBySqls);
+    EXPECT_EQ(judgement.refusedWithSqlc(common::UniqueViolationSqlc), c.uniqueViolationBySqlc);
+}
+
+constexpr auto Success = ReplyOutcome::Success;
+constexpr auto Refused = ReplyOutcome::Refused;
+constexpr auto Failed = ReplyOutcome::Failed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyJudgementTest,
+    ::testing::Values(
+        // User-name reset: error codes (0,0) and diagnostics that name no error.
+        JudgeCase{"UserNameResetDone", ByDefault<bd::ResetUserNameReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"UserNameResetDoneWithCompletionState", ByDefault<bd::ResetUserNameReply>(), 0, 0, &Completed,
+                  Success},
+        JudgeCase{"UserNameResetNameTaken", ByDefault<bd::ResetUserNameReply>(), 0, 0, &Unique, Refused, true, true},
+        JudgeCase{"UserNameResetNameTakenByTextAlone", ByDefault<bd::ResetUserNameReply>(), 0, 0, &UniqueText,
+                  Refused, true},
+        JudgeCase{"UserNameResetOtherStateIsNoSuccess", ByDefault<bd::ResetUserNameReply>(), 0, 0, &Referenced,
+                  Refused},
+        JudgeCase{"UserNameResetSixCharacterStateIsNoSuccess", ByDefault<bd::ResetUserNameReply>(), 0, 0,
+                  &SixCharacters, Refused},
+        JudgeCase{"UserNameResetErrorReplyWithEmptyBody", ByDefault<bd::ResetUserNameReply>(), 5, 1, &Empty, Refused},
+        JudgeCase{"UserNameResetNoReply", ByDefault<bd::ResetUserNameReply>(), -1, 1, &Empty, Failed},
+        JudgeCase{"UserNameResetBodyCut", ByDefault<bd::ResetUserNameReply>(), 0, 0, &Truncated, Failed},
+        // E-mail change: judged like the user-name reset.
+        JudgeCase{"EmailChangeDone", ByDefault<bd::ResetUserEmailAddressReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"EmailChangeAddressTaken", ByDefault<bd::ResetUserEmailAddressReply>(), 0, 0, &Unique, Refused,
+                  true, true},
+        JudgeCase{"EmailChangeErrorReplyWithEmptyBody", ByDefault<bd::ResetUserEmailAddressReply>(), 2, 3, &Empty,
+                  Refused},
+        // Password reset: no diagnostics, so its error codes decide.
+        JudgeCase{"PasswordResetDone", ByDefault<bd::ResetPasswordReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"PasswordResetErrorReply", ByDefault<bd::ResetPasswordReply>(), 3, 1, &Empty, Refused},
+        JudgeCase{"PasswordResetNoReply", ByDefault<bd::ResetPasswordReply>(), -1, 1, &Empty, Failed},
+        JudgeCase{"PasswordResetBodyCut", ByDefault<bd::ResetPasswordReply>(), 0, 0, &Truncated, Failed},
+        // Password and option change: a non-zero return code.
+        JudgeCase{"UserUpdateDone", ByDefault<bd::UpdateUserReply>(), 0, 0, &ReturnCodeOne, Success},
+        JudgeCase{"UserUpdateRefusedWithDiagnostics", ByDefault<bd::UpdateUserReply>(), 0, 0, &Unique, Refused, true,
+                  true},
+        JudgeCase{"UserUpdateWithoutReturnCode", ByDefault<bd::UpdateUserReply>(), 0, 0, &Empty, Refused},
+        JudgeCase{"UserUpdateDoneDespiteDiagnostics", ByDefault<bd::UpdateUserReply>(), 0, 0, &UniqueButDone,
+                  Success},
+        JudgeCase{"UserUpdateErrorReply", ByDefault<bd::UpdateUserReply>(), 4, 1, &ReturnCodeOne, Refused},
+        // User groups: sqlc 0, return code not consulted.
+        JudgeCase{"GroupInsertDoneWithoutReturnCode", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"GroupInsertStateTextAloneIsNotRead", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &UniqueText,
+                  Success},
+        JudgeCase{"GroupInsertRefused", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &GroupInUse, Refused},
+        JudgeCase{"GroupInsertErrorReply", ByDefault<bd::InsertUserGroupReply>(), 1, 2, &Empty, Refused},
+        // Verify replies: read whatever the error codes, unless nothing arrived.
+        JudgeCase{"VerifyReplyReadDespiteErrorCodes", ByDefault<bd::VerifyPasswordResetReply>(), 7, 1, &Empty,
+                  Success},
+        JudgeCase{"VerifyReplyNoReply", ByDefault<bd::VerifyPasswordResetReply>(), -1, 1, &Empty, Failed},
+        JudgeCase{"VerifyReplyBodyCut", ByDefault<bd::VerifyMultiFactorAuthenticationAuthcodeReply>(), 0, 0,
+                  &Truncated, Failed},
+        // Log-on: error codes alone; the flags are read afterwards.
+        JudgeCase{"LogOnCarriedOut", ByDefault<bd::AuthenticateUserReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"LogOnErrorReply", ByDefault<bd::AuthenticateUserReply>(), 2, 1, &Empty, Refused},
+        // Readers that name their own rule.
+        JudgeCase{"UserSelectByErrorCodes", By<ReplyRule::ErrorCodes, bd::SelectUserReply>(), 6, 1, &Empty,
+                  Refused},
+        JudgeCase{"UserSelectBodyOnly", By<ReplyRule::BodyOnly, bd::SelectUserReply>(), 6, 1, &Empty, Success},
+        JudgeCase{"FolderStyleReturnCodeZeroWithNameTaken", By<ReplyRule::ReturnCode, bd::UpdateUserReply>(), 0, 0,
+                  &Unique, Refused, true, true},
+        JudgeCase{"SqlcReaderIgnoresSqlsAlone", By<ReplyRule::Sqlc, bd::ResetUserNameReply>(), 0, 0, &UniqueText,
+                  Success}),
+    [](const ::testing::TestParamInfo<JudgeCase>& c) { return std::string(c.param.name); });
+
+TEST(ReplyJudgement, RefusalKeepsTheDiagnosticsAndReturnCodeForTheWindow)
+{
+    bd::UpdateUserReply reply;
+    const auto judgement = common::JudgeReply(0, 0, Referenced, reply);
+    ASSERT_TRUE(judgement.refused());
+    EXPECT_EQ(judgement.diagnostics.sqls(), "23503");
+    EXPECT_TRUE(judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc));
+    EXPECT_EQ(judgement.returnCode, 0);
+    EXPECT_EQ(reply.sql_diag_rec().sqls(), "23503");
+}
+
+TEST(ReplyJudgement, BodyThatDoesNotParseLeavesTheReplyEmpty)
+{
+    bd::SelectUserReply reply;
+    reply.add_user()->set_user_id(5);
+    // ld(1010, sint32(1000, 5)), then a cut field
+    const auto judgement =
+        common::JudgeReply<ReplyRule::BodyOnly>(0, 0, FromHex("923f03c03e0a") + Truncated, reply);
+    EXPECT_TRUE(judgement.failed());
+    EXPECT_EQ(reply.user_size(), 0);
+    EXPECT_FALSE(judgement.refusedWithSqls(""));
+}
+
+TEST(ReplyJudgement, SuccessIsNeverARefusalWithAState)
+{
+    bd::UpdateUserReply reply;
+    const auto judgement = common::JudgeReply(0, 0, UniqueButDone, reply);
+    ASSERT_TRUE(judgement.succeeded());
+    EXPECT_FALSE(judgement.refusedWithSqlc(common::UniqueViolationSqlc));
+    EXPECT_EQ(judgement.returnCode, 1);
+}
+
+}  // namespace
