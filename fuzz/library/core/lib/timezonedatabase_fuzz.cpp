@@ -1,0 +1,86 @@
+// Loads arbitrary bytes as the time-zone table into the process-wide
+// database, then puts every zone it accepted to work: timestamps shown in
+// it, times of day laid on a day of daylight-saving changes, abbreviations
+// and periods. A malformed table must end in an exception, never a crash,
+// and a table that loads must give zones that work.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+#include <boost/date_time/posix_time/time_parsers.hpp>
+
+#include "clock.h"
+#include "dbtimestamp.h"
+#include "temporal.h"
+#include "timezonedatabase.h"
+
+namespace {
+
+// One file for the whole run, rewritten for every input.
+std::string const& TablePath()
+{
+    static const std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-zone-fuzz-XXXXXX").string();
+        const int descriptor = ::mkstemp(pattern.data());
+        if (descriptor < 0) {
+            std::abort();
+        }
+        ::close(descriptor);
+        std::atexit([] { std::remove(TablePath().c_str()); });
+        return pattern;
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool machineZone = [] {
+        ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+        ::tzset();
+        return true;
+    }();
+    (void)machineZone;
+
+    {
+        std::ofstream file(TablePath(), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    TimeZoneDatabase& database = *ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance();
+    try {
+        database.loadFromFile(TablePath());
+    } catch (std::exception const&) {
+        return 0;
+    }
+
+    const utils::Clock::Pin pin(boost::posix_time::time_from_string("2021-03-14 12:00:00"));
+    const DbTimestamp instants[] = {DbTimestamp(std::string(DbTimestamp::m_MinTimestamp)),
+                                    DbTimestamp(std::string("2021-03-14 07:00:00")),
+                                    DbTimestamp(std::string("9999-12-31 23:59:59.999999"))};
+    for (auto const& region : database.getTimeZoneDatabase().region_list()) {
+        database.setDefaultTimeZone(region);
+        const TimeZone zone(TimeZone::DefaultRegion);
+        for (auto const& instant : instants) {
+            (void)instant.toLocalDisplayString(zone.getTimeZone());
+            (void)instant.toLocalIsoExtendedString(zone.getTimeZone());
+        }
+        (void)zone.getTimeZoneAbbrev();
+        (void)zone.getDaylightSavingTimePeriod();
+        (void)zone.daylightSavingTimeContains(boost::posix_time::time_from_string("2021-03-14 02:30:00"));
+        const Time time(2, 30, 0, zone);
+        (void)(time.getUniversalTime() + time.getLocalTime() + time.getLocalTime(TimeZone(TimeZone::UniversalRegion)));
+    }
+    return 0;
+}
