@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include <sys/types.h>
+
+#include "messagechannel.h"
+#include "messageheader.h"
+#include "messageparts.h"
+
+// The wire frame: an 80-byte header, then the HMAC, IV, tag, code and body
+// parts, travelling on a connection of its own. One frame serves exactly one
+// round trip: construct, set opcodes and session id, setBody, encrypt,
+// connect, send, receive, decrypt, read, destroy.
+class Message : public MessageHeader,
+                public MessageHmac,
+                public MessageIvec,
+                public MessageAtag,
+                public MessageCode,
+                public MessageBody,
+                public MessageChannel
+{
+public:
+    // No legitimate reply comes near this: a reply announcing a longer code
+    // is refused before anything is allocated for it.
+    static constexpr std::uint32_t m_MaxCodeLength = 256u * 1024u * 1024u;
+
+    Message(std::uint16_t port, const char* host);
+    ~Message() override;
+
+    // Bytes written, or -1.
+    ssize_t send();
+    // 0 when a whole, well-formed reply frame was read, or -1.
+    ssize_t receive();
+    ssize_t receiveHeader();
+    ssize_t receiveHmac();
+    ssize_t receiveIvec();
+    ssize_t receiveAtag();
+    ssize_t receiveCode();
+    ssize_t receiveBody();
+
+    // key: 16 bytes, or null for the all-zero key. 1 when there was nothing
+    // to do, else the number of bytes processed; decrypt gives -1 when the
+    // tag does not verify. Cipher failures throw OpenSSLRuntimeError.
+    int encrypt(const unsigned char* key);
+    int decrypt(const unsigned char* key);
+
+    // 0 when hmac is not empty and equals the HMAC part, else -1.
+    int certifyHmac(const std::string& hmac) const;
+
+    // The 80 header bytes as they go on the wire.
+    void encodeHeader(char (&buffer)[m_HeaderLength]) const;
+    // Reads a received header into the fields and part lengths; false when
+    // the part lengths are not those of a reply frame.
+    bool decodeHeader(const char (&buffer)[m_HeaderLength]);
+
+private:
+    ssize_t receiveExactly(void* buffer, std::size_t length);
+    ssize_t receiveInto(std::string& bytes, std::uint32_t length);
+
+    ACE_Time_Value m_deadline;
+};

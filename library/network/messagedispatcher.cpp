@@ -1,0 +1,126 @@
+#include "messagedispatcher.h"
+
+#include <ace/Log_Msg.h>
+
+#include "cryptographer.h"
+#include "dbid.h"
+#include "message.h"
+#include "network.h"
+
+std::string MessageDispatcher::m_serverName;
+int MessageDispatcher::m_serverPort = 0;
+int MessageDispatcher::m_sessionId = DbId::m_NullId;
+std::string MessageDispatcher::m_sessionCreationDate;
+long MessageDispatcher::m_timeLimitMilliseconds = network::RoundTripTimeLimitSeconds * 1000L;
+
+MessageDispatcher::MessageDispatcher(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                     const std::string& request)
+    : m_majorOpcode(majorOpcode), m_minorOpcode(minorOpcode), m_request(request)
+{
+}
+
+bool MessageDispatcher::dispatch()
+{
+    m_majorErcode = common::NullEr;
+    m_minorErcode = common::NullEr;
+    m_reply.clear();
+
+    // Before log-on the key is all zero; a key we cannot read is no reason to
+    // fall back to zeros after log-on.
+    const unsigned char* key = Cryptographer::instance()->getEkey();
+    if (key == nullptr) {
+        return false;
+    }
+
+    Message frame(static_cast<std::uint16_t>(m_serverPort), m_serverName.c_str());
+    ACE_Time_Value limit;
+    limit.msec(m_timeLimitMilliseconds);
+    frame.setTimeLimit(limit);
+    frame.setMajorOpcode(m_majorOpcode);
+    frame.setMinorOpcode(m_minorOpcode);
+    frame.setSessionId(m_sessionId);
+    frame.setBody(m_request);
+    frame.encrypt(key);
+
+    if (frame.connect() != 0 || frame.send() < 0 || frame.receive() != 0) {
+        m_majorErcode = frame.getMajorErcode();
+        m_minorErcode = frame.getMinorErcode();
+        // A reply that broke off after a header saying "no error" is still
+        // a failure.
+        if (noEr()) {
+            m_majorErcode = common::NullEr;
+            m_minorErcode = common::NullEr;
+        }
+        return false;
+    }
+
+    const bool emptyReply = frame.getCodeLength() == 0;
+    if (frame.decrypt(key) < 0) {
+        return false;
+    }
+    m_majorErcode = frame.getMajorErcode();
+    m_minorErcode = frame.getMinorErcode();
+    // Only an authenticated header may change the session we speak for; an
+    // empty reply has no tag that vouches for it.
+    if (!emptyReply) {
+        m_sessionId = frame.getSessionId();
+    }
+    m_reply = frame.getBody();
+    return true;
+}
+
+void MessageDispatcher::setServerName(const std::string& serverName)
+{
+    m_serverName = serverName;
+}
+
+std::string MessageDispatcher::getServerName()
+{
+    return m_serverName;
+}
+
+bool MessageDispatcher::setServerPort(int serverPort)
+{
+    if (!network::IsValidPort(serverPort)) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("(%P|%t) MessageDispatcher::setServerPort: invalid port %d ignored\n"),
+                   serverPort));
+        return false;
+    }
+    m_serverPort = serverPort;
+    return true;
+}
+
+int MessageDispatcher::getServerPort()
+{
+    return m_serverPort;
+}
+
+void MessageDispatcher::setSessionId(int sessionId)
+{
+    m_sessionId = sessionId;
+}
+
+int MessageDispatcher::getSessionId()
+{
+    return m_sessionId;
+}
+
+void MessageDispatcher::setSessionCreationDate(const std::string& date)
+{
+    m_sessionCreationDate = date;
+}
+
+std::string MessageDispatcher::getSessionCreationDate()
+{
+    return m_sessionCreationDate;
+}
+
+void MessageDispatcher::setTimeLimitMilliseconds(long milliseconds)
+{
+    m_timeLimitMilliseconds = milliseconds;
+}
+
+long MessageDispatcher::getTimeLimitMilliseconds()
+{
+    return m_timeLimitMilliseconds;
+}

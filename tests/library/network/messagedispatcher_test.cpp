@@ -1,0 +1,241 @@
+// The client's round trip against the loopback test server.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "cryptographer.h"
+#include "dbid.h"
+#include "ercode.h"
+#include "message.h"
+#include "messagedispatcher.h"
+#include "opcode.h"
+#include "testserver.h"
+
+namespace {
+
+using testserver::Fault;
+using testserver::Outcome;
+using testserver::Request;
+using testserver::TestServer;
+
+constexpr common::Opcode Echo = common::SelectDocument;
+
+class RoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_server.setHandler(Echo, [this](const Request& request) {
+            m_seen = request;
+            Outcome outcome;
+            outcome.body = "reply to " + request.body;
+            return outcome;
+        });
+        ASSERT_NE(m_server.start(), 0);
+        MessageDispatcher::setServerName("127.0.0.1");
+        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
+        MessageDispatcher::setSessionId(DbId::m_NullId);
+        MessageDispatcher::setTimeLimitMilliseconds(1000);
+    }
+
+    void TearDown() override
+    {
+        std::memset(Cryptographer::instance()->getEkey(), 0, 16);
+        MessageDispatcher::setSessionId(DbId::m_NullId);
+        MessageDispatcher::setTimeLimitMilliseconds(network::RoundTripTimeLimitSeconds * 1000L);
+    }
+
+    TestServer m_server;
+    Request m_seen;
+};
+
+TEST_F(RoundTrip, PlainRequestComesBackWithTheServersReply)
+{
+    const std::string request = "folder 7";
+    MessageDispatcher dispatcher(Echo, common::OpenFolder, request);
+    ASSERT_TRUE(dispatcher.dispatch());
+    EXPECT_TRUE(dispatcher.noEr());
+    EXPECT_EQ(dispatcher.getReply(), "reply to folder 7");
+    EXPECT_EQ(m_seen.majorOpcode, Echo);
+    EXPECT_EQ(m_seen.minorOpcode, common::OpenFolder);
+    EXPECT_EQ(m_seen.sessionId, DbId::m_NullId);
+    EXPECT_EQ(m_server.lastRequestSize(), 112 + request.size());
+}
+
+TEST_F(RoundTrip, SessionKeyEncryptsBothWaysAndTheReplyNamesTheSession)
+{
+    testserver::SessionKey key;
+    const int session = m_server.openSession(5, key);
+    std::memcpy(Cryptographer::instance()->getEkey(), key.data(), key.size());
+    MessageDispatcher::setSessionId(session);
+
+    const std::string request = "under the session key";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    ASSERT_TRUE(dispatcher.dispatch());
+    EXPECT_EQ(dispatcher.getReply(), "reply to under the session key");
+    EXPECT_EQ(m_seen.sessionUserId, 5);
+    EXPECT_EQ(MessageDispatcher::getSessionId(), session);
+}
+
+TEST_F(RoundTrip, WrongSessionKeyIsRefusedByTheServer)
+{
+    testserver::SessionKey key;
+    MessageDispatcher::setSessionId(m_server.openSession(5, key));
+    key[0] ^= 0xff;
+    std::memcpy(Cryptographer::instance()->getEkey(), key.data(), key.size());
+
+    const std::string request = "tampered";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    dispatcher.dispatch();
+    EXPECT_FALSE(dispatcher.noEr());
+    EXPECT_EQ(dispatcher.getMajorErcode(), common::ServiceDecryptionAuthenticationEr);
+    EXPECT_TRUE(dispatcher.getReply().empty());
+}
+
+TEST_F(RoundTrip, AuthenticatedReplyReplacesTheSessionId)
+{
+    m_server.setHandler(Echo, [](const Request&) {
+        Outcome outcome;
+        outcome.body = "x";
+        outcome.sessionId = 42;
+        return outcome;
+    });
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    ASSERT_TRUE(dispatcher.dispatch());
+    EXPECT_EQ(MessageDispatcher::getSessionId(), 42);
+}
+
+TEST_F(RoundTrip, EmptyReplyIsAcceptedButNamesNoSession)
+{
+    m_server.setHandler(Echo, [](const Request&) {
+        Outcome outcome;
+        outcome.sessionId = 42;
+        return outcome;
+    });
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    ASSERT_TRUE(dispatcher.dispatch());
+    EXPECT_TRUE(dispatcher.noEr());
+    EXPECT_TRUE(dispatcher.getReply().empty());
+    EXPECT_EQ(MessageDispatcher::getSessionId(), DbId::m_NullId);
+}
+
+TEST_F(RoundTrip, ServerErrorCodesArriveAsTheServerSentThem)
+{
+    m_server.setHandler(Echo, [](const Request&) {
+        Outcome outcome;
+        outcome.majorErcode = common::ServiceNoDataFoundEr;
+        outcome.minorErcode = 5;
+        outcome.body = "diagnostics";
+        return outcome;
+    });
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    ASSERT_TRUE(dispatcher.dispatch());
+    EXPECT_EQ(dispatcher.getMajorErcode(), common::ServiceNoDataFoundEr);
+    EXPECT_EQ(dispatcher.getMinorErcode(), 5);
+    EXPECT_EQ(dispatcher.getReply(), "diagnostics");
+}
+
+TEST_F(RoundTrip, BigEndianPeerIsUnderstood)
+{
+    m_server.setFault(Fault::BigEndianHeader);
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    ASSERT_TRUE(dispatcher.dispatch());
+    EXPECT_EQ(dispatcher.getReply(), "reply to q");
+}
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class MisbehavingServer : public RoundTrip, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(MisbehavingServer, EndsInANoReplyFailureWithoutHanging)
+{
+    // The reply would move us to session 42: a fault that lets any of the
+    // broken reply through would show there.
+    m_server.setHandler(Echo, [](const Request&) {
+        Outcome outcome;
+        outcome.body = "reply";
+        outcome.sessionId = 42;
+        return outcome;
+    });
+    m_server.setFault(GetParam().fault);
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(dispatcher.dispatch());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+
+    EXPECT_EQ(dispatcher.getMajorErcode(), common::NullEr);
+    EXPECT_EQ(dispatcher.getMinorErcode(), common::NullEr);
+    EXPECT_TRUE(dispatcher.getReply().empty());
+    // Nothing unauthenticated may change the session we speak for.
+    EXPECT_EQ(MessageDispatcher::getSessionId(), DbId::m_NullId);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MisbehavingServer,
+    ::testing::Values(FaultCase{"CloseBeforeHeader", Fault::CloseBeforeHeader},
+                      FaultCase{"ShortHeader", Fault::ShortHeader},
+                      FaultCase{"PartLongerThanSent", Fault::PartLongerThanSent},
+                      FaultCase{"HugePartLength", Fault::HugePartLength}, FaultCase{"BadTag", Fault::BadTag},
+                      FaultCase{"PlaintextBody", Fault::PlaintextBody},
+                      FaultCase{"WrongByteOrder", Fault::WrongByteOrder},
+                      FaultCase{"NeverAnswer", Fault::NeverAnswer}),
+    [](const ::testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.name); });
+
+TEST(RoundTripWithoutServer, NoAddressMeansNoReply)
+{
+    MessageDispatcher::setServerName("");
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    EXPECT_FALSE(dispatcher.dispatch());
+    EXPECT_EQ(dispatcher.getMajorErcode(), common::NullEr);
+    EXPECT_EQ(dispatcher.getMinorErcode(), common::NullEr);
+}
+
+TEST(RoundTripWithoutServer, RefusedConnectionMeansNoReply)
+{
+    std::uint16_t port;
+    {
+        TestServer gone;
+        port = gone.start();
+        ASSERT_NE(port, 0);
+    }
+    MessageDispatcher::setServerName("127.0.0.1");
+    ASSERT_TRUE(MessageDispatcher::setServerPort(port));
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    EXPECT_FALSE(dispatcher.dispatch());
+    EXPECT_EQ(dispatcher.getMajorErcode(), common::NullEr);
+}
+
+struct PortCase {
+    int port;
+    bool stored;
+};
+
+class ServerPortTest : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(ServerPortTest, OnlyUnprivilegedPortsAreStoredAndARefusalIsReported)
+{
+    ASSERT_TRUE(MessageDispatcher::setServerPort(4000));
+    EXPECT_EQ(MessageDispatcher::setServerPort(GetParam().port), GetParam().stored);
+    EXPECT_EQ(MessageDispatcher::getServerPort(), GetParam().stored ? GetParam().port : 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ServerPortTest,
+                         ::testing::Values(PortCase{80, false}, PortCase{1023, false}, PortCase{1024, true},
+                                           PortCase{65535, true}, PortCase{65536, false}, PortCase{-1, false}));
+
+}  // namespace

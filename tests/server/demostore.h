@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "user3.pb.h"
+
+namespace testserver {
+
+// The demo account anyone can log on with, and one that asks for a
+// multi-factor code. Their passwords are the demo's, not secrets.
+inline constexpr const char* DemoUserName = "demo";
+inline constexpr const char* DemoPassword = "demo-password";
+inline constexpr const char* MultiFactorUserName = "mfa-demo";
+inline constexpr const char* MultiFactorPassword = "mfa-password";
+// The code the real server would e-mail; the test server always expects it.
+inline constexpr const char* MultiFactorCode = "K7M2Q9";
+
+struct Account {
+    brel::data::User user;  // as the server keeps it: user_name is the hash
+    std::string multiFactorCode;
+};
+
+// The in-memory store behind the test server's operations.
+struct DemoStore {
+    std::map<std::int32_t, Account> accounts;
+    std::map<std::int32_t, std::vector<std::string>> dictionaries;
+
+    // Fills in the demo accounts (passwords hashed and encoded as the real
+    // server keeps them).
+    static DemoStore WithDemoData();
+
+    const Account* findByUserNameHash(const std::string& userNameHash) const;
+};
+
+}  // namespace testserver
