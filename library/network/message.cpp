@@ -6,11 +6,9 @@
 #include <ace/CDR_Stream.h>
 #include <ace/Log_Msg.h>
 #include <ace/OS_NS_sys_time.h>
-#include <openssl/rand.h>
 
 #include "crypto.h"
 #include "ercode.h"
-#include "opensslruntimeerror.h"
 
 namespace {
 
@@ -237,11 +235,9 @@ int Message::encrypt(const unsigned char* key)
     if (m_body.empty()) {
         return 1;
     }
-    // A repeated IV under one GCM key gives the key stream away: never
-    // encrypt with an IV the generator did not vouch for.
-    if (RAND_bytes(m_ivec.data(), static_cast<int>(m_ivec.size())) != 1) {
-        throw OpenSSLRuntimeError("RAND_bytes");
-    }
+    // A repeated IV under one GCM key gives the key stream away: RandomBytes
+    // throws rather than hand back an IV the generator did not vouch for.
+    RandomBytes(m_ivec.data(), m_ivec.size());
     Bytes code(m_body.size(), 0);
     const int written = AesGcmEncrypt(reinterpret_cast<const unsigned char*>(m_body.data()), code.data(),
                                       m_body.size(), key ? key : ZeroKey, m_ivec.data(), m_atag.data());

@@ -2,111 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
+#include "encryptedpair.h"
 #include "precondition.h"
 
-namespace {
-
-using brel::data::AuthenticateUserReply;
-using brel::data::SecurityDescriptor;
-using brel::data::User;
-
-// Copies of decrypted texts made for the record's setters are wiped when
-// the step that needed them ends, exceptions included.
-class WipedText
-{
-public:
-    explicit WipedText(std::string text)
-        : m_text(std::move(text))
-    {
-    }
-    ~WipedText() { utils::Wipe(m_text); }
-    WipedText(const WipedText&) = delete;
-    WipedText& operator=(const WipedText&) = delete;
-    const std::string& get() const { return m_text; }
-
-private:
-    std::string m_text;
-};
-
-// The server sends numbers as signed 32-bit decimal text; bit words with
-// bit 31 set arrive negative and are stored with their 32 bits unchanged.
-int Number(const std::string& text)
-{
-    return std::stoi(text);
-}
-
-std::uint32_t BitWord(const std::string& text)
-{
-    return static_cast<std::uint32_t>(Number(text));
-}
-
-SecurityDescriptor& Descriptor(User& user)
-{
-    return *user.mutable_user_security_descriptor();
-}
-
-struct UserField {
-    const std::string& (AuthenticateUserReply::*ciphertext)() const;
-    std::int32_t (AuthenticateUserReply::*length)() const;
-    void (*store)(User& user, const std::string& text);
-};
-
-// The user's pairs in field-number order, the order of the wire.
-const std::array<UserField, AuthenticateUserClientPkiHandler::UserFieldCount> UserFields = {{
-    {&AuthenticateUserReply::encrypted_user_id, &AuthenticateUserReply::encrypted_user_id_len,
-     [](User& user, const std::string& text) { user.set_user_id(Number(text)); }},
-    {&AuthenticateUserReply::encrypted_user_group_id, &AuthenticateUserReply::encrypted_user_group_id_len,
-     [](User& user, const std::string& text) { user.set_user_group_id(Number(text)); }},
-    {&AuthenticateUserReply::encrypted_user_name, &AuthenticateUserReply::encrypted_user_name_len,
-     [](User& user, const std::string& text) { user.set_user_name(text); }},
-    {&AuthenticateUserReply::encrypted_user_last_name, &AuthenticateUserReply::encrypted_user_last_name_len,
-     [](User& user, const std::string& text) { user.set_user_last_name(text); }},
-    {&AuthenticateUserReply::encrypted_user_first_name, &AuthenticateUserReply::encrypted_user_first_name_len,
-     [](User& user, const std::string& text) { user.set_user_first_name(text); }},
-    {&AuthenticateUserReply::encrypted_user_middle_name, &AuthenticateUserReply::encrypted_user_middle_name_len,
-     [](User& user, const std::string& text) { user.set_user_middle_name(text); }},
-    {&AuthenticateUserReply::encrypted_user_description, &AuthenticateUserReply::encrypted_user_description_len,
-     [](User& user, const std::string& text) { user.set_user_description(text); }},
-    {&AuthenticateUserReply::encrypted_user_email_address, &AuthenticateUserReply::encrypted_user_email_address_len,
-     [](User& user, const std::string& text) { user.set_user_email_address(text); }},
-    {&AuthenticateUserReply::encrypted_user_properties, &AuthenticateUserReply::encrypted_user_properties_len,
-     [](User& user, const std::string& text) { user.set_user_properties(BitWord(text)); }},
-    {&AuthenticateUserReply::encrypted_user_creation_date, &AuthenticateUserReply::encrypted_user_creation_date_len,
-     [](User& user, const std::string& text) { user.set_user_creation_date(text); }},
-    {&AuthenticateUserReply::encrypted_active, &AuthenticateUserReply::encrypted_active_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_active(BitWord(text)); }},
-    {&AuthenticateUserReply::encrypted_active_region, &AuthenticateUserReply::encrypted_active_region_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_active_region(text); }},
-    {&AuthenticateUserReply::encrypted_active_from, &AuthenticateUserReply::encrypted_active_from_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_active_from(text); }},
-    {&AuthenticateUserReply::encrypted_active_to, &AuthenticateUserReply::encrypted_active_to_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_active_to(text); }},
-    {&AuthenticateUserReply::encrypted_audits, &AuthenticateUserReply::encrypted_audits_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_audits(BitWord(text)); }},
-    {&AuthenticateUserReply::encrypted_password, &AuthenticateUserReply::encrypted_password_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_password(text); }},
-    {&AuthenticateUserReply::encrypted_permissions, &AuthenticateUserReply::encrypted_permissions_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_permissions(BitWord(text)); }},
-    {&AuthenticateUserReply::encrypted_session_duration, &AuthenticateUserReply::encrypted_session_duration_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_session_duration(Number(text)); }},
-    {&AuthenticateUserReply::encrypted_expiration_date, &AuthenticateUserReply::encrypted_expiration_date_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_expiration_date(text); }},
-    {&AuthenticateUserReply::encrypted_expiration_action, &AuthenticateUserReply::encrypted_expiration_action_len,
-     [](User& user, const std::string& text) { Descriptor(user).set_expiration_action(BitWord(text)); }},
-    {&AuthenticateUserReply::encrypted_user_security_descriptor_password_length,
-     &AuthenticateUserReply::encrypted_user_security_descriptor_password_length_len,
-     [](User& user, const std::string& text) { user.set_user_security_descriptor_password_length(Number(text)); }},
-    {&AuthenticateUserReply::encrypted_user_folder_id, &AuthenticateUserReply::encrypted_user_folder_id_len,
-     [](User& user, const std::string& text) { user.set_user_folder_id(Number(text)); }},
-    {&AuthenticateUserReply::encrypted_user_message_folder_id,
-     &AuthenticateUserReply::encrypted_user_message_folder_id_len,
-     [](User& user, const std::string& text) { user.set_user_message_folder_id(Number(text)); }},
-}};
-
-}  // namespace
 
 AuthenticateUserClientPkiHandler::AuthenticateUserClientPkiHandler(const Clock& clock)
     : ClientPkiHandler(clock)
@@ -184,49 +86,65 @@ std::string AuthenticateUserClientPkiHandler::getClientTimestamp() const
     return text;
 }
 
-int AuthenticateUserClientPkiHandler::decryptReply(const AuthenticateUserReply& reply, User& user)
+int AuthenticateUserClientPkiHandler::decryptReply(const brel::data::AuthenticateUserReply& reply,
+                                                   brel::data::User& user)
 {
-    for (const auto step : {&AuthenticateUserClientPkiHandler::decryptServerTimestamp,
-                            &AuthenticateUserClientPkiHandler::decryptServerEncryptionKey,
-                            &AuthenticateUserClientPkiHandler::decryptServerSessionId}) {
-        if (const int code = (this->*step)(reply); code != AUTH_CODE_SUCCESS) {
-            return code;
+    // Each pair is decrypted with the client's key; the shared reader checks
+    // the lengths, parses numbers strictly and installs nothing unless every
+    // one of the 26 values reads, so a malformed reply leaves no half-filled
+    // record and throws nothing.
+    const common::PairDecryptor decrypt = [this](std::string_view ciphertext, std::string& plaintext) {
+        utils::SecretBytes out;
+        std::size_t length = 0;
+        const int code = decryptField(std::string(ciphertext), static_cast<std::int32_t>(ciphertext.size()), out,
+                                      length);
+        if (code == AUTH_CODE_SUCCESS) {
+            plaintext = out.str(length);
         }
+        return code;
+    };
+    common::SessionValues session;
+    brel::data::User decrypted;
+    const common::PairReadResult result = common::ReadAuthenticateUserReply(reply, decrypt, session, decrypted);
+    if (!result) {
+        return result.error == common::PairError::NotDecrypted ? result.decryptResult : AUTH_CODE_DECRYPT;
     }
-    return decryptUser(reply, user);
+    // A session value that decrypts to nothing cannot start a session.
+    if (session.serverTimestamp.empty() || session.encryptionKeyText.empty() || session.sessionIdText.empty()) {
+        return AUTH_CODE_DECRYPT;
+    }
+    m_decryptedServerTimestamp = utils::SecretBytes(session.serverTimestamp);
+    m_decryptedServerTimestampLen = session.serverTimestamp.size();
+    m_decryptedServerEncryptionKey = utils::SecretBytes(session.encryptionKeyText);
+    m_decryptedServerEncryptionKeyLen = session.encryptionKeyText.size();
+    m_decryptedServerSessionId = utils::SecretBytes(session.sessionIdText);
+    m_decryptedServerSessionIdLen = session.sessionIdText.size();
+    user.CopyFrom(decrypted);
+    return AUTH_CODE_SUCCESS;
 }
 
-int AuthenticateUserClientPkiHandler::decryptServerTimestamp(const AuthenticateUserReply& reply)
+int AuthenticateUserClientPkiHandler::decryptServerTimestamp(const brel::data::AuthenticateUserReply& reply)
 {
     return decryptNonEmptyField(reply.encrypted_server_time_stamp(), reply.encrypted_server_time_stamp_len(),
                                  m_decryptedServerTimestamp, m_decryptedServerTimestampLen);
 }
 
-int AuthenticateUserClientPkiHandler::decryptServerEncryptionKey(const AuthenticateUserReply& reply)
+int AuthenticateUserClientPkiHandler::decryptServerEncryptionKey(const brel::data::AuthenticateUserReply& reply)
 {
     return decryptNonEmptyField(reply.encrypted_encryption_key(), reply.encrypted_encryption_key_len(),
                                  m_decryptedServerEncryptionKey, m_decryptedServerEncryptionKeyLen);
 }
 
-int AuthenticateUserClientPkiHandler::decryptServerSessionId(const AuthenticateUserReply& reply)
+int AuthenticateUserClientPkiHandler::decryptServerSessionId(const brel::data::AuthenticateUserReply& reply)
 {
     return decryptNonEmptyField(reply.encrypted_session_id(), reply.encrypted_session_id_len(),
                                  m_decryptedServerSessionId, m_decryptedServerSessionIdLen);
 }
 
-int AuthenticateUserClientPkiHandler::decryptUser(const AuthenticateUserReply& reply, User& user)
+int AuthenticateUserClientPkiHandler::decryptUser(const brel::data::AuthenticateUserReply& reply,
+                                                  brel::data::User& user)
 {
-    for (std::size_t i = 0; i < UserFieldCount; ++i) {
-        const UserField& field = UserFields[i];
-        const int code = decryptField((reply.*field.ciphertext)(), (reply.*field.length)(), m_decryptedUserFields[i],
-                                      m_decryptedUserFieldLens[i]);
-        if (code != AUTH_CODE_SUCCESS) {
-            return code;
-        }
-        const WipedText text(m_decryptedUserFields[i].str(m_decryptedUserFieldLens[i]));
-        field.store(user, text.get());
-    }
-    return AUTH_CODE_SUCCESS;
+    return decryptReply(reply, user);
 }
 
 std::string AuthenticateUserClientPkiHandler::getDecryptedServerTimestamp() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -15,8 +14,6 @@
 class AuthenticateUserClientPkiHandler : public ClientPkiHandler
 {
 public:
-    static constexpr std::size_t UserFieldCount = 23;
-
     explicit AuthenticateUserClientPkiHandler(const Clock& clock = UniversalTime);
     ~AuthenticateUserClientPkiHandler() override;
 
@@ -26,8 +23,9 @@ public:
     // 0 when all six fields were set; otherwise the request is untouched.
     int encryptRequest(brel::data::AuthenticateUserRequest& request);
     // 0 when the three session values and the 23 user fields were decrypted
-    // and converted. A number field that is no decimal number throws
-    // std::invalid_argument or std::out_of_range ("stoi").
+    // and converted; then, and only then, user holds the whole record. A
+    // number field that is no whole decimal number fails like an undecryptable
+    // field.
     int decryptReply(const brel::data::AuthenticateUserReply& reply, brel::data::User& user);
 
     std::string getDecryptedServerTimestamp() const;
@@ -62,6 +60,4 @@ private:
     utils::SecretBytes m_decryptedServerSessionId;
     std::size_t m_decryptedServerSessionIdLen = 0;
 
-    std::array<utils::SecretBytes, UserFieldCount> m_decryptedUserFields;
-    std::array<std::size_t, UserFieldCount> m_decryptedUserFieldLens = {};
 };

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include "clock.h"
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -82,7 +84,8 @@ void PkiHandler::KeyFree::operator()(EVP_PKEY* key) const
 
 boost::posix_time::ptime PkiHandler::UniversalTime()
 {
-    return boost::posix_time::second_clock::universal_time();
+    // The process-wide clock, so a pinned "now" reaches the handshakes too.
+    return utils::Clock::universalTime();
 }
 
 PkiHandler::PkiHandler(const Clock& clock)

@@ -145,7 +145,7 @@ int HexDigitValue(char c) noexcept
 
 std::optional<std::string_view> CiphertextOfPair(const std::string& ciphertext, std::int32_t length) noexcept
 {
-    if (length <= 0 || static_cast<std::size_t>(length) > ciphertext.size()) {
+    if (length <= 0 || static_cast<std::size_t>(length) != ciphertext.size()) {
         return std::nullopt;
     }
     return std::string_view(ciphertext.data(), static_cast<std::size_t>(length));

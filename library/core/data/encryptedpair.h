@@ -18,7 +18,7 @@ using PairDecryptor = std::function<int(std::string_view ciphertext, std::string
 
 enum class PairError {
     None,
-    BadLength,     // the _len field is not within 1 .. the ciphertext field's size
+    BadLength,     // the _len field is not the ciphertext field's (non-zero) size
     NotDecrypted,  // the decryptor returned a non-zero result code
     BadNumber,     // not a whole decimal text of a signed 32-bit value
     BadText,       // a text value that is not UTF-8
@@ -34,9 +34,10 @@ struct PairReadResult {
     explicit operator bool() const noexcept { return error == PairError::None; }
 };
 
-// The ciphertext an encrypted pair names: exactly `length` bytes of the
-// field. A length of 0 or less, or one beyond the field, makes the pair
-// unusable: nothing of it may be decrypted.
+// The ciphertext an encrypted pair names: the whole field, whose size the
+// `length` must state exactly. A length of 0 or less, or one that disagrees
+// with the field either way, makes the pair unusable: nothing of it may be
+// decrypted.
 std::optional<std::string_view> CiphertextOfPair(const std::string& ciphertext, std::int32_t length) noexcept;
 
 // Checks the pair's length and decrypts it into plaintext.

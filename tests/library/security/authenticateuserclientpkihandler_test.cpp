@@ -170,7 +170,7 @@ TEST_F(AuthenticateUserClientPkiHandlerTest, ReplyGivesTheSessionAndTheWholeUser
 struct MalformedCase {
     const char* name;
     std::function<void(AuthenticateUserReply&, const testsupport::HandshakeServer&)> damage;
-    bool sessionValue;  // true: a session value fails, so the record stays untouched
+    bool sessionValue;  // true: a session value fails, false: a user field
 };
 
 class MalformedReplyTest : public AuthenticateUserClientPkiHandlerTest,
@@ -185,15 +185,10 @@ TEST_P(MalformedReplyTest, FailsTheHandshake)
 
     EXPECT_EQ(handler.decryptReply(reply, user), AUTH_CODE_DECRYPT);
 
-    if (GetParam().sessionValue) {
-        EXPECT_EQ(user.ByteSizeLong(), 0u);
-    } else {
-        // The middle name (field 6) failed: fields 1 to 5 stay, 6 to 23 unset.
-        EXPECT_EQ(user.user_first_name(), "Alice");
-        EXPECT_FALSE(user.has_user_middle_name());
-        EXPECT_FALSE(user.has_user_security_descriptor());
-        EXPECT_FALSE(user.has_user_message_folder_id());
-    }
+    // Whether a session value or a user field failed, no half-read record
+    // reaches the caller.
+    EXPECT_EQ(user.ByteSizeLong(), 0u);
+    EXPECT_EQ(handler.getDecryptedServerEncryptionKey(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,35 +228,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NumberCase {
     const char* text;
-    std::int32_t value;  // when no exception is expected
-    const char* thrown;  // nullptr, "invalid_argument" or "out_of_range"
+    bool accepted;
+    std::int32_t value;  // when accepted
 };
 
 class NumberFieldTest : public AuthenticateUserClientPkiHandlerTest,
                         public ::testing::WithParamInterface<NumberCase> {};
 
-TEST_P(NumberFieldTest, ParsesLikeStoi)
+// Numbers must be whole decimal texts: anything else fails the handshake
+// without throwing and leaves the caller's record as it was.
+TEST_P(NumberFieldTest, AcceptsOnlyWholeDecimalTexts)
 {
     AuthenticateUserReply reply = goodReply();
     reply.set_encrypted_user_folder_id(server.encrypt(GetParam().text));
+    reply.set_encrypted_user_folder_id_len(static_cast<std::int32_t>(reply.encrypted_user_folder_id().size()));
     AuthenticateUserClientPkiHandler handler;
     User user;
-    if (!GetParam().thrown) {
-        ASSERT_EQ(handler.decryptReply(reply, user), AUTH_CODE_SUCCESS);
+    user.set_user_first_name("untouched");
+    int result = AUTH_CODE_SUCCESS;
+    EXPECT_NO_THROW(result = handler.decryptReply(reply, user));
+    if (GetParam().accepted) {
+        ASSERT_EQ(result, AUTH_CODE_SUCCESS);
         EXPECT_EQ(user.user_folder_id(), GetParam().value);
-    } else if (std::string(GetParam().thrown) == "invalid_argument") {
-        EXPECT_THROW(handler.decryptReply(reply, user), std::invalid_argument);
     } else {
-        EXPECT_THROW(handler.decryptReply(reply, user), std::out_of_range);
+        EXPECT_NE(result, AUTH_CODE_SUCCESS);
+        EXPECT_EQ(user.user_first_name(), "untouched");
+        EXPECT_FALSE(user.has_user_folder_id());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, NumberFieldTest,
-                         ::testing::Values(NumberCase{" 42abc", 42, nullptr},
-                                           NumberCase{"-2147483648", -2147483648, nullptr},
-                                           NumberCase{"abc", 0, "invalid_argument"},
-                                           NumberCase{"", 0, "invalid_argument"},
-                                           NumberCase{"4294967295", 0, "out_of_range"}));
+                         ::testing::Values(NumberCase{"42", true, 42},
+                                           NumberCase{"-2147483648", true, -2147483647 - 1},
+                                           NumberCase{" 42abc", false, 0}, NumberCase{"42 ", false, 0},
+                                           NumberCase{"abc", false, 0}, NumberCase{"", false, 0},
+                                           NumberCase{"4294967295", false, 0}));
 
 TEST_F(AuthenticateUserClientPkiHandlerTest, GettersOfAFailedHandshakeGiveEmptyTexts)
 {

@@ -55,7 +55,7 @@ TEST_P(PairLengthTest, TakesExactlyLenBytesAndNeverReadsPastTheField)
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, PairLengthTest,
-    ::testing::Values(LengthCase{"WholeField", 256, 256, true}, LengthCase{"ShorterThanField", 256, 255, true},
+    ::testing::Values(LengthCase{"WholeField", 256, 256, true}, LengthCase{"ShorterThanField", 256, 255, false},
                       LengthCase{"OneByte", 1, 1, true}, LengthCase{"Zero", 256, 0, false},
                       LengthCase{"Negative", 256, -1, false}, LengthCase{"MostNegative", 256, INT_MIN, false},
                       LengthCase{"OneBeyondField", 256, 257, false}, LengthCase{"Largest", 256, INT_MAX, false},
@@ -349,15 +349,18 @@ TEST(AuthenticateUserReplyReading, DecryptsTheSessionValuesFirstThenTheUserInFie
     EXPECT_EQ(order, expected);
 }
 
-TEST(AuthenticateUserReplyReading, LengthShorterThanTheFieldTakesOnlyThatManyBytes)
+TEST(AuthenticateUserReplyReading, LengthThatDisagreesWithTheFieldMakesTheReplyUnusable)
 {
     auto reply = WellFormedReply();
     *reply.mutable_encrypted_user_folder_id() = "RSA:100 trailing bytes the pair does not name";
     reply.set_encrypted_user_folder_id_len(7);
     common::SessionValues session;
     User user;
-    ASSERT_TRUE(common::ReadAuthenticateUserReply(reply, StandInDecrypt, session, user));
-    EXPECT_EQ(user.user_folder_id(), 100);
+    SetSentinels(session, user);
+    const auto result = common::ReadAuthenticateUserReply(reply, StandInDecrypt, session, user);
+    EXPECT_EQ(result.error, PairError::BadLength);
+    EXPECT_EQ(result.field, "encrypted_user_folder_id");
+    ExpectSentinels(session, user);
 }
 
 TEST(AuthenticateUserReplyReading, EmptyReplyFailsAtTheServerTimeStamp)
