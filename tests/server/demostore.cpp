@@ -1,6 +1,7 @@
 #include "demostore.h"
 
 #include "crypto.h"
+#include "democontent.h"
 
 namespace testserver {
 
@@ -48,6 +49,7 @@ DemoStore DemoStore::WithDemoData()
     multiFactor.multiFactorCode = MultiFactorCode;
     store.accounts[2] = multiFactor;
     store.dictionaries[1] = {"Tessarin", "Quillmoor"};
+    AddDemoContent(store);
     return store;
 }
 

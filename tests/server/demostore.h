@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "document3.pb.h"
+#include "documentkey3.pb.h"
+#include "documentwebpage3.pb.h"
+#include "folder3.pb.h"
+#include "folderkey3.pb.h"
+#include "message3.pb.h"
+#include "messagedocument3.pb.h"
+#include "messagefolder3.pb.h"
 #include "user3.pb.h"
 
 namespace testserver {
@@ -27,6 +35,20 @@ struct Account {
 struct DemoStore {
     std::map<std::int32_t, Account> accounts;
     std::map<std::int32_t, std::vector<std::string>> dictionaries;
+
+    // Content, keyed by id where the record has one. A deleted document
+    // keeps its last revision, its period closed at the deletion.
+    std::map<std::int32_t, brel::data::Folder> folders;
+    std::map<std::int32_t, brel::data::Document> documents;
+    std::vector<brel::data::Document> deletedDocuments;
+    std::vector<brel::data::DocumentWebpage> webpages;
+    std::vector<brel::data::DocumentKey> documentKeys;
+    std::vector<brel::data::FolderKey> folderKeys;
+    std::map<std::int32_t, brel::data::MessageFolder> messageFolders;
+    std::map<std::int32_t, brel::data::Message> messages;
+    std::vector<brel::data::Message> messageUsers;  // one addressee row each
+    std::vector<brel::data::MessageDocument> messageDocuments;
+    std::int32_t nextId = 5000;
 
     // Fills in the demo accounts (passwords hashed and encoded as the real
     // server keeps them).

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "accountservice.h"
+#include "contentservice.h"
 #include "demostore.h"
 #include "testserver.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
                      testserver::DefaultKeyDirectory().c_str());
         return 1;
     }
+    testserver::ContentService content(server, store);
     const std::uint16_t bound = server.start(static_cast<std::uint16_t>(port));
     if (bound == 0) {
         std::fprintf(stderr, "tessarin-test-server: cannot listen on 127.0.0.1:%lu\n", port);

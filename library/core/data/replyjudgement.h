@@ -10,17 +10,43 @@
 
 namespace brel::data {
 class AuthenticateUserReply;
+class DeleteDocumentKeyReply;
+class DeleteDocumentReply;
+class DeleteDocumentWebpageReply;
+class DeleteFolderReply;
+class DeleteMessageDocumentReply;
+class DeleteMessageFolderReply;
+class DeleteMessageReply;
+class DeleteMessageUserReply;
 class DeleteUserGroupReply;
 class DeleteUserGroupUserReply;
+class InsertDocumentKeyReply;
+class InsertDocumentReply;
+class InsertFolderKeyReply;
+class InsertFolderReply;
+class InsertMessageDocumentReply;
+class InsertMessageFolderReply;
+class InsertMessageReply;
+class InsertMessageUserReply;
 class InsertUserGroupReply;
 class InsertUserGroupUserReply;
 class ResetPasswordReply;
 class ResetUserEmailAddressReply;
 class ResetUserNameReply;
 class SelectDictionaryReply;
+class SelectDocumentWebpageReply;
 class SelectGroupReply;
+class SelectMessageDocumentReply;
+class SelectMessageFolderReply;
 class SelectUserGroupReply;
 class SelectUserGroupUserReply;
+class UpdateDocumentKeyReply;
+class UpdateDocumentWebpageReply;
+class UpdateFolderKeyReply;
+class UpdateFolderReply;
+class UpdateMessageFolderReply;
+class UpdateMessageReply;
+class UpdateMessageUserReply;
 class UpdateUserGroupReply;
 class UpdateUserGroupUserReply;
 class UpdateUserReply;
@@ -167,6 +193,67 @@ template <>
 struct ReplyRuleOf<brel::data::DeleteUserGroupReply> : ReplyRuleConstant<ReplyRule::Sqlc> {};
 template <>
 struct ReplyRuleOf<brel::data::DeleteUserGroupUserReply> : ReplyRuleConstant<ReplyRule::Sqlc> {};
+
+// Content replies. The document browser counts a folder or document change
+// done only on a non-zero return_code, the message browser likewise the
+// removal of an addressee or a message folder; every other reader of these
+// replies goes by the error codes. The select replies of documents,
+// document keys, folders, folder keys, messages and addressees have no rule
+// here: a bus reader and a direct reader of one judge them differently.
+template <>
+struct ReplyRuleOf<brel::data::InsertFolderReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
+template <>
+struct ReplyRuleOf<brel::data::DeleteFolderReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateFolderReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
+template <>
+struct ReplyRuleOf<brel::data::InsertDocumentReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
+template <>
+struct ReplyRuleOf<brel::data::DeleteMessageUserReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
+template <>
+struct ReplyRuleOf<brel::data::DeleteMessageFolderReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
+// Read by error codes; a refused message deletion still names its state.
+template <>
+struct ReplyRuleOf<brel::data::DeleteDocumentReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::DeleteDocumentKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::DeleteDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::DeleteMessageDocumentReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::DeleteMessageReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::InsertDocumentKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::InsertFolderKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::InsertMessageDocumentReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::InsertMessageFolderReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::InsertMessageReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::InsertMessageUserReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::SelectMessageFolderReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateDocumentKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateFolderKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateMessageFolderReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateMessageReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateMessageUserReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+// Only ever read in place, whatever came back.
+template <>
+struct ReplyRuleOf<brel::data::SelectDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::BodyOnly> {};
+template <>
+struct ReplyRuleOf<brel::data::SelectMessageDocumentReply> : ReplyRuleConstant<ReplyRule::BodyOnly> {};
 
 // Parses and judges a reply by the rule its readers share.
 template <class Reply>

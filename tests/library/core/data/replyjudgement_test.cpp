@@ -9,6 +9,9 @@
 //   UniqueButDone  Unique + sint32(1010, 1)
 //   GroupInUse     ld(1000, sint32(1000, 0x030050C2))
 //   Truncated      a length-delimited field 1000 that announces 5 bytes and has none
+//   DoneAt1020     sint32(1020, 1): the return code of the replies with a new id
+//   IdWithoutDone  sint32(1010, 1): a new id, but no return code
+//   ChainState     ld(1000, text(1010, "23504"))
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,12 @@
 #include <string>
 
 #include "authenticateuserreply3.pb.h"
+#include "deletefolderreply3.pb.h"
+#include "deletemessagereply3.pb.h"
+#include "insertdocumentreply3.pb.h"
+#include "insertfolderreply3.pb.h"
+#include "insertmessagereply3.pb.h"
+#include "selectmessagedocumentreply3.pb.h"
 #include "insertusergroupreply3.pb.h"
 #include "replyjudgement.h"
 #include "resetpasswordreply3.pb.h"
@@ -45,6 +54,9 @@ const std::string ReturnCodeOne = FromHex("903f02");
 const std::string UniqueButDone = FromHex("c23e0ec03e84c38250923f053233353035903f02");
 const std::string GroupInUse = FromHex("c23e06c03e84c38230");
 const std::string Truncated = FromHex("c23e05");
+const std::string DoneAt1020 = FromHex("e03f02");
+const std::string IdWithoutDone = FromHex("903f02");
+const std::string ChainState = FromHex("c23e08923f053233353034");
 
 using Judge = std::function<ReplyJudgement(std::int32_t, std::int32_t, const std::string&)>;
 
@@ -155,6 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"FolderStyleReturnCodeZeroWithNameTaken", By<ReplyRule::ReturnCode, bd::UpdateUserReply>(), 0, 0,
                   &Unique, Refused, true, true},
         JudgeCase{"SqlcReaderIgnoresSqlsAlone", By<ReplyRule::Sqlc, bd::ResetUserNameReply>(), 0, 0, &UniqueText,
+                  Success},
+        // Folder and document changes in the document browser: a non-zero
+        // return code, which an insert reply carries at 1020, not at 1010.
+        JudgeCase{"FolderInsertDone", ByDefault<bd::InsertFolderReply>(), 0, 0, &DoneAt1020, Success},
+        JudgeCase{"FolderInsertNewIdIsNoReturnCode", ByDefault<bd::InsertFolderReply>(), 0, 0, &IdWithoutDone,
+                  Refused},
+        JudgeCase{"FolderInsertNameTaken", ByDefault<bd::InsertFolderReply>(), 0, 0, &Unique, Refused, true, true},
+        JudgeCase{"FolderInsertNoReply", ByDefault<bd::InsertFolderReply>(), -1, 1, &Empty, Failed},
+        JudgeCase{"DocumentInsertNameTaken", ByDefault<bd::InsertDocumentReply>(), 0, 0, &Unique, Refused, true,
+                  true},
+        JudgeCase{"FolderDeleteNotEmpty", ByDefault<bd::DeleteFolderReply>(), 0, 0, &Referenced, Refused},
+        JudgeCase{"FolderDeleteDone", ByDefault<bd::DeleteFolderReply>(), 0, 0, &ReturnCodeOne, Success},
+        // Message changes go by error codes.
+        JudgeCase{"MessageInsertDoneWithoutReturnCode", ByDefault<bd::InsertMessageReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"MessageDeleteInAChain", ByDefault<bd::DeleteMessageReply>(), 5, 1, &ChainState, Refused},
+        JudgeCase{"AttachmentListReadWhateverCame", ByDefault<bd::SelectMessageDocumentReply>(), 6, 1, &Empty,
                   Success}),
     [](const ::testing::TestParamInfo<JudgeCase>& c) { return std::string(c.param.name); });
 
@@ -179,6 +207,16 @@ TEST(ReplyJudgement, BodyThatDoesNotParseLeavesTheReplyEmpty)
     EXPECT_TRUE(judgement.failed());
     EXPECT_EQ(reply.user_size(), 0);
     EXPECT_FALSE(judgement.refusedWithSqls(""));
+}
+
+TEST(ReplyJudgement, RefusedMessageDeletionNamesItsState)
+{
+    bd::DeleteMessageReply reply;
+    const auto inChain = common::JudgeReply(5, 1, ChainState, reply);
+    EXPECT_TRUE(inChain.refusedWithSqls(common::MessageChainSqls));
+    const auto referenced = common::JudgeReply(5, 1, Referenced, reply);
+    EXPECT_TRUE(referenced.refusedWithSqlc(common::ForeignKeyViolationSqlc));
+    EXPECT_EQ(referenced.returnCode, 0);
 }
 
 TEST(ReplyJudgement, SuccessIsNeverARefusalWithAState)

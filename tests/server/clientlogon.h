@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "user3.pb.h"
+
+namespace testserver {
+
+// Logs on the way the client does: the RSA handshake, then the session key
+// into the cryptographer and the session id into the dispatcher. Fills user
+// with the session user's record; false when any step fails.
+bool LogOnAsClient(const std::string& userName, const std::string& password, brel::data::User& user);
+
+}  // namespace testserver

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+namespace testserver {
+
+struct DemoStore;
+
+// The demo content, so that a window can be tried against the test server
+// without first making everything by hand. "demo" (user 1) owns a home
+// folder with a subfolder and two documents; "mfa-demo" (user 2) has given
+// the demo user a key to one of his documents and one to his home folder,
+// and has sent him a message with that document attached.
+inline constexpr std::int32_t DemoHomeFolderId = 100;        // user 1's user_folder_id
+inline constexpr std::int32_t DemoProjectsFolderId = 110;    // under the home folder
+inline constexpr std::int32_t DemoWelcomeDocumentId = 1001;  // in the home folder
+inline constexpr std::int32_t DemoPlanDocumentId = 1002;     // in the projects folder
+inline constexpr std::int32_t OtherHomeFolderId = 200;       // user 2's user_folder_id
+inline constexpr std::int32_t OtherNotesDocumentId = 2001;   // keyed to user 1
+inline constexpr std::int32_t DemoRootMessageFolderId = 101; // user 1's user_message_folder_id
+inline constexpr std::int32_t DemoArchiveMessageFolderId = 102;
+inline constexpr std::int32_t OtherRootMessageFolderId = 201;
+inline constexpr std::int32_t ReceivedMessageId = 3001;      // user 2 to user 1, unread
+inline constexpr std::int32_t DraftMessageId = 3002;         // user 1's own
+inline constexpr const char* WelcomeWebpageUrl = "https://tessarin.invalid/guide";
+
+void AddDemoContent(DemoStore& store);
+
+}  // namespace testserver
