@@ -155,7 +155,8 @@ ssize_t Message::receiveExactly(void* buffer, std::size_t length)
     return received == length ? static_cast<ssize_t>(received) : -1;
 }
 
-ssize_t Message::receiveInto(std::string& bytes, std::uint32_t length)
+template <typename Buffer>
+ssize_t Message::receiveInto(Buffer& bytes, std::uint32_t length)
 {
     bytes.clear();
     while (bytes.size() < length) {
@@ -206,13 +207,7 @@ ssize_t Message::receiveAtag()
 
 ssize_t Message::receiveCode()
 {
-    std::string code;
-    const ssize_t result = receiveInto(code, m_codeLength);
-    if (result < 0) {
-        return -1;
-    }
-    m_code.assign(reinterpret_cast<const unsigned char*>(code.data()), code.size());
-    return result;
+    return receiveInto(m_code, m_codeLength);
 }
 
 ssize_t Message::receiveBody()
@@ -241,7 +236,8 @@ int Message::encrypt(const unsigned char* key)
     Bytes code(m_body.size(), 0);
     const int written = AesGcmEncrypt(reinterpret_cast<const unsigned char*>(m_body.data()), code.data(),
                                       m_body.size(), key ? key : ZeroKey, m_ivec.data(), m_atag.data());
-    setCode(code);
+    // Bodies run to megabytes: hand the buffers over rather than copy them.
+    setCode(std::move(code));
     setBody(std::string());
     return written;
 }
@@ -257,7 +253,7 @@ int Message::decrypt(const unsigned char* key)
     if (read < 0) {
         return -1;
     }
-    setBody(plain);
+    setBody(std::move(plain));
     setCode(Bytes());
     return read;
 }

@@ -56,7 +56,8 @@ public:
 
 private:
     ssize_t receiveExactly(void* buffer, std::size_t length);
-    ssize_t receiveInto(std::string& bytes, std::uint32_t length);
+    template <typename Buffer>
+    ssize_t receiveInto(Buffer& bytes, std::uint32_t length);
 
     ACE_Time_Value m_deadline;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // The five parts that follow the header on the wire. Each keeps its length
 // equal to the size of its bytes, except the IV and the tag, whose 16-byte
@@ -66,6 +67,11 @@ public:
         m_code = code;
         m_codeLength = static_cast<std::uint32_t>(code.size());
     }
+    void setCode(Bytes&& code)
+    {
+        m_code = std::move(code);
+        m_codeLength = static_cast<std::uint32_t>(m_code.size());
+    }
     // Zero-pads or cuts to n bytes.
     void resizeCode(std::uint32_t n)
     {
@@ -88,6 +94,11 @@ public:
     {
         m_body = body;
         m_bodyLength = static_cast<std::uint32_t>(body.size());
+    }
+    void setBody(std::string&& body)
+    {
+        m_body = std::move(body);
+        m_bodyLength = static_cast<std::uint32_t>(m_body.size());
     }
 
 protected:

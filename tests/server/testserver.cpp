@@ -149,7 +149,10 @@ void TestServer::answer(int connection)
     Handler handler;
     {
         std::lock_guard lock(m_mutex);
+        // The parts can run to megabytes; tests look at the header.
         m_lastRequest = request;
+        m_lastRequest.code.clear();
+        m_lastRequest.body.clear();
         if (request.sessionId != NullId) {
             const auto session = m_sessions.find(request.sessionId);
             if (session == m_sessions.end()) {

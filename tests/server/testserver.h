@@ -80,6 +80,7 @@ public:
 
     // What the last request looked like on the wire (tests).
     std::size_t lastRequestSize() const { return m_lastRequestSize; }
+    // Its header fields (its parts are not kept).
     Frame lastRequestFrame() const;
     int requestCount() const { return m_requestCount; }
 

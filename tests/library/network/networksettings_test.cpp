@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "networksettings.h"
 
@@ -11,7 +11,11 @@ class NetworkSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
+        // A settings directory of this process's own: tests run in parallel
+        // processes and must not share (or race on) one store.
+        static QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         QCoreApplication::setOrganizationName(QStringLiteral("Quillmoor Inc"));
         QCoreApplication::setApplicationName(QStringLiteral("TessarinClientNetworkTest"));
         NetworkSettings().clear();
