@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QSet>
+
+#include "dictionaryentry.h"
+
+class Hunspell;
+
+// The process-wide spell checker (ACE_Singleton<SpellChecker, ACE_Null_Mutex>,
+// GUI thread only): the built-in dictionary, plus the words the user added
+// during the session, which log-off uploads.
+class SpellChecker {
+public:
+    SpellChecker();
+    virtual ~SpellChecker();
+
+    SpellChecker(const SpellChecker&) = delete;
+    SpellChecker& operator=(const SpellChecker&) = delete;
+
+    static SpellChecker* instance();
+
+    // Take effect at the next reset().
+    void setDictionaryFile(const std::string& path);
+    void setAffixFile(const std::string& path);
+
+    // Loads a fresh checker from the two files: the words taught to the old
+    // one and the session's entries are gone.
+    void reset();
+
+    // Null before the first reset().
+    Hunspell* getSpellChecker();
+    const QSet<DictionaryEntry>& getDictionaryEntries() const;
+    // Keeps the first entry of a word: a later one with other fields does
+    // not replace it.
+    void addDictionaryEntry(const DictionaryEntry& entry);
+
+private:
+    std::string m_dictionaryFile;
+    std::string m_affixFile;
+    std::unique_ptr<Hunspell> m_spellChecker;
+    QSet<DictionaryEntry> m_dictionaryEntries;
+};

@@ -1,0 +1,64 @@
+#include "abstractmainwindow.h"
+
+#include <QPointer>
+
+AbstractMainWindow::AbstractMainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+}
+
+AbstractMainWindow::~AbstractMainWindow() = default;
+
+void AbstractMainWindow::receiveRequest(const common::Opcode, const common::Opcode,
+                                        const std::string&)
+{
+}
+
+void AbstractMainWindow::receiveReply(const common::Opcode majorOpcode,
+                                      const common::Opcode minorOpcode, const std::string& request,
+                                      const common::Ercode majorErcode,
+                                      const common::Ercode minorErcode, const std::string& reply)
+{
+    if (majorErcode != 0 || minorErcode != 0)
+        processError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+    else
+        processReply(majorOpcode, minorOpcode, request, reply);
+}
+
+void AbstractMainWindow::receiveEvent(const common::Evcode, const common::Evcode,
+                                      const std::string&)
+{
+}
+
+void AbstractMainWindow::processReply(const common::Opcode, const common::Opcode,
+                                      const std::string&, const std::string&)
+{
+}
+
+void AbstractMainWindow::processError(const common::Opcode, const common::Opcode,
+                                      const std::string&, const common::Ercode,
+                                      const common::Ercode, const std::string&)
+{
+}
+
+void AbstractMainWindow::sendRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                     const std::string& request)
+{
+    m_pending.push_back({majorOpcode, minorOpcode, &request});
+    // A receiver may destroy this window while the request is on its way.
+    const QPointer<AbstractMainWindow> self(this);
+    emit deliverRequest(majorOpcode, minorOpcode, request);
+    if (self)
+        m_pending.pop_back();
+}
+
+bool AbstractMainWindow::isOwnReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string& request) const
+{
+    for (const Pending& pending : m_pending) {
+        if (pending.majorOpcode == majorOpcode && pending.minorOpcode == minorOpcode
+            && *pending.request == request)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+
+#include "abstractmainwindow.h"
+#include "mode.h"
+
+class QAction;
+class QIcon;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+
+// The frame every window of the client shares: the five standard menus, the
+// standard tool bar, the status bar, the window's modes, the caption, the
+// About box, a minimum size and deletion on close. A derived window builds
+// itself in the initialize steps and keeps its geometry with
+// restoreGeometrySettings() and saveGeometrySettings().
+class AbstractViewWindow : public AbstractMainWindow {
+    Q_OBJECT
+
+public:
+    using AbstractMainWindow::addAction;
+
+    explicit AbstractViewWindow(QWidget* parent = nullptr);
+    ~AbstractViewWindow() override;
+
+    void initializeStandardToolBar();
+    void setWindowCaption(const QString& title, const QString& server, const QString& user);
+
+    int getMode() const;
+    std::string getModeName(int mode) const;
+    void setMode(int mode);
+    int registerMode(int parent, const std::string& name);
+    int registerMode(const std::string& name, int parent);
+    void registerProp(int mode, Mode::Condition condition, QObject* object,
+                      const std::string& property, const QVariant& value);
+    void registerTran(int source, int target);
+    void registerEnabled(std::initializer_list<Mode::EnabledRow> table);
+
+    static QAction* addAction(QObject* parent, const QString& text, const QString& statusTip);
+    static QAction* addAction(QObject* parent, QMenu* menu, const QString& text,
+                              const QString& statusTip);
+    static QAction* addAction(QObject* parent, const QIcon& icon, const QString& text,
+                              const QString& statusTip);
+    static QAction* addAction(QObject* parent, QMenu* menu, const QIcon& icon, const QString& text,
+                              const QString& statusTip);
+    static QAction* addAction(QObject* parent, QMenu* menu, const QString& text,
+                              const QString& shortcut, const QString& statusTip);
+    static QAction* addAction(QObject* parent, QMenu* menu, const QIcon& icon, const QString& text,
+                              const QString& shortcut, const QString& statusTip);
+
+    // An action from a catalogue key family: the key's text in the context,
+    // "<key>StatusTip" as status tip and "<key>ToolTip" as tool tip, each only
+    // when the catalogue holds it. The action is named after the key, so that
+    // tests find it; it is appended to the menu when one is given.
+    static QAction* makeAction(QObject* parent, const char* context, const char* key,
+                               const QString& iconPath = {}, QMenu* menu = nullptr,
+                               const QString& shortcut = {});
+
+    // The About entry every Help menu holds.
+    QAction* addAboutAction();
+
+public slots:
+    void helpAbout();
+
+protected slots:
+    virtual void enterMode(int mode);
+    virtual void leaveMode(int mode);
+
+protected:
+    // Size and position of this kind of window on the current screen size,
+    // filed under the class name.
+    void restoreGeometrySettings();
+    void saveGeometrySettings();
+
+    QMenu* m_fileMenu;
+    QMenu* m_editMenu;
+    QMenu* m_viewMenu;
+    QMenu* m_toolsMenu;
+    QMenu* m_helpMenu;
+    QToolBar* m_standardToolBar;
+    QStatusBar* m_statusBar;
+    QAction* m_fileMenuAction;
+    QAction* m_editMenuAction;
+    QAction* m_viewMenuAction;
+    QAction* m_toolsMenuAction;
+    QAction* m_helpMenuAction;
+    Mode* m_mode;
+};

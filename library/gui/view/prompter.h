@@ -1,0 +1,115 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+namespace utils {
+
+// Every modal question a window asks goes through here: message boxes,
+// input dialogs, file dialogs and the window's own modal dialogs. Tests
+// install a replacement and answer without a user.
+class Prompter {
+public:
+    virtual ~Prompter();
+
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton);
+    // No value when the user cancelled.
+    virtual std::optional<QString> getText(QWidget* parent, const QString& title,
+                                           const QString& label, QLineEdit::EchoMode echo,
+                                           const QString& text);
+    virtual std::optional<QString> getItem(QWidget* parent, const QString& title,
+                                           const QString& label, const QStringList& items,
+                                           int current, bool editable);
+    virtual std::optional<int> getInt(QWidget* parent, const QString& title, const QString& label,
+                                      int value, int minimum, int maximum, int step);
+    // A null string when the user cancelled.
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                    const QString& filter);
+    virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                    const QString& filter);
+    virtual QString getExistingDirectory(QWidget* parent, const QString& caption,
+                                         const QString& directory);
+    // Runs a modal dialog and gives its result code.
+    virtual int exec(QDialog& dialog);
+
+    // The prompter in use; the toolkit's own dialogs unless one was installed.
+    static Prompter& instance();
+    // Installs a prompter (null: the toolkit's again) and returns the one it replaces.
+    static Prompter* install(Prompter* prompter);
+
+    // Shorthands for the common boxes, each with one OK button unless told.
+    static QMessageBox::StandardButton information(QWidget* parent, const QString& title,
+                                                   const QString& text);
+    static QMessageBox::StandardButton warning(QWidget* parent, const QString& title,
+                                               const QString& text);
+    static QMessageBox::StandardButton critical(QWidget* parent, const QString& title,
+                                                const QString& text);
+    static QMessageBox::StandardButton question(
+        QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+};
+
+// A prompter for tests: installed while it lives, it records every question
+// and answers from queues filled beforehand (an empty queue answers as a
+// user who cancels would).
+class ScriptedPrompter : public Prompter {
+public:
+    enum class Kind { Message, Text, Item, Int, OpenFile, SaveFile, Directory, Dialog };
+
+    struct Call {
+        Kind kind;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+    ScriptedPrompter(const ScriptedPrompter&) = delete;
+    ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
+
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    std::optional<QString> getText(QWidget* parent, const QString& title, const QString& label,
+                                   QLineEdit::EchoMode echo, const QString& text) override;
+    std::optional<QString> getItem(QWidget* parent, const QString& title, const QString& label,
+                                   const QStringList& items, int current, bool editable) override;
+    std::optional<int> getInt(QWidget* parent, const QString& title, const QString& label,
+                              int value, int minimum, int maximum, int step) override;
+    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                            const QString& filter) override;
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                            const QString& filter) override;
+    QString getExistingDirectory(QWidget* parent, const QString& caption,
+                                 const QString& directory) override;
+    int exec(QDialog& dialog) override;
+
+    std::deque<QMessageBox::StandardButton> buttons;
+    std::deque<std::optional<QString>> texts;
+    std::deque<std::optional<int>> numbers;
+    std::deque<QString> fileNames;
+    // Answers each modal dialog: may fill it in, and gives its result code.
+    std::function<int(QDialog&)> onDialog;
+    std::vector<Call> calls;
+
+private:
+    Prompter* m_previous;
+};
+
+} // namespace utils

@@ -1,0 +1,100 @@
+#include "utils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTextStream>
+#include <QTimeZone>
+#include <QVariant>
+
+#include "linguist.h"
+
+namespace utils {
+
+QString GetStringFromVariant(const QVariant& value)
+{
+    if (!value.isValid() || !value.canConvert<QString>())
+        return {};
+    return value.toString();
+}
+
+std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date)
+{
+    const QDateTime start = QDateTime(date, QTime(0, 0), Qt::LocalTime).toUTC();
+    const QDateTime end = start.addDays(1).addMSecs(-1);
+    return {start, end};
+}
+
+namespace {
+
+bool MissingEnds(const std::string& first, const std::string& last)
+{
+    return first.empty() || last.empty();
+}
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString GetFullName(const std::string& first, const std::string& middle, const std::string& last)
+{
+    if (MissingEnds(first, last))
+        return {};
+    if (!middle.empty())
+        return QStringLiteral("%1 %2 %3").arg(Utf8(first), Utf8(middle), Utf8(last));
+    return QStringLiteral("%1 %2").arg(Utf8(first), Utf8(last));
+}
+
+QString GetAlphabeticalName(const std::string& first, const std::string& middle,
+                            const std::string& last)
+{
+    if (MissingEnds(first, last))
+        return {};
+    if (!middle.empty())
+        return QStringLiteral("%1, %2 %3").arg(Utf8(last), Utf8(first), Utf8(middle));
+    return QStringLiteral("%1, %2").arg(Utf8(last), Utf8(first));
+}
+
+QDateTime GetDateTimeFromStringDateTime(const std::string& text, Qt::TimeSpec spec)
+{
+    if (text.empty())
+        return {};
+    const QString format = Linguist::tr("QDateTimeFormat");
+    // Drops the fraction of seconds a database timestamp carries.
+    const std::string head = text.substr(0, static_cast<std::size_t>(format.size()));
+    // The digits are read as UTC whatever spec asks for: read as a local
+    // time, a time in a daylight-saving gap of this machine would not parse.
+    const QDateTime digits = QDateTime::fromString(Utf8(head) + QStringLiteral(" Z"),
+                                                   format + QStringLiteral(" t"));
+    if (!digits.isValid())
+        return {};
+    return QDateTime(digits.date(), digits.time(), spec);
+}
+
+QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file)
+{
+    if (resource.isEmpty())
+        return {};
+    QFile source(resource);
+    if (!file.open() || !source.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&source);
+    QTextStream out(&file);
+    QString line;
+    while (in.readLineInto(&line))
+        out << line << '\n';
+    out.flush();
+    return QDir::toNativeSeparators(file.fileName());
+}
+
+QString CatalogueText(const char* context, const QByteArray& key)
+{
+    const QString text = QCoreApplication::translate(context, key.constData());
+    return text == QLatin1String(key) ? QString() : text;
+}
+
+} // namespace utils

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include <QDateTime>
+#include <QString>
+
+class QByteArray;
+class QTemporaryFile;
+class QVariant;
+
+namespace utils {
+
+// The value as text when it holds a valid type that converts to a string,
+// otherwise a null string.
+QString GetStringFromVariant(const QVariant& value);
+
+// The UTC span of a calendar day of the local time zone: its first and its
+// last millisecond.
+std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date);
+
+// "First Middle Last", or "First Last"; null without a first or a last name.
+QString GetFullName(const std::string& first, const std::string& middle, const std::string& last);
+
+// "Last, First Middle", or "Last, First"; null without a first or a last name.
+QString GetAlphabeticalName(const std::string& first, const std::string& middle,
+                            const std::string& last);
+
+// A stored "yyyy-MM-dd HH:mm:ss[.ffffff]" text read in the given time
+// specification; invalid for an empty or unreadable text.
+QDateTime GetDateTimeFromStringDateTime(const std::string& text, Qt::TimeSpec spec);
+
+// Copies a text resource into an open temporary file for libraries that read
+// files from disk; the file's native path, or a null string on failure.
+QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file);
+
+// The catalogue text of context and key, or a null string when the catalogue
+// holds none (the toolkit would show the key itself).
+QString CatalogueText(const char* context, const QByteArray& key);
+
+} // namespace utils

@@ -1,0 +1,36 @@
+#include "applicationcomponent.h"
+
+#include "clockcomponent.h"
+#include "consolemanager.h"
+#include "evcode.h"
+#include "opcode.h"
+
+ApplicationComponent::ApplicationComponent(QObject* parent)
+    : ApplicationComponentBase(parent), m_clockComponent(new ClockComponent(this)) {
+    // The managers see every request, event and reply in this order. The
+    // managers of the other windows join here with their windows.
+    addViewManager<ConsoleManager>();
+
+    // One chain: the first connection that cannot be made leaves the rest of
+    // the managers off the bus.
+    if (connectClockComponent()) {
+        for (const AbstractViewManager* manager : m_viewManagers) {
+            if (!connectAbstractViewManager(manager)) {
+                break;
+            }
+        }
+    }
+
+    emit deliverEvent(common::ApplicationStartedEvent, common::DefaultEvent, std::string());
+    emit deliverRequest(common::StartClock, common::DefaultOpcode, std::string());
+}
+
+ApplicationComponent::~ApplicationComponent() {
+    emit deliverRequest(common::StopClock, common::DefaultOpcode, std::string());
+}
+
+bool ApplicationComponent::connectClockComponent() {
+    const ClockComponent* clock = m_clockComponent;
+    const Connector* system = getSystemConnector();
+    return connectDown(clock, system) && connectUp(system, clock);
+}

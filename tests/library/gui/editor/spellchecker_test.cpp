@@ -1,0 +1,124 @@
+// The spell checker over the built-in English dictionary, and the user's
+// own words of a session.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QTemporaryFile>
+
+#include <hunspell/hunspell.hxx>
+
+#include "dictionaryentry.h"
+#include "spellchecker.h"
+#include "utils.h"
+
+namespace {
+
+class SpellCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The same copy start-up makes: line by line into temporary files.
+        m_dictionary = utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.dic"), m_dictionaryFile)
+                           .toStdString();
+        m_affix = utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.aff"), m_affixFile)
+                      .toStdString();
+        ASSERT_FALSE(m_dictionary.empty());
+        ASSERT_FALSE(m_affix.empty());
+    }
+
+    void load() {
+        m_checker.setDictionaryFile(m_dictionary);
+        m_checker.setAffixFile(m_affix);
+        m_checker.reset();
+        ASSERT_NE(m_checker.getSpellChecker(), nullptr);
+    }
+
+    QTemporaryFile m_dictionaryFile;
+    QTemporaryFile m_affixFile;
+    std::string m_dictionary;
+    std::string m_affix;
+    SpellChecker m_checker;
+};
+
+TEST_F(SpellCheckerTest, HasNoCheckerAndNoWordsBeforeTheFirstReset) {
+    EXPECT_EQ(m_checker.getSpellChecker(), nullptr);
+    EXPECT_TRUE(m_checker.getDictionaryEntries().isEmpty());
+    m_checker.setDictionaryFile(m_dictionary);
+    m_checker.setAffixFile(m_affix);
+    EXPECT_EQ(m_checker.getSpellChecker(), nullptr);
+}
+
+TEST_F(SpellCheckerTest, BuiltInDictionaryKnowsEnglishAndSuggestsFixes) {
+    load();
+    EXPECT_EQ(m_checker.getSpellChecker()->get_dict_encoding(), "UTF-8");
+    Hunspell* hunspell = m_checker.getSpellChecker();
+    EXPECT_TRUE(hunspell->spell(std::string("house")));
+    EXPECT_TRUE(hunspell->spell(std::string("houses")));  // through the affix rules
+    EXPECT_FALSE(hunspell->spell(std::string("hosue")));
+    const std::vector<std::string> suggestions = hunspell->suggest(std::string("hosue"));
+    EXPECT_NE(std::find(suggestions.begin(), suggestions.end(), "house"), suggestions.end());
+}
+
+TEST_F(SpellCheckerTest, ResetForgetsTaughtWordsAndTheSessionsEntries) {
+    load();
+    m_checker.getSpellChecker()->add(std::string("Zwiebelkuchen"));
+    m_checker.addDictionaryEntry(DictionaryEntry("Zwiebelkuchen", "", "", DictionaryEntry::DefaultAccess));
+    ASSERT_TRUE(m_checker.getSpellChecker()->spell(std::string("Zwiebelkuchen")));
+
+    m_checker.reset();
+    EXPECT_FALSE(m_checker.getSpellChecker()->spell(std::string("Zwiebelkuchen")));
+    EXPECT_TRUE(m_checker.getDictionaryEntries().isEmpty());
+}
+
+TEST_F(SpellCheckerTest, NewPathsWaitForTheNextReset) {
+    load();
+    Hunspell* before = m_checker.getSpellChecker();
+    m_checker.setDictionaryFile("/nonexistent/resource.dic");
+    EXPECT_EQ(m_checker.getSpellChecker(), before);
+    EXPECT_TRUE(m_checker.getSpellChecker()->spell(std::string("house")));
+}
+
+TEST_F(SpellCheckerTest, FirstEntryOfAWordIsKeptAndCaseMakesADifferentWord) {
+    m_checker.addDictionaryEntry(DictionaryEntry("Quillmoor", "first", "", DictionaryEntry::DefaultAccess));
+    m_checker.addDictionaryEntry(DictionaryEntry("Quillmoor", "second", "def", DictionaryEntry::Access(3)));
+    m_checker.addDictionaryEntry(DictionaryEntry("quillmoor", "", "", DictionaryEntry::DefaultAccess));
+
+    const QSet<DictionaryEntry>& entries = m_checker.getDictionaryEntries();
+    ASSERT_EQ(entries.size(), 2);
+    const auto found = entries.find(DictionaryEntry("Quillmoor", "other", "other", DictionaryEntry::Access(9)));
+    ASSERT_NE(found, entries.end());
+    EXPECT_EQ(found->getDescription(), "first");
+    EXPECT_EQ(found->getAccess(), DictionaryEntry::DefaultAccess);
+}
+
+TEST(DictionaryEntryTest, EqualityAndHashFollowTheWordAlone) {
+    const DictionaryEntry a("word", "one", "x", DictionaryEntry::DefaultAccess);
+    const DictionaryEntry b("word", "two", "y", DictionaryEntry::Access(2));
+    const DictionaryEntry c("Word", "one", "x", DictionaryEntry::DefaultAccess);
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a != b);
+    EXPECT_TRUE(a != c);
+    EXPECT_EQ(qHash(a), qHash(b));
+}
+
+TEST(DictionaryEntryTest, RecordCarriesEveryFieldEvenWhenEmpty) {
+    const brel::data::Dictionary record = DictionaryEntry("colour", "", "", DictionaryEntry::DefaultAccess);
+    EXPECT_EQ(record.dictionary_word(), "colour");
+    EXPECT_EQ(record.dictionary_description_enum_case(), brel::data::Dictionary::kDictionaryDescription);
+    EXPECT_EQ(record.dictionary_definition_enum_case(), brel::data::Dictionary::kDictionaryDefinition);
+    EXPECT_EQ(record.dictionary_access_enum_case(), brel::data::Dictionary::kDictionaryAccess);
+    EXPECT_EQ(record.dictionary_access(), 0);
+    // The caller adds the user.
+    EXPECT_EQ(record.dictionary_user_id_enum_case(), brel::data::Dictionary::DICTIONARY_USER_ID_ENUM_NOT_SET);
+}
+
+TEST(DictionaryEntryTest, EntryWithoutAWordGivesAnEmptyRecord) {
+    const brel::data::Dictionary record = DictionaryEntry("", "text", "text", DictionaryEntry::Access(1));
+    EXPECT_EQ(record.ByteSizeLong(), 0u);
+    EXPECT_EQ(record.dictionary_word_enum_case(), brel::data::Dictionary::DICTIONARY_WORD_ENUM_NOT_SET);
+}
+
+}  // namespace

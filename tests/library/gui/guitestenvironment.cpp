@@ -1,0 +1,66 @@
+#include "guitestenvironment.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace guitest {
+
+namespace {
+
+// One application for the whole run, with the English catalogue installed
+// and the settings store in a directory of its own, so that tests never read
+// or write the settings of the user running them.
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_config->isValid());
+        qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // No QStandardPaths test mode: it points every process at the one
+        // ~/.qttest directory, and tests running in parallel would then share
+        // (and race on) their settings.
+        m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("TessarinTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("GuiTest"));
+        m_translator = std::make_unique<QTranslator>();
+        ASSERT_TRUE(m_translator->load(QStringLiteral(":build/client_en.qm")));
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+
+    void TearDown() override
+    {
+        m_translator.reset();
+        m_application.reset();
+        m_config.reset();
+    }
+
+    QString configDirectory() const { return m_config ? m_config->path() : QString(); }
+
+private:
+    int m_argc = 1;
+    char m_name[8] = "guitest";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<QApplication> m_application;
+    std::unique_ptr<QTranslator> m_translator;
+};
+
+GuiEnvironment* const g_environment = static_cast<GuiEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new GuiEnvironment));
+
+} // namespace
+
+QString ConfigDirectory()
+{
+    return g_environment->configDirectory();
+}
+
+} // namespace guitest

@@ -1,0 +1,290 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "abstractviewwindow.h"
+#include "prompter.h"
+#include "settings.h"
+#include "textdialog.h"
+
+namespace {
+
+// A window the way every window of the client is built: its actions from
+// catalogue keys, an About entry, a tool bar, a mode table and its geometry
+// kept across openings.
+class SampleWindow : public AbstractViewWindow {
+    Q_OBJECT
+
+public:
+    explicit SampleWindow(QWidget* parent = nullptr)
+        : AbstractViewWindow(parent)
+    {
+        m_save = makeAction(this, "Linguist", "Save", QStringLiteral(":icons/32x32/floppy_disk.png"),
+                            m_fileMenu, QStringLiteral("Ctrl+S"));
+        m_close = makeAction(this, "Linguist", "Close", {}, m_fileMenu);
+        addAboutAction();
+        initializeStandardToolBar();
+        m_standardToolBar->addAction(m_save);
+        m_modeIdle = registerMode("idle", -1);
+        m_modeEditing = registerMode("editing", -1);
+        registerEnabled({{m_modeIdle, {m_close}, {m_save}}, {m_modeEditing, {m_save, m_close}, {}}});
+        setMode(m_modeIdle);
+        restoreGeometrySettings();
+    }
+    ~SampleWindow() override { saveGeometrySettings(); }
+
+    void send(common::Opcode major, common::Opcode minor, const std::string& request)
+    {
+        sendRequest(major, minor, request);
+    }
+
+    QAction* m_save;
+    QAction* m_close;
+    int m_modeIdle;
+    int m_modeEditing;
+    std::vector<std::string> replies;
+    std::vector<std::string> errors;
+    std::vector<bool> own;
+
+protected:
+    void processReply(const common::Opcode major, const common::Opcode minor,
+                      const std::string& request, const std::string& reply) override
+    {
+        replies.push_back(reply);
+        own.push_back(isOwnReply(major, minor, request));
+    }
+    void processError(const common::Opcode, const common::Opcode, const std::string&,
+                      const common::Ercode majorErcode, const common::Ercode minorErcode,
+                      const std::string&) override
+    {
+        errors.push_back(std::to_string(majorErcode) + "," + std::to_string(minorErcode));
+    }
+};
+
+QString ScreenKey()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    return QStringLiteral("%1x%2").arg(area.width()).arg(area.height());
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { Settings().remove(QStringLiteral("SampleWindow")); }
+    void TearDown() override { Settings().remove(QStringLiteral("SampleWindow")); }
+};
+
+TEST_F(WindowTest, MenusStandInTheirOrderWithCatalogueTitles)
+{
+    SampleWindow window;
+    QStringList titles;
+    for (QAction* entry : window.menuBar()->actions())
+        titles << entry->text();
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Tools", "Help"}));
+    auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->windowTitle(), QStringLiteral("Standard"));
+    EXPECT_EQ(window.toolBarArea(toolBar), Qt::TopToolBarArea);
+    EXPECT_NE(window.statusBar(), nullptr);
+}
+
+TEST_F(WindowTest, ActionsTakeTheirKeyFamilyFromTheCatalogue)
+{
+    SampleWindow window;
+    EXPECT_EQ(window.m_save->text(), QStringLiteral("Save"));
+    EXPECT_EQ(window.m_save->statusTip(), QStringLiteral("Save your changes."));
+    EXPECT_EQ(window.m_save->toolTip(),
+              QStringLiteral("Save Changes<p><small>Save your changes.</small></p>"));
+    EXPECT_FALSE(window.m_save->icon().isNull());
+    EXPECT_EQ(window.m_save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(window.m_close->statusTip(), QStringLiteral("Close this window."));
+    auto* about = window.findChild<QAction*>(QStringLiteral("AboutBREL"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), QStringLiteral("About Tessarin..."));
+    EXPECT_TRUE(window.menuBar()->actions().at(4)->menu()->actions().contains(about));
+}
+
+TEST_F(WindowTest, ModeTableDrivesTheActions)
+{
+    SampleWindow window;
+    EXPECT_FALSE(window.m_save->isEnabled());
+    EXPECT_TRUE(window.m_close->isEnabled());
+    window.setMode(window.m_modeEditing);
+    EXPECT_TRUE(window.m_save->isEnabled());
+    EXPECT_EQ(window.getMode(), window.m_modeEditing);
+    EXPECT_EQ(window.getModeName(window.m_modeEditing), "editing");
+}
+
+TEST_F(WindowTest, CannotBeMadeSmallerThan800By600)
+{
+    SampleWindow window;
+    window.resize(300, 200);
+    EXPECT_EQ(window.size(), QSize(800, 600));
+}
+
+TEST_F(WindowTest, DefaultGeometryFitsTheMinimumSize)
+{
+    SampleWindow window;
+    EXPECT_GE(Settings::DefaultWindowSize().width(), window.minimumWidth());
+    EXPECT_GE(Settings::DefaultWindowSize().height(), window.minimumHeight());
+    EXPECT_EQ(window.size(), Settings::DefaultWindowSize());
+    EXPECT_EQ(window.pos(), QPoint(64, 48));
+}
+
+TEST_F(WindowTest, GeometryIsSavedOnDeletionAndRestoredPerScreenSize)
+{
+    {
+        SampleWindow window;
+        window.resize(900, 700);
+        window.move(10, 20);
+    }
+    Settings settings;
+    const QString group = QStringLiteral("SampleWindow/geometry/") + ScreenKey();
+    EXPECT_EQ(settings.value(group + "/size").toSize(), QSize(900, 700));
+    EXPECT_EQ(settings.value(group + "/pos").toPoint(), QPoint(10, 20));
+
+    SampleWindow reopened;
+    EXPECT_EQ(reopened.size(), QSize(900, 700));
+    EXPECT_EQ(reopened.pos(), QPoint(10, 20));
+}
+
+TEST_F(WindowTest, GeometryOfAnotherScreenSizeIsNotUsed)
+{
+    {
+        Settings settings;
+        settings.setValue(QStringLiteral("SampleWindow/geometry/1x1/size"), QSize(1000, 900));
+        settings.setValue(QStringLiteral("SampleWindow/geometry/1x1/pos"), QPoint(5, 5));
+    }
+    SampleWindow window;
+    EXPECT_EQ(window.size(), Settings::DefaultWindowSize());
+    EXPECT_EQ(window.pos(), QPoint(64, 48));
+}
+
+TEST_F(WindowTest, ClosingDeletesTheWindowOnceControlReturns)
+{
+    QPointer<SampleWindow> window = new SampleWindow;
+    window->show();
+    window->resize(820, 610);
+    window->close();
+    ASSERT_FALSE(window.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Settings().value(QStringLiteral("SampleWindow/geometry/") + ScreenKey() + "/size").toSize(),
+              QSize(820, 610));
+}
+
+struct CaptionCase {
+    const char* title;
+    const char* server;
+    const char* user;
+    const char* caption;
+};
+
+class Caption : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(Caption, ReadsTitleUserAndServer)
+{
+    SampleWindow window;
+    window.setWindowCaption(GetParam().title, GetParam().server, GetParam().user);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(GetParam().caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Caption, ::testing::Values(
+    CaptionCase{"Console", "srv", "Ann", "Console [Ann @ srv]"},
+    CaptionCase{"Console", "srv", "", "Console [srv]"},
+    CaptionCase{"Console", "", "Ann", "Console"},
+    CaptionCase{"", "srv", "", ""},
+    CaptionCase{"", "srv", "Ann", " [Ann @ srv]"}));
+
+TEST(WindowReplies, ErrorCodesChooseTheErrorPath)
+{
+    SampleWindow window;
+    window.receiveReply(3, 1, "q", 0, 5, "r1");
+    window.receiveReply(3, 1, "q", 7, 0, "r2");
+    window.receiveReply(3, 1, "q", 0, 0, "r3");
+    EXPECT_EQ(window.errors, (std::vector<std::string>{"0,5", "7,0"}));
+    EXPECT_EQ(window.replies, (std::vector<std::string>{"r3"}));
+}
+
+TEST(WindowReplies, OnlyTheSenderCallsTheReplyItsOwn)
+{
+    SampleWindow sender;
+    SampleWindow bystander;
+    // The bus answers synchronously: every window gets the reply before the
+    // sender's emit returns.
+    QObject::connect(&sender, &AbstractMainWindow::deliverRequest,
+                     [&](common::Opcode major, common::Opcode minor, const std::string& request) {
+                         sender.receiveReply(major, minor, request, 0, 0, "answer");
+                         bystander.receiveReply(major, minor, request, 0, 0, "answer");
+                     });
+    sender.send(39, -7, "request");
+    EXPECT_EQ(sender.own, (std::vector<bool>{true}));
+    EXPECT_EQ(bystander.own, (std::vector<bool>{false}));
+    // The same reply arriving later is no longer the sender's.
+    sender.receiveReply(39, -7, "request", 0, 0, "late");
+    EXPECT_EQ(sender.own, (std::vector<bool>{true, false}));
+}
+
+TEST(WindowActions, EmptyStatusTipLeavesItUnset)
+{
+    QMenu menu;
+    QObject owner;
+    QAction* plain = AbstractViewWindow::addAction(&owner, &menu, QStringLiteral("Plain"), QString());
+    QAction* tipped = AbstractViewWindow::addAction(&owner, &menu, QIcon(), QStringLiteral("Tipped"),
+                                                    QStringLiteral("Ctrl+T"), QStringLiteral("Tip"));
+    EXPECT_TRUE(plain->statusTip().isNull());
+    EXPECT_EQ(tipped->statusTip(), QStringLiteral("Tip"));
+    EXPECT_EQ(tipped->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+    EXPECT_EQ(plain->parent(), &owner);
+    EXPECT_EQ(menu.actions(), (QList<QAction*>{plain, tipped}));
+    QAction* loose = AbstractViewWindow::addAction(&owner, QStringLiteral("Loose"), QStringLiteral("x"));
+    EXPECT_FALSE(menu.actions().contains(loose));
+}
+
+TEST(WindowAbout, ShowsTheLicenceUnderTheNotice)
+{
+    SampleWindow window;
+    utils::ScriptedPrompter prompter;
+    QString body;
+    QString header;
+    prompter.onDialog = [&](QDialog& dialog) {
+        body = dialog.findChild<QTextEdit*>()->toPlainText();
+        header = dialog.findChild<QLabel*>()->text();
+        return int(QDialog::Accepted);
+    };
+    window.findChild<QAction*>(QStringLiteral("AboutBREL"))->trigger();
+    ASSERT_EQ(prompter.calls.size(), 1u);
+    EXPECT_EQ(prompter.calls[0].title, QStringLiteral("About Tessarin..."));
+    EXPECT_TRUE(body.startsWith(QStringLiteral("TESSARIN CLIENT END-USER LICENSE AGREEMENT")));
+    EXPECT_TRUE(body.contains(QStringLiteral("Adwaita")));
+    EXPECT_TRUE(header.contains(QStringLiteral("See below for end-user license agreement.")));
+}
+
+TEST(TextDialogTest, ShowsMarkupInItsBodyLiterally)
+{
+    TextDialog dialog(nullptr, QStringLiteral("Title"), QStringLiteral("<b>Head</b>"),
+                      QStringLiteral("<b>bold</b>"));
+    auto* view = dialog.findChild<QTextEdit*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("<b>bold</b>"));
+    EXPECT_EQ(dialog.minimumSize(), QSize(640, 480));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Title"));
+}
+
+} // namespace
+
+#include "abstractviewwindow_test.moc"

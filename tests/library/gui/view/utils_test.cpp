@@ -1,0 +1,178 @@
+#include <ctime>
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryFile>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include "utils.h"
+#include "waitcursor.h"
+
+namespace {
+
+struct NameCase {
+    const char* first;
+    const char* middle;
+    const char* last;
+    const char* full;          // null: a null string
+    const char* alphabetical;  // null: a null string
+};
+
+class Names : public ::testing::TestWithParam<NameCase> {};
+
+QString Expected(const char* text)
+{
+    return text == nullptr ? QString() : QString::fromUtf8(text);
+}
+
+TEST_P(Names, ReadingAndSortingOrder)
+{
+    const NameCase& c = GetParam();
+    const QString full = utils::GetFullName(c.first, c.middle, c.last);
+    const QString alphabetical = utils::GetAlphabeticalName(c.first, c.middle, c.last);
+    EXPECT_EQ(full, Expected(c.full));
+    EXPECT_EQ(full.isNull(), c.full == nullptr);
+    EXPECT_EQ(alphabetical, Expected(c.alphabetical));
+    EXPECT_EQ(alphabetical.isNull(), c.alphabetical == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Names, ::testing::Values(
+    NameCase{"Ann", "", "Lee", "Ann Lee", "Lee, Ann"},
+    NameCase{"Ann", "B.", "Lee", "Ann B. Lee", "Lee, Ann B."},
+    NameCase{"Ann", "B.", "", nullptr, nullptr},
+    NameCase{"", "B.", "Lee", nullptr, nullptr},
+    NameCase{"Zoë", "", "Ørsted", "Zoë Ørsted", "Ørsted, Zoë"}));
+
+TEST(StoredDateTime, FractionOfSecondsIsDropped)
+{
+    const QDateTime plain = utils::GetDateTimeFromStringDateTime("2024-03-05 06:07:08", Qt::UTC);
+    const QDateTime fraction =
+        utils::GetDateTimeFromStringDateTime("2024-03-05 06:07:08.123456", Qt::UTC);
+    EXPECT_EQ(plain, fraction);
+    EXPECT_EQ(plain, QDateTime(QDate(2024, 3, 5), QTime(6, 7, 8), Qt::UTC));
+    EXPECT_EQ(plain.timeSpec(), Qt::UTC);
+}
+
+TEST(StoredDateTime, EmptyOrUnreadableTextIsInvalid)
+{
+    EXPECT_FALSE(utils::GetDateTimeFromStringDateTime("", Qt::UTC).isValid());
+    EXPECT_FALSE(utils::GetDateTimeFromStringDateTime("yesterday noon", Qt::UTC).isValid());
+    EXPECT_FALSE(utils::GetDateTimeFromStringDateTime("2024-13-05 06:07:08", Qt::UTC).isValid());
+    EXPECT_FALSE(utils::GetDateTimeFromStringDateTime("2024-03-05", Qt::UTC).isValid());
+}
+
+// Pins the local time zone for one test.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone)
+        : m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        qputenv("TZ", m_old);
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+};
+
+TEST(DaySpan, DayTwoHoursEastOfUtc)
+{
+    LocalZone zone("UTC-2");   // POSIX sign: two hours east of Greenwich
+    const auto [start, end] = utils::DateToDurationUTC(QDate(2024, 3, 5));
+    EXPECT_EQ(start, QDateTime(QDate(2024, 3, 4), QTime(22, 0, 0, 0), Qt::UTC));
+    EXPECT_EQ(end, QDateTime(QDate(2024, 3, 5), QTime(21, 59, 59, 999), Qt::UTC));
+    EXPECT_EQ(start.timeSpec(), Qt::UTC);
+}
+
+TEST(StoredDateTime, DigitsStayAsStoredAcrossALocalDaylightSavingGap)
+{
+    LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");   // clocks jump from 02:00 to 03:00 on 2024-03-31
+    const QDateTime stored =
+        utils::GetDateTimeFromStringDateTime("2024-03-31 02:30:00.5", Qt::UTC);
+    EXPECT_EQ(stored, QDateTime(QDate(2024, 3, 31), QTime(2, 30, 0), Qt::UTC));
+}
+
+TEST(VariantText, OnlyValuesThatConvert)
+{
+    EXPECT_EQ(utils::GetStringFromVariant(QVariant(42)), QStringLiteral("42"));
+    EXPECT_EQ(utils::GetStringFromVariant(QVariant(QStringLiteral("text"))), QStringLiteral("text"));
+    EXPECT_TRUE(utils::GetStringFromVariant(QVariant()).isNull());
+    EXPECT_TRUE(utils::GetStringFromVariant(QVariant(QSize(1, 2))).isNull());
+}
+
+TEST(ResourceCopy, EveryLineEndsWithANewline)
+{
+    QTemporaryFile file;
+    const QString path = utils::CopyResourceToTempororyFile(":resources/license.txt", file);
+    ASSERT_FALSE(path.isEmpty());
+    QFile source(":resources/license.txt");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray expected = source.readAll();
+    if (!expected.endsWith('\n'))
+        expected += '\n';
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), expected);
+}
+
+TEST(ResourceCopy, MissingOrEmptyResourceGivesANullPath)
+{
+    QTemporaryFile file;
+    EXPECT_TRUE(utils::CopyResourceToTempororyFile("", file).isNull());
+    QTemporaryFile other;
+    EXPECT_TRUE(utils::CopyResourceToTempororyFile(":no/such/resource", other).isNull());
+}
+
+int OverrideDepth()
+{
+    // Pops every override cursor to count them, then pushes them back.
+    int depth = 0;
+    while (QGuiApplication::overrideCursor() != nullptr) {
+        QGuiApplication::restoreOverrideCursor();
+        ++depth;
+    }
+    for (int i = 0; i < depth; ++i)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return depth;
+}
+
+TEST(WaitCursorTest, PopsExactlyOnceAndNestsWithOthers)
+{
+    ASSERT_EQ(OverrideDepth(), 0);
+    {
+        utils::WaitCursor outer(true);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            utils::WaitCursor inner(true);
+            EXPECT_EQ(OverrideDepth(), 2);
+            inner.restore();
+            EXPECT_EQ(OverrideDepth(), 1);
+            inner.restore();
+            EXPECT_EQ(OverrideDepth(), 1);
+        }
+        EXPECT_EQ(OverrideDepth(), 1);
+    }
+    EXPECT_EQ(OverrideDepth(), 0);
+}
+
+TEST(WaitCursorTest, OffNeverTouchesTheCursor)
+{
+    QGuiApplication::setOverrideCursor(Qt::IBeamCursor);
+    {
+        utils::WaitCursor off(false);
+        off.restore();
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace

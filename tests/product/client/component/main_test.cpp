@@ -1,0 +1,75 @@
+// The real program, started headless: it builds its bus, runs its loop and
+// ends with exit code 1 on SIGINT or SIGTERM, logging one critical line from
+// the loop rather than from inside the signal.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// Whether the process has a handler for the signal yet (SigCgt in its
+// status), so the test neither races start-up nor waits a fixed time.
+bool Catches(qint64 pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return ((mask >> (sig - 1)) & 1ULL) != 0;
+        }
+    }
+    return false;
+}
+
+struct SignalCase {
+    int sig;
+    const char* line;
+};
+
+class ClientProcess : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(ClientProcess, StartsHeadlessAndEndsWithExitCodeOneOnTheSignal) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    client.setProcessEnvironment(environment);
+    client.start(QStringLiteral(TESSARIN_CLIENT_BINARY), {});
+    ASSERT_TRUE(client.waitForStarted(30000));
+
+    QDeadlineTimer deadline(30000);
+    while (!Catches(client.processId(), GetParam().sig) && !deadline.hasExpired() &&
+           client.state() == QProcess::Running) {
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(Catches(client.processId(), GetParam().sig));
+    ::kill(static_cast<pid_t>(client.processId()), GetParam().sig);
+
+    ASSERT_TRUE(client.waitForFinished(60000));
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 1);
+    const QString errors = QString::fromUtf8(client.readAllStandardError());
+    EXPECT_EQ(errors.count(QString::fromLatin1(GetParam().line)), 1) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("uncaught exception"))) << errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ClientProcess,
+                         ::testing::Values(SignalCase{SIGTERM, "Tessarin Client received SIGTERM signal!"},
+                                           SignalCase{SIGINT, "Tessarin Client received SIGINT signal!"}),
+                         [](const ::testing::TestParamInfo<SignalCase>& signal) {
+                             return signal.param.sig == SIGINT ? "Sigint" : "Sigterm";
+                         });
+
+}  // namespace
