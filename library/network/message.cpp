@@ -1,10 +1,15 @@
 #include "message.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <ace/CDR_Stream.h>
+#include <ace/ACE.h>
 #include <ace/Log_Msg.h>
+#include <ace/OS_NS_errno.h>
+#include <ace/OS_NS_sys_socket.h>
+#include <ace/OS_NS_sys_uio.h>
 #include <ace/OS_NS_sys_time.h>
 
 #include "crypto.h"
@@ -130,29 +135,76 @@ ssize_t Message::send()
     for (const iovec& part : parts) {
         expected += part.iov_len;
     }
+    // One switch to non-blocking mode for the whole frame: ACE's timed
+    // calls would switch back and forth around every write and read.
+    getSockStream().enable(ACE_NONBLOCK);
+    const ACE_Time_Value deadline = ACE_OS::gettimeofday() + getTimeLimit();
     std::size_t written = 0;
-    ACE_Time_Value limit = getTimeLimit();
-    const ssize_t result = getSockStream().sendv_n(parts, 6, &limit, &written);
-    if (result < 0 || written != expected) {
+    iovec* next = parts;
+    int left = 6;
+    bool failed = false;
+    while (left > 0 && !failed) {
+        if (next->iov_len == 0) {
+            ++next;
+            --left;
+            continue;
+        }
+        const ssize_t sent = ACE_OS::sendv(getSockStream().get_handle(), next, left);
+        if (sent > 0) {
+            written += static_cast<std::size_t>(sent);
+            std::size_t consumed = static_cast<std::size_t>(sent);
+            while (left > 0 && consumed >= next->iov_len) {
+                consumed -= next->iov_len;
+                ++next;
+                --left;
+            }
+            if (left > 0) {
+                next->iov_base = static_cast<char*>(next->iov_base) + consumed;
+                next->iov_len -= consumed;
+            }
+        } else if (sent < 0 && (errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR)) {
+            failed = !waitUntil(deadline, false);
+        } else {
+            failed = true;
+        }
+    }
+    if (failed || written != expected) {
         ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) %p\n"), ACE_TEXT("Message::send()")));
         return -1;
     }
     return static_cast<ssize_t>(written);
 }
 
+bool Message::waitUntil(const ACE_Time_Value& deadline, bool forReading)
+{
+    const ACE_Time_Value now = ACE_OS::gettimeofday();
+    if (now >= deadline) {
+        return false;
+    }
+    ACE_Time_Value remaining = deadline - now;
+    const ACE_HANDLE handle = getSockStream().get_handle();
+    return (forReading ? ACE::handle_read_ready(handle, &remaining) : ACE::handle_write_ready(handle, &remaining)) > 0;
+}
+
 ssize_t Message::receiveExactly(void* buffer, std::size_t length)
 {
-    if (length == 0) {
-        return 0;
-    }
-    const ACE_Time_Value now = ACE_OS::gettimeofday();
-    if (now >= m_deadline) {
-        return -1;
-    }
-    ACE_Time_Value remaining = m_deadline - now;
+    auto* out = static_cast<char*>(buffer);
     std::size_t received = 0;
-    getSockStream().recv_n(buffer, length, &remaining, &received);
-    return received == length ? static_cast<ssize_t>(received) : -1;
+    while (received < length) {
+        // Try first and wait only when nothing is there: most parts have
+        // arrived by the time the header has been read.
+        const ssize_t got = ACE_OS::recv(getSockStream().get_handle(), out + received, length - received);
+        if (got > 0) {
+            received += static_cast<std::size_t>(got);
+        } else if (got < 0 && (errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR)) {
+            if (!waitUntil(m_deadline, true)) {
+                return -1;
+            }
+        } else {
+            return -1;  // the peer closed, or the connection broke
+        }
+    }
+    return static_cast<ssize_t>(received);
 }
 
 template <typename Buffer>
@@ -217,6 +269,7 @@ ssize_t Message::receiveBody()
 
 ssize_t Message::receive()
 {
+    getSockStream().enable(ACE_NONBLOCK);
     m_deadline = ACE_OS::gettimeofday() + getTimeLimit();
     if (receiveHeader() < 0 || receiveHmac() < 0 || receiveIvec() < 0 || receiveAtag() < 0 || receiveCode() < 0 ||
         receiveBody() < 0) {

@@ -55,6 +55,9 @@ public:
     bool decodeHeader(const char (&buffer)[m_HeaderLength]);
 
 private:
+    // Waits until the socket is ready to read or write, or the deadline
+    // passes (false).
+    bool waitUntil(const ACE_Time_Value& deadline, bool forReading);
     ssize_t receiveExactly(void* buffer, std::size_t length);
     template <typename Buffer>
     ssize_t receiveInto(Buffer& bytes, std::uint32_t length);

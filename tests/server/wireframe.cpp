@@ -33,27 +33,24 @@ bool ReadExactly(int socket, void* buffer, std::size_t length, std::chrono::stea
     auto* out = static_cast<unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < length) {
+        // Read what is there first; wait only when nothing is.
+        const ssize_t got = ::recv(socket, out + done, length - done, MSG_DONTWAIT);
+        if (got > 0) {
+            done += static_cast<std::size_t>(got);
+            continue;
+        }
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            return false;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return false;
         }
         pollfd pfd{socket, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(left.count()));
-        if (ready <= 0) {
-            if (ready < 0 && errno == EINTR) {
-                continue;
-            }
+        if (::poll(&pfd, 1, static_cast<int>(left.count())) == 0) {
             return false;
         }
-        const ssize_t got = ::recv(socket, out + done, length - done, 0);
-        if (got <= 0) {
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
     }
     return true;
 }
