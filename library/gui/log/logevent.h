@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <QObject>
+
+#include "cef.h"
+
+// One audited operation as one line in Common Event Format: the header, the
+// extension pairs in byte order of their keys, the gating by the session
+// user's audit bits and the output to the system log.
+class LogEvent : public QObject {
+    Q_OBJECT
+
+public:
+    // Reads the machine's name into a buffer; -1 with errno set on failure.
+    using HostNameReader = int (*)(char* name, std::size_t size);
+
+    explicit LogEvent(QObject* parent = nullptr);
+    ~LogEvent() override;
+
+    virtual bool handleEvent();
+
+    bool auditSeverity(cef::Severity bit) const;
+    bool auditEvent() const;
+    bool addEventDetails() const;
+
+    // The first value stored for a key wins; texts are escaped, numbers not.
+    void addKeyValuePair(const std::string& key, const std::string& value);
+    void addKeyValuePair(const std::string& key, std::int32_t value);
+    void addKeyValuePair(const std::string& key, std::uint32_t value);
+
+    std::string header() const;
+    std::string extension() const;
+
+    std::string logEvent(cef::Outcome outcome);
+
+    // Replaces the reader of the machine's name; returns the one it replaced.
+    static HostNameReader setHostNameReader(HostNameReader reader);
+
+protected:
+    std::string m_cefVersion;
+    std::string m_cefDeviceVendor;
+    std::string m_cefDeviceProduct;
+    std::string m_cefDeviceVersion;
+    cef::ClassId m_cefDeviceEventClassId = cef::NullClassId;
+    std::string m_cefName;
+    cef::Severity m_cefSeverity = cef::NullSeverity;
+
+private:
+    void storeValue(const std::string& key, std::string value);
+
+    std::map<std::string, std::string> m_extension;
+    static HostNameReader m_hostNameReader;
+};

@@ -1,0 +1,27 @@
+#include "logonlogevents.h"
+
+#include <QCoreApplication>
+
+AuthenticateUserLogEvent::AuthenticateUserLogEvent(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+    common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply, QObject* parent)
+    : ReplyLogEvent(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply, parent)
+{
+    m_cefDeviceEventClassId = 1;
+    m_cefName = QCoreApplication::translate("AuthenticateUserLogEvent", "Name").toStdString();
+    m_cefSeverity = 4;
+    addKeyValuePair("cnt", count(m_succeeded));
+}
+
+AuthenticateUserLogEvent::~AuthenticateUserLogEvent() = default;
+
+TerminateUserSessionLogEvent::TerminateUserSessionLogEvent(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+    common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply, QObject* parent)
+    : ReplyLogEvent(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply, parent)
+{
+    m_cefDeviceEventClassId = 54;
+    m_cefName = QCoreApplication::translate("TerminateUserSessionLogEvent", "Name").toStdString();
+    m_cefSeverity = 4;
+    addKeyValuePair("cnt", count(m_succeeded));
+}
+
+TerminateUserSessionLogEvent::~TerminateUserSessionLogEvent() = default;

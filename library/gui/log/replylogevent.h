@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "clientlogevent.h"
+#include "ercode.h"
+#include "opcode.h"
+#include "replyjudgement.h"
+
+// The reply to a server operation: outcome, reason and error text.
+class ReplyLogEvent : public ClientLogEvent {
+    Q_OBJECT
+
+public:
+    ReplyLogEvent(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+                  common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply,
+                  QObject* parent = nullptr);
+    ~ReplyLogEvent() override;
+
+    virtual std::string operator()();
+    virtual std::string handleSuccess();
+    virtual std::string handleFailure();
+
+    // The catalogue key of the error text of a major ercode.
+    static const char* errorMessageKey(common::Ercode majorErcode);
+
+protected:
+    // A change counts as carried out only when the server says it applied
+    // it: error codes (0,0) alone also come with a refusal.
+    template <class Reply>
+    bool ChangeCarriedOut() const
+    {
+        Reply reply;
+        return common::JudgeReply<common::ReplyRule::ReturnCode>(m_majorErcode, m_minorErcode, m_reply, reply)
+            .succeeded();
+    }
+
+    common::Opcode m_majorOpcode;
+    common::Opcode m_minorOpcode;
+    std::string m_request;
+    common::Ercode m_majorErcode;
+    common::Ercode m_minorErcode;
+    std::string m_reply;
+    // Whether the server carried the operation out. The error codes decide
+    // unless the class judges its reply by what the reply carries.
+    bool m_succeeded;
+};
+
+// One pair of counts per event class, for the life of the process.
+template <class Event>
+class OutcomeCounters {
+public:
+    std::uint32_t getSuccessOutcomeCnt() const { return m_SuccessOutcomeCnt; }
+    std::uint32_t getFailureOutcomeCnt() const { return m_FailureOutcomeCnt; }
+
+protected:
+    static std::uint32_t count(bool succeeded) { return succeeded ? ++m_SuccessOutcomeCnt : ++m_FailureOutcomeCnt; }
+
+private:
+    inline static std::uint32_t m_SuccessOutcomeCnt = 0;
+    inline static std::uint32_t m_FailureOutcomeCnt = 0;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include <ace/Log_Msg.h>
+#include <ace/Log_Msg_Callback.h>
+#include <ace/Log_Record.h>
+#include <ace/Null_Mutex.h>
+#include <ace/OS_NS_unistd.h>
+#include <ace/Singleton.h>
+
+#include <gtest/gtest.h>
+
+#include "logevent.h"
+#include "messagedispatcher.h"
+#include "registry.h"
+#include "user3.pb.h"
+
+namespace audittest {
+
+inline int TestHostName(char* name, std::size_t size)
+{
+    std::strncpy(name, "testhost", size);
+    return 0;
+}
+
+inline int BrokenHostName(char*, std::size_t)
+{
+    errno = EIO;
+    return -1;
+}
+
+inline void SetAuditBits(std::uint32_t audits)
+{
+    brel::data::User user;
+    user.set_user_id(1);
+    user.mutable_user_security_descriptor()->set_audits(audits);
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
+}
+
+inline std::uint32_t Bits(std::initializer_list<int> bits)
+{
+    std::uint32_t word = 0;
+    for (const int bit : bits) {
+        word |= 1U << bit;
+    }
+    return word;
+}
+
+// Collects what reaches the logging facility.
+class LineCatcher : public ACE_Log_Msg_Callback {
+public:
+    struct Line {
+        ACE_Log_Priority priority;
+        std::string text;
+    };
+
+    void log(ACE_Log_Record& record) override
+    {
+        lines.push_back({static_cast<ACE_Log_Priority>(record.type()), record.msg_data()});
+    }
+
+    std::vector<Line> lines;
+};
+
+// A known machine, server, session, user and application identity, and every
+// line the events write caught instead of printed.
+class AuditFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousReader = LogEvent::setHostNameReader(&TestHostName);
+        m_organization = QCoreApplication::organizationName();
+        m_application = QCoreApplication::applicationName();
+        m_version = QCoreApplication::applicationVersion();
+        QCoreApplication::setOrganizationName(QStringLiteral("Quillmoor Inc"));
+        QCoreApplication::setApplicationName(QStringLiteral("TessarinClient"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        setenv("USER", "auditor", 1);
+        MessageDispatcher::setServerName("127.0.0.1");
+        MessageDispatcher::setServerPort(4433);
+        MessageDispatcher::setSessionId(77);
+        ACE_LOG_MSG->msg_callback(&m_catcher);
+        ACE_LOG_MSG->set_flags(ACE_Log_Msg::MSG_CALLBACK);
+        ACE_LOG_MSG->clr_flags(ACE_Log_Msg::STDERR);
+        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+    }
+
+    void TearDown() override
+    {
+        ACE_LOG_MSG->clr_flags(ACE_Log_Msg::MSG_CALLBACK);
+        ACE_LOG_MSG->msg_callback(nullptr);
+        ACE_LOG_MSG->set_flags(ACE_Log_Msg::STDERR);
+        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+        MessageDispatcher::setSessionId(0);
+        LogEvent::setHostNameReader(m_previousReader);
+        QCoreApplication::setOrganizationName(m_organization);
+        QCoreApplication::setApplicationName(m_application);
+        QCoreApplication::setApplicationVersion(m_version);
+    }
+
+    static std::string Pid() { return std::to_string(static_cast<long>(ACE_OS::getpid())); }
+
+    // The keys every line of this fixture ends with, in byte order after "dst".
+    static std::string Tail() { return "shost=testhost spid=" + Pid() + " suser=auditor"; }
+
+    LineCatcher m_catcher;
+
+private:
+    LogEvent::HostNameReader m_previousReader = nullptr;
+    QString m_organization;
+    QString m_application;
+    QString m_version;
+};
+
+}  // namespace audittest
