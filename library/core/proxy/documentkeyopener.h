@@ -1,0 +1,25 @@
+#pragma once
+
+#include "documentkey3.pb.h"
+#include "documentkeyreader.h"
+
+class AbstractViewWindow;
+
+// Opens the document of a key another user granted: the key's conditions at
+// this moment and its passcode are checked first, then the document is asked
+// for up the component bus through the window. The key must outlive the
+// opener. The document browser, the granted-keys window and the message
+// reader all open through here alike.
+class DocumentKeyOpener
+{
+public:
+    explicit DocumentKeyOpener(brel::data::DocumentKey const& key);
+    virtual ~DocumentKeyOpener() = default;
+
+    // True when the request for the document was sent; false when a check
+    // refused (the user has been told) or it could not be built.
+    bool open(AbstractViewWindow* view) const;
+
+private:
+    DocumentKeyReader m_documentKeyReader;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <boost/date_time/local_time/tz_database.hpp>
+
+class AbstractViewWindow;
+
+// The checks both key openers run before they ask for keyed content.
+namespace keyopening {
+
+// The process-wide time-zone table the conditions are reckoned with.
+boost::local_time::tz_database const& TimeZones();
+
+// True when no condition stops the opening; otherwise the first failing
+// condition has been shown to the user in a warning box.
+bool ConditionsAllowOpening(std::uint64_t conditions, AbstractViewWindow* view);
+
+// True when the key has no passcode or the user typed it on the keypad;
+// otherwise the user has been told that it was not accepted.
+bool PasscodeAccepted(std::string const& storedPasscode, AbstractViewWindow* view);
+
+// The session user's id; 0 when the session user has none.
+std::int32_t SessionUserId();
+
+} // namespace keyopening

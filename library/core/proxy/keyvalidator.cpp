@@ -1,0 +1,97 @@
+#include "keyvalidator.h"
+
+#include <exception>
+
+#include <ace/Log_Msg.h>
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/local_time/local_time.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include "clock.h"
+
+namespace keyconditions {
+
+namespace {
+
+using boost::posix_time::ptime;
+
+ptime NowToTheSecond()
+{
+    const ptime now = utils::Clock::universalTime();
+    return ptime(now.date(), boost::posix_time::seconds(now.time_of_day().total_seconds()));
+}
+
+// The instant of a time of day on a date of the zone; not-a-date-time when
+// the local time falls into the zone's gap or overlap.
+ptime Bound(boost::gregorian::date const& day, boost::posix_time::time_duration const& time,
+            boost::local_time::time_zone_ptr const& zone)
+{
+    if (!zone) {
+        return ptime(day, time);
+    }
+    const ptime local(day, time);
+    const boost::local_time::local_date_time bound(local.date(), local.time_of_day(), zone,
+                                                   boost::local_time::local_date_time::NOT_DATE_TIME_ON_ERROR);
+    return bound.is_not_a_date_time() ? ptime(boost::posix_time::not_a_date_time) : bound.utc_time();
+}
+
+} // namespace
+
+bool LocalMonthAndWeekday(int& month, int& weekday)
+{
+    try {
+        const boost::gregorian::date today = utils::Clock::localTime().date();
+        month = today.month().as_number();
+        weekday = today.day_of_week().as_number();
+        return true;
+    } catch (std::exception const& error) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: %C\n"), error.what()));
+        return false;
+    }
+}
+
+bool OutsideActiveHours(std::string const& from, std::string const& to, std::string const& region,
+                        boost::local_time::tz_database const& timeZones)
+{
+    try {
+        const boost::posix_time::time_duration lowerTime = boost::posix_time::duration_from_string(from);
+        const boost::posix_time::time_duration upperTime = boost::posix_time::duration_from_string(to);
+        const boost::local_time::time_zone_ptr zone = timeZones.time_zone_from_region(region);
+        const ptime now = NowToTheSecond();
+        const boost::gregorian::date today =
+            zone ? boost::local_time::local_date_time(now, zone).local_time().date() : now.date();
+        // Both bounds lie on the region's own date and are inclusive. A bound
+        // that does not exist that day compares later than every instant.
+        const ptime lower = Bound(today, lowerTime, zone);
+        const ptime upper = Bound(today, upperTime, zone);
+        const bool afterLower = !lower.is_not_a_date_time() && now >= lower;
+        const bool beforeUpper = upper.is_not_a_date_time() || now <= upper;
+        if (lowerTime > upperTime) {
+            // Hours such as 22:00 to 06:00 run over midnight: usable late in
+            // the evening and early in the morning.
+            return !afterLower && !(beforeUpper && !upper.is_not_a_date_time());
+        }
+        return !(afterLower && beforeUpper);
+    } catch (std::exception const& error) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: unreadable active hours \"%C\" to \"%C\": %C\n"),
+                   from.c_str(), to.c_str(), error.what()));
+        return true;
+    }
+}
+
+bool Expired(std::string const& expirationDate)
+{
+    try {
+        const boost::gregorian::date expiration = boost::gregorian::from_string(expirationDate);
+        if (expiration.is_special()) {
+            throw std::out_of_range("not a date");
+        }
+        return utils::Clock::universalTime().date() >= expiration;
+    } catch (std::exception const& error) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: unreadable expiration date \"%C\": %C\n"),
+                   expirationDate.c_str(), error.what()));
+        return true;
+    }
+}
+
+} // namespace keyconditions

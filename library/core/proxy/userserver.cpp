@@ -1,0 +1,37 @@
+#include "userserver.h"
+
+#include "messagedispatcher.h"
+#include "opcode.h"
+#include "replyjudgement.h"
+#include "selectuserreply3.pb.h"
+#include "selectuserrequest3.pb.h"
+
+UserServer::UserServer(brel::data::User& user)
+    : m_user(user)
+{
+}
+
+bool UserServer::reload()
+{
+    brel::data::SelectUserRequest request;
+    request.set_user_id(m_user.user_id());
+    std::string serialized;
+    if (!request.SerializeToString(&serialized)) {
+        return false;
+    }
+    MessageDispatcher dispatcher(common::SelectUser, common::DefaultOpcode, serialized);
+    if (!dispatcher.dispatch()) {
+        return false;
+    }
+    // Success is a reply that names exactly one user, whatever its codes.
+    brel::data::SelectUserReply reply;
+    const std::string body = dispatcher.getReply();
+    if (!common::JudgeReply<common::ReplyRule::BodyOnly>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
+                                                          body, reply)
+             .succeeded() ||
+        reply.user_size() != 1) {
+        return false;
+    }
+    m_user = reply.user(0);
+    return true;
+}

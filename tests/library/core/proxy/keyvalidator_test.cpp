@@ -1,0 +1,217 @@
+// Key conditions with the clock pinned and the machine's zone set through TZ.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include "clock.h"
+#include "documentkeyreader.h"
+#include "documentkeyvalidator.h"
+#include "folderkeyvalidator.h"
+#include "keyvalidator.h"
+#include "scopedtz.h"
+#include "timezonedatabase.h"
+#include "zonetable.h"
+
+namespace {
+
+namespace bd = brel::data;
+
+constexpr unsigned Unrestricted = 0xfffff;
+constexpr char Never[] = "9999-12-31 00:00:00";
+
+struct KeySpec {
+    unsigned active = Unrestricted;
+    const char* from = "00:00:00";
+    const char* to = "00:00:00";
+    const char* region = "";
+    const char* expiration = Never;
+    unsigned permissions = 0x1;
+};
+
+bd::DocumentKey MakeDocumentKey(KeySpec const& spec)
+{
+    bd::DocumentKey key;
+    bd::SecurityDescriptor& d = *key.mutable_document_key_security_descriptor();
+    d.set_active(spec.active);
+    d.set_active_from(spec.from);
+    d.set_active_to(spec.to);
+    d.set_active_region(spec.region);
+    d.set_expiration_date(spec.expiration);
+    d.set_permissions(spec.permissions);
+    return key;
+}
+
+std::uint64_t Conditions(bd::DocumentKey const& key)
+{
+    return DocumentKeyValidator(key, LoadedDatabase().getTimeZoneDatabase()).conditions;
+}
+
+boost::posix_time::ptime Utc(const char* text)
+{
+    return boost::posix_time::time_from_string(text);
+}
+
+struct ConditionCase {
+    const char* what;
+    const char* machineZone;
+    const char* nowUtc;
+    KeySpec key;
+    std::uint64_t expected;
+};
+
+void PrintTo(ConditionCase const& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class KeyConditionTest : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(KeyConditionTest, GivesTheFailingConditionsOfThisMoment)
+{
+    const ConditionCase& c = GetParam();
+    const ScopedTz zone(c.machineZone);
+    const utils::Clock::Pin now(Utc(c.nowUtc));
+    const std::uint64_t conditions = Conditions(MakeDocumentKey(c.key));
+    EXPECT_EQ(conditions, c.expected) << c.what;
+    EXPECT_EQ(conditions & 0x10, 0u);
+}
+
+constexpr unsigned AllBut(unsigned bit)
+{
+    return Unrestricted & ~(1u << bit);
+}
+
+// 2026-01-13 is a Tuesday (python3: datetime.date(2026,1,13).strftime('%A')).
+// New York keeps EST (UTC-5) in January; in 2026 its clocks skip 02:00 to
+// 03:00 on 8 March and repeat 01:00 to 02:00 on 1 November.
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, KeyConditionTest,
+    ::testing::Values(
+        ConditionCase{"no restriction", "UTC0", "2026-01-13 12:00:00", {}, 0},
+        ConditionCase{"no view permission", "UTC0", "2026-01-13 12:00:00", {.permissions = 0x2}, 0x40},
+        ConditionCase{"switched off", "UTC0", "2026-01-13 12:00:00", {.active = AllBut(0)}, 0x01},
+        ConditionCase{"switched off and expired", "UTC0", "2026-01-13 12:00:00",
+                      {.active = AllBut(0), .expiration = "2026-01-01 00:00:00"}, 0x21},
+        ConditionCase{"not in January", "UTC0", "2026-01-13 12:00:00", {.active = AllBut(1)}, 0x02},
+        ConditionCase{"not on Tuesday", "UTC0", "2026-01-13 12:00:00", {.active = AllBut(15)}, 0x04},
+        // 1 April 02:00 UTC is still 31 March, a Tuesday, in New York.
+        ConditionCase{"month by the local date: still March", NewYorkRules, "2026-04-01 02:00:00",
+                      {.active = AllBut(4)}, 0},
+        ConditionCase{"month by the local date: March off", NewYorkRules, "2026-04-01 02:00:00",
+                      {.active = AllBut(3)}, 0x02},
+        ConditionCase{"weekday by the local date: Tuesday off", NewYorkRules, "2026-04-01 02:00:00",
+                      {.active = AllBut(15)}, 0x04},
+        ConditionCase{"weekday by the local date: Wednesday off", NewYorkRules, "2026-04-01 02:00:00",
+                      {.active = AllBut(16)}, 0},
+        ConditionCase{"Saturday off on a Saturday", "UTC0", "2026-01-17 12:00:00", {.active = AllBut(19)}, 0x04},
+        ConditionCase{"December off on 31 December", "UTC0", "2026-12-31 23:59:59", {.active = AllBut(12)}, 0x02},
+        ConditionCase{"one second before the hours", "UTC0", "2026-01-13 13:59:59",
+                      {.from = "09:00:00", .to = "17:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"the first second of the hours", "UTC0", "2026-01-13 14:00:00",
+                      {.from = "09:00:00", .to = "17:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"the last second of the hours", "UTC0", "2026-01-13 22:00:00",
+                      {.from = "09:00:00", .to = "17:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"one second after the hours", "UTC0", "2026-01-13 22:00:01",
+                      {.from = "09:00:00", .to = "17:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"equal hours are the whole day", "UTC0", "2026-01-13 03:00:00",
+                      {.from = "09:00:00", .to = "09:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"hours without a region do not restrict", "UTC0", "2026-01-13 03:00:00",
+                      {.from = "09:00:00", .to = "17:00:00"}, 0},
+        ConditionCase{"unknown region: hours in UTC, outside", "UTC0", "2026-01-13 08:59:59",
+                      {.from = "09:00:00", .to = "17:00:00", .region = "Nowhere/Atlantis"}, 0x08},
+        ConditionCase{"unknown region: hours in UTC, inside", "UTC0", "2026-01-13 09:00:00",
+                      {.from = "09:00:00", .to = "17:00:00", .region = "Nowhere/Atlantis"}, 0},
+        ConditionCase{"overnight hours, late evening", "UTC0", "2026-01-14 04:00:00",
+                      {.from = "22:00:00", .to = "06:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"overnight hours, early morning", "UTC0", "2026-01-13 10:00:00",
+                      {.from = "22:00:00", .to = "06:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"overnight hours, their first second", "UTC0", "2026-01-14 03:00:00",
+                      {.from = "22:00:00", .to = "06:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"overnight hours, their last second", "UTC0", "2026-01-13 11:00:00",
+                      {.from = "22:00:00", .to = "06:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"overnight hours, one second after", "UTC0", "2026-01-13 11:00:01",
+                      {.from = "22:00:00", .to = "06:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"overnight hours, midday", "UTC0", "2026-01-13 17:00:00",
+                      {.from = "22:00:00", .to = "06:00:00", .region = "America/New_York"}, 0x08},
+        // 16:00 UTC on 8 March is noon EDT.
+        ConditionCase{"from inside the spring gap: shut all day", "UTC0", "2026-03-08 16:00:00",
+                      {.from = "02:30:00", .to = "17:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"to inside the spring gap: only from applies", "UTC0", "2026-03-08 16:00:00",
+                      {.from = "01:00:00", .to = "02:30:00", .region = "America/New_York"}, 0},
+        // 17:00 UTC on 1 November is noon EST.
+        ConditionCase{"from inside the autumn overlap: shut all day", "UTC0", "2026-11-01 17:00:00",
+                      {.from = "01:30:00", .to = "17:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"to inside the autumn overlap: only from applies", "UTC0", "2026-11-01 17:00:00",
+                      {.from = "00:30:00", .to = "01:30:00", .region = "America/New_York"}, 0},
+        // 03:00 UTC on 14 January is 22:00 on 13 January in New York.
+        ConditionCase{"bounds lie on the region's own date", "UTC0", "2026-01-14 03:00:00",
+                      {.from = "20:00:00", .to = "23:00:00", .region = "America/New_York"}, 0},
+        ConditionCase{"expires at the start of its day, UTC", NewYorkRules, "2026-01-13 00:00:00",
+                      {.expiration = "2026-01-13 23:00:00"}, 0x20},
+        ConditionCase{"the day after expiry", "UTC0", "2026-01-13 12:00:00",
+                      {.expiration = "2026-01-12"}, 0x20},
+        ConditionCase{"the last second before the expiry day", NewYorkRules, "2026-01-13 23:59:59",
+                      {.expiration = "2026-01-14 00:00:00"}, 0},
+        ConditionCase{"the minimum date has always expired", "UTC0", "2026-01-13 12:00:00",
+                      {.expiration = "1400-01-01 00:00:00"}, 0x20},
+        ConditionCase{"a month name reads as its month", "UTC0", "2026-01-13 12:00:00",
+                      {.expiration = "2026-Jan-14"}, 0}));
+
+// A key that cannot be read is not usable, and the verdict never throws: one
+// bad key in a list must not end the listing.
+INSTANTIATE_TEST_SUITE_P(
+    UnreadableKeys, KeyConditionTest,
+    ::testing::Values(
+        ConditionCase{"empty expiration date", "UTC0", "2026-01-13 12:00:00", {.expiration = ""}, 0x20},
+        ConditionCase{"expiration month 13", "UTC0", "2026-01-13 12:00:00", {.expiration = "2026-13-01"}, 0x20},
+        ConditionCase{"expiration on 30 February", "UTC0", "2026-01-13 12:00:00", {.expiration = "2026-02-30"},
+                      0x20},
+        ConditionCase{"expiration not a date", "UTC0", "2026-01-13 12:00:00", {.expiration = "soon"}, 0x20},
+        ConditionCase{"empty from with a region", "UTC0", "2026-01-13 12:00:00",
+                      {.from = "", .to = "08:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"from not a time", "UTC0", "2026-01-13 12:00:00",
+                      {.from = "ab:cd:ef", .to = "08:00:00", .region = "America/New_York"}, 0x08}));
+
+class KeyValidatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadedDatabase(); }
+};
+
+TEST_F(KeyValidatorTest, TheTemplateAloneLeavesTheViewPermissionToItsSubclasses)
+{
+    const ScopedTz zone("UTC0");
+    const utils::Clock::Pin now(Utc("2026-01-13 12:00:00"));
+    const bd::DocumentKey key = MakeDocumentKey({.permissions = 0});
+    EXPECT_EQ(KeyValidator<DocumentKeyReader>(DocumentKeyReader(key), LoadedDatabase().getTimeZoneDatabase())
+                  .conditions,
+              0u);
+    EXPECT_EQ(Conditions(key), 0x40u);
+}
+
+TEST_F(KeyValidatorTest, AKeyWithoutDescriptorIsRefusedWithoutThrowing)
+{
+    const ScopedTz zone("UTC0");
+    const utils::Clock::Pin now(Utc("2026-01-13 12:00:00"));
+    std::uint64_t conditions = 0;
+    EXPECT_NO_THROW(conditions = Conditions(bd::DocumentKey()));
+    EXPECT_EQ(conditions, 0x01u | 0x02u | 0x04u | 0x20u | 0x40u);
+}
+
+TEST_F(KeyValidatorTest, FolderKeysCheckTheirOwnViewPermission)
+{
+    const ScopedTz zone("UTC0");
+    const utils::Clock::Pin now(Utc("2026-01-13 12:00:00"));
+    bd::FolderKey key;
+    *key.mutable_folder_key_security_descriptor() = MakeDocumentKey({}).document_key_security_descriptor();
+    EXPECT_EQ(FolderKeyValidator(key, LoadedDatabase().getTimeZoneDatabase()).conditions, 0u);
+    key.mutable_folder_key_security_descriptor()->set_permissions(0x40);
+    EXPECT_EQ(FolderKeyValidator(key, LoadedDatabase().getTimeZoneDatabase()).conditions, 0x40u);
+}
+
+} // namespace
