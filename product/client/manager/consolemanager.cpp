@@ -4,20 +4,15 @@
 
 #include "abstractviewwindow.h"
 #include "applicationcomponent.h"
+#include "consoleview.h"
 
 namespace {
 
-// TODO(console): stands in for ConsoleView until the console window lands;
-// then ConsoleView(parent) replaces it in OpenConsole and this class goes.
-class ConsolePlaceholder : public AbstractViewWindow {
-public:
-    explicit ConsolePlaceholder(QWidget* parent) : AbstractViewWindow(parent) {
-        setObjectName(QStringLiteral("Console"));
-        setWindowTitle(QApplication::applicationName());
-    }
-};
-
-AbstractViewWindow* OpenConsole(QWidget* parent) { return new ConsolePlaceholder(parent); }
+AbstractViewWindow* OpenConsole(QWidget* parent) {
+    auto* console = new ConsoleView(parent);
+    console->setObjectName(QStringLiteral("Console"));
+    return console;
+}
 
 }  // namespace
 

@@ -76,7 +76,9 @@ std::set<Key> KeysLookedUp(const QStringList& rooms)
     return keys;
 }
 
-const QStringList Rooms{QStringLiteral("library/gui/view"), QStringLiteral("library/gui/dialog"),
+const QStringList Rooms{QStringLiteral("library/gui/log"), QStringLiteral("library/gui/view"), QStringLiteral("library/gui/dialog"),
+                        QStringLiteral("library/core/proxy"),
+                        QStringLiteral("product/client/view"),
                         QStringLiteral("tests/library/gui")};
 
 TEST(Catalogue, EveryKeyTheCodeLooksUpIsInTheCatalogue)

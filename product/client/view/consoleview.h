@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+#include "abstractconsoleview.h"
+
+// The first window: it logs the user on and off and owns the session's life.
+// The session itself lives in the registry, the cryptographer, the message
+// dispatcher, the time-zone database and the spell checker.
+class ConsoleView : public AbstractConsoleView {
+    Q_OBJECT
+public:
+    explicit ConsoleView(QWidget* parent = nullptr);
+    ~ConsoleView() override;
+
+    void initializeMode();
+    void initializeWindow();
+    void initializeFileMenu();
+    void initializeEditMenu();
+    void initializeToolsMenu();
+    void initializeStandardToolBar();
+
+    bool logOnWithNamePassword(const QString& userName, const QString& userPassword, const QString& serverName,
+                               int serverPort, const QString& defaultTimeZone);
+
+    void authenticateUserReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string& request, common::Ercode majorErcode,
+                                      common::Ercode minorErcode, const std::string& reply) override;
+
+public slots:
+    void receiveReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                      const std::string& request, const common::Ercode majorErcode,
+                      const common::Ercode minorErcode, const std::string& reply) override;
+    bool logOn() override;
+    bool logOff() override;
+
+protected:
+    bool askNetworkSettings(NetworkValues& values) override;
+
+private:
+    bool verifyMultiFactorCode();
+    void enterLoggedOn();
+    void loadDictionary();
+    // False when a word could not be stored on the server.
+    bool saveDictionary();
+    // Closes every other window; false when one of them refused.
+    bool closeOtherWindows();
+};

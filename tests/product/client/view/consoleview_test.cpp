@@ -1,0 +1,394 @@
+// The console against the loopback test server: log-on with and without the
+// multi-factor code, the error boxes, log-off with the session's words, and
+// the event-log pane.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+#include <hunspell/hunspell.hxx>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryFile>
+#include <QTextEdit>
+
+#include "accountservice.h"
+#include "authenticateuserreply3.pb.h"
+#include "consoleview.h"
+#include "cryptographer.h"
+#include "dbid.h"
+#include "demostore.h"
+#include "dictionaryentry.h"
+#include "messagedispatcher.h"
+#include "prompter.h"
+#include "registry.h"
+#include "servercomponent.h"
+#include "spellchecker.h"
+#include "testserver.h"
+#include "utils.h"
+
+namespace {
+
+using namespace testserver;
+
+Registry* TheRegistry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+
+// A window with unsaved work whose user chooses to keep it open.
+class StubbornWindow : public AbstractViewWindow {
+public:
+    StubbornWindow() = default;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+class ConsoleViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_accounts.ready());
+        ASSERT_NE(m_server.start(), 0);
+        MessageDispatcher::setSessionId(DbId::m_NullId);
+        MessageDispatcher::setSessionCreationDate("");
+        Cryptographer::instance()->clear();
+        TheRegistry()->clear();
+        const std::string dic =
+            utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.dic"), m_dic).toStdString();
+        const std::string aff =
+            utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.aff"), m_aff).toStdString();
+        SpellChecker::instance()->setDictionaryFile(dic);
+        SpellChecker::instance()->setAffixFile(aff);
+        SpellChecker::instance()->reset();
+
+        m_console = std::make_unique<ConsoleView>();
+        m_console->setAttribute(Qt::WA_DeleteOnClose, false);
+        QObject::connect(m_console.get(), &AbstractMainWindow::deliverRequest, &m_component,
+                         &ServerComponent::receiveRequest);
+        QObject::connect(&m_component, &ServerComponent::deliverReply, m_console.get(),
+                         &ConsoleView::receiveReply);
+    }
+    void TearDown() override {
+        m_console.reset();
+        Cryptographer::instance()->clear();
+        MessageDispatcher::setSessionId(DbId::m_NullId);
+        TheRegistry()->clear();
+        SpellChecker::instance()->reset();
+    }
+
+    bool logOn(const char* user, const char* password) {
+        return m_console->logOnWithNamePassword(QString::fromUtf8(user), QString::fromUtf8(password),
+                                                QStringLiteral("127.0.0.1"), m_server.port(),
+                                                QStringLiteral("Europe/Paris"));
+    }
+    bool loggedOn() const { return action("LogOff")->isEnabled() && !action("LogOn")->isEnabled(); }
+    QAction* action(const char* name) const { return m_console->findChild<QAction*>(QLatin1String(name)); }
+    bool serverHoldsSession() const {
+        return MessageDispatcher::getSessionId() != DbId::m_NullId &&
+               m_server.hasSession(MessageDispatcher::getSessionId());
+    }
+    static int messagesWith(const utils::ScriptedPrompter& prompter, QMessageBox::Icon icon) {
+        return static_cast<int>(std::count_if(prompter.calls.begin(), prompter.calls.end(), [icon](const auto& c) {
+            return c.kind == utils::ScriptedPrompter::Kind::Message && c.icon == icon;
+        }));
+    }
+
+    QTemporaryFile m_dic;
+    QTemporaryFile m_aff;
+    TestServer m_server;
+    DemoStore m_store = DemoStore::WithDemoData();
+    AccountService m_accounts{m_server, m_store, DefaultKeyDirectory()};
+    ServerComponent m_component;
+    std::unique_ptr<ConsoleView> m_console;
+};
+
+TEST_F(ConsoleViewTest, StartsLoggedOffAndClosingThenQuitsWithoutAsking) {
+    utils::ScriptedPrompter prompter;
+    EXPECT_FALSE(loggedOn());
+    EXPECT_TRUE(action("NetworkSettings")->isEnabled());
+    EXPECT_FALSE(action("ViewLog")->isEnabled());
+    EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console"));
+    EXPECT_TRUE(m_console->close());
+    EXPECT_TRUE(prompter.calls.empty());
+}
+
+TEST_F(ConsoleViewTest, LogOnThroughTheDialogLoadsTheUsersWordsAndShowsTheUser) {
+    utils::ScriptedPrompter prompter;
+    const quint16 port = m_server.port();
+    prompter.onDialog = [port](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("userName"))->setText(QStringLiteral("  demo "));
+        dialog.findChild<QLineEdit*>(QStringLiteral("userPassword"))->setText(QStringLiteral(" demo-password "));
+        dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->setText(QStringLiteral("127.0.0.1"));
+        dialog.findChild<QSpinBox*>(QStringLiteral("serverPort"))->setValue(port);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(m_console->logOn());
+    EXPECT_TRUE(loggedOn());
+    EXPECT_TRUE(serverHoldsSession());
+    EXPECT_EQ(TheRegistry()->getUser().user_id(), 1);
+    EXPECT_TRUE(m_console->windowTitle().startsWith(QStringLiteral("Console [")));
+    EXPECT_TRUE(m_console->windowTitle().endsWith(QStringLiteral(" @ 127.0.0.1]")));
+    EXPECT_TRUE(prompter.calls.size() == 1u && prompter.calls[0].kind == utils::ScriptedPrompter::Kind::Dialog);
+    ASSERT_FALSE(m_store.dictionaries[1].empty());
+    for (const std::string& word : m_store.dictionaries[1])
+        EXPECT_TRUE(SpellChecker::instance()->getSpellChecker()->spell(word)) << word;
+}
+
+TEST_F(ConsoleViewTest, CancelledDialogChangesNothing) {
+    utils::ScriptedPrompter prompter;
+    prompter.onDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+    EXPECT_FALSE(m_console->logOn());
+    EXPECT_FALSE(loggedOn());
+}
+
+struct ErrorBoxCase {
+    const char* label;
+    int major;
+    int minor;
+    QMessageBox::Icon icon;
+    const char* text;
+};
+
+class ConsoleErrorBox : public ConsoleViewTest, public ::testing::WithParamInterface<ErrorBoxCase> {};
+
+TEST_P(ConsoleErrorBox, ShowsTheBoxForTheCode) {
+    utils::ScriptedPrompter prompter;
+    m_console->authenticateUserReplyHandler(common::AuthenticateUser, common::DefaultOpcode, "", GetParam().major,
+                                            GetParam().minor, "");
+    ASSERT_EQ(prompter.calls.size(), 1u);
+    EXPECT_EQ(prompter.calls[0].icon, GetParam().icon);
+    EXPECT_EQ(prompter.calls[0].title, QStringLiteral("Authenticate User"));
+    EXPECT_TRUE(prompter.calls[0].text.startsWith(QString::fromUtf8(GetParam().text))) << prompter.calls[0].text.toStdString();
+    EXPECT_FALSE(loggedOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ConsoleErrorBox,
+    ::testing::Values(
+        ErrorBoxCase{"BadPassword", 63, 0, QMessageBox::Warning, "Incorrect password; please try again."},
+        ErrorBoxCase{"Unknown", 200, 7, QMessageBox::Critical,
+                     "Authentication failed (with major error code 200 and minor error code 7)"},
+        ErrorBoxCase{"NoReply", -1, 1, QMessageBox::Warning, "No reply was received from the server"},
+        ErrorBoxCase{"Protocol", 86, 0, QMessageBox::Warning, "Please uninstall this version"},
+        ErrorBoxCase{"Database", 3, 0, QMessageBox::Critical, "Authenticate user database connection error."}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(ConsoleViewTest, WrongPasswordAgainstTheServerShowsTheWarningAndStaysLoggedOff) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, "not-the-password"));
+    ASSERT_EQ(messagesWith(prompter, QMessageBox::Warning), 1);
+    EXPECT_EQ(prompter.calls[0].text, QStringLiteral("Incorrect password; please try again."));
+    EXPECT_FALSE(loggedOn());
+    EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console"));
+}
+
+TEST_F(ConsoleViewTest, UnreachableServerShowsTheNoReplyBox) {
+    utils::ScriptedPrompter prompter;
+    m_server.stop();
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    ASSERT_EQ(prompter.calls.size(), 1u);
+    EXPECT_TRUE(prompter.calls[0].text.startsWith(QStringLiteral("No reply was received")));
+    EXPECT_FALSE(loggedOn());
+}
+
+TEST_F(ConsoleViewTest, MultiFactorCodeIsSentWithoutItsBlanks) {
+    utils::ScriptedPrompter prompter;
+    prompter.texts.push_back(QStringLiteral("  K7M 2Q\t9 "));
+    ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
+    EXPECT_TRUE(loggedOn());
+    EXPECT_TRUE(serverHoldsSession());
+    EXPECT_EQ(messagesWith(prompter, QMessageBox::Warning), 0);
+}
+
+TEST_F(ConsoleViewTest, SecondCodeMayBeRight) {
+    utils::ScriptedPrompter prompter;
+    prompter.texts.push_back(QStringLiteral("WRONG1"));
+    prompter.texts.push_back(QString::fromUtf8(MultiFactorCode));
+    ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
+    EXPECT_TRUE(loggedOn());
+    EXPECT_EQ(messagesWith(prompter, QMessageBox::Warning), 1);
+}
+
+TEST_F(ConsoleViewTest, ThreeWrongCodesEndTheSessionWithoutSavingWords) {
+    utils::ScriptedPrompter prompter;
+    prompter.texts.push_back(QStringLiteral("000000"));
+    prompter.texts.push_back(std::nullopt);  // cancelled
+    prompter.texts.push_back(QStringLiteral("K7M2Q8"));
+    SpellChecker::instance()->addDictionaryEntry(DictionaryEntry("zzunsaved", "", "", DictionaryEntry::DefaultAccess));
+    const auto wordsBefore = m_store.dictionaries[2];
+    ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
+    const int sessionId = MessageDispatcher::getSessionId();
+    EXPECT_EQ(messagesWith(prompter, QMessageBox::Warning), 2);
+    EXPECT_EQ(messagesWith(prompter, QMessageBox::Information), 1);
+    EXPECT_FALSE(loggedOn());
+    EXPECT_FALSE(m_server.hasSession(sessionId));
+    EXPECT_EQ(m_store.dictionaries[2], wordsBefore);
+}
+
+TEST_F(ConsoleViewTest, LogOffSavesTheAddedWordsAndEndsTheSession) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    ASSERT_TRUE(loggedOn());
+    const int sessionId = MessageDispatcher::getSessionId();
+    const std::size_t loaded = m_store.dictionaries[1].size();
+    for (const char* word : {"zzalpha", "zzbeta", "zzgamma"})
+        SpellChecker::instance()->addDictionaryEntry(DictionaryEntry(word, "", "", DictionaryEntry::DefaultAccess));
+
+    prompter.buttons.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(m_console->logOff());
+    const auto& words = m_store.dictionaries[1];
+    EXPECT_EQ(words.size(), loaded + 3);  // loaded words are not sent back
+    for (const char* word : {"zzalpha", "zzbeta", "zzgamma"})
+        EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
+    EXPECT_FALSE(m_server.hasSession(sessionId));
+    EXPECT_FALSE(loggedOn());
+    EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console"));
+    EXPECT_EQ(TheRegistry()->getUser().ByteSizeLong(), 0u);
+    EXPECT_TRUE(Cryptographer::instance()->isClear());
+    EXPECT_TRUE(SpellChecker::instance()->getDictionaryEntries().isEmpty());
+}
+
+TEST_F(ConsoleViewTest, LogOffAnsweredNoChangesNothing) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    const QString caption = m_console->windowTitle();
+    prompter.buttons.push_back(QMessageBox::No);
+    EXPECT_FALSE(m_console->logOff());
+    EXPECT_TRUE(loggedOn());
+    EXPECT_TRUE(serverHoldsSession());
+    EXPECT_EQ(m_console->windowTitle(), caption);
+    // Closing the window asks the same question; No keeps it open.
+    prompter.buttons.push_back(QMessageBox::No);
+    EXPECT_FALSE(m_console->close());
+    EXPECT_TRUE(serverHoldsSession());
+}
+
+TEST_F(ConsoleViewTest, AWindowThatRefusesToCloseCancelsTheLogOff) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    StubbornWindow editor;
+    editor.setAttribute(Qt::WA_DeleteOnClose, false);
+    editor.show();
+    prompter.buttons.push_back(QMessageBox::Yes);
+    EXPECT_FALSE(m_console->logOff());
+    EXPECT_TRUE(loggedOn());
+    EXPECT_TRUE(serverHoldsSession());
+}
+
+TEST_F(ConsoleViewTest, AFailedWordSaveLetsTheUserStayLoggedOn) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    m_server.setHandler(common::InsertDictionary, [](const Request&) {
+        Outcome outcome;
+        outcome.majorErcode = common::DatabaseExecuteStatementEr;
+        outcome.minorErcode = 1;
+        return outcome;
+    });
+    SpellChecker::instance()->addDictionaryEntry(DictionaryEntry("zzlost", "", "", DictionaryEntry::DefaultAccess));
+    prompter.buttons.push_back(QMessageBox::Yes);  // log off
+    prompter.buttons.push_back(QMessageBox::No);   // do not lose the words
+    EXPECT_FALSE(m_console->logOff());
+    EXPECT_TRUE(loggedOn());
+    EXPECT_TRUE(serverHoldsSession());
+    EXPECT_EQ(SpellChecker::instance()->getDictionaryEntries().size(), 1);
+
+    prompter.buttons.push_back(QMessageBox::Yes);
+    prompter.buttons.push_back(QMessageBox::Yes);  // quit anyway
+    EXPECT_TRUE(m_console->logOff());
+    EXPECT_FALSE(loggedOn());
+}
+
+TEST_F(ConsoleViewTest, AHandshakeThatCannotEncryptTellsTheUser) {
+    utils::ScriptedPrompter prompter;
+    qputenv("TESSARIN_CLIENT_PRIVATE_KEY_FILE", "/nonexistent/client-private.pem");
+    const bool started = logOn(DemoUserName, DemoPassword);
+    qunsetenv("TESSARIN_CLIENT_PRIVATE_KEY_FILE");
+    EXPECT_FALSE(started);
+    ASSERT_EQ(messagesWith(prompter, QMessageBox::Critical), 1);
+    EXPECT_TRUE(prompter.calls[0].text.contains(QStringLiteral("could not start")));
+    EXPECT_FALSE(loggedOn());
+}
+
+TEST_F(ConsoleViewTest, SuccessFlagsWithoutAnInstalledSessionDoNotLogOn) {
+    utils::ScriptedPrompter prompter;
+    brel::data::AuthenticateUserReply reply;
+    reply.set_user_name_found(true);
+    reply.set_user_password_decoded(true);
+    reply.set_user_session_inserted(true);
+    m_console->authenticateUserReplyHandler(common::AuthenticateUser, common::DefaultOpcode, "", 0, 0,
+                                            reply.SerializeAsString());
+    EXPECT_FALSE(loggedOn());
+    EXPECT_EQ(messagesWith(prompter, QMessageBox::Critical), 1);
+}
+
+struct FlagCase {
+    const char* label;
+    bool found;
+    bool decoded;
+    bool inserted;
+    const char* status;
+};
+
+class ConsoleFlags : public ConsoleViewTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(ConsoleFlags, AFalseFlagShowsItsStatusText) {
+    utils::ScriptedPrompter prompter;
+    brel::data::AuthenticateUserReply reply;
+    reply.set_user_name_found(GetParam().found);
+    reply.set_user_password_decoded(GetParam().decoded);
+    reply.set_user_session_inserted(GetParam().inserted);
+    m_console->authenticateUserReplyHandler(common::AuthenticateUser, common::DefaultOpcode, "", 0, 0,
+                                            reply.SerializeAsString());
+    EXPECT_EQ(m_console->statusBar()->currentMessage(), QString::fromUtf8(GetParam().status));
+    EXPECT_TRUE(prompter.calls.empty());
+    EXPECT_FALSE(loggedOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ConsoleFlags,
+                         ::testing::Values(FlagCase{"NameNotFound", false, true, true, "User name not found."},
+                                           FlagCase{"PasswordNotDecoded", true, false, true, "User password incorrect."},
+                                           FlagCase{"SessionNotInserted", true, true, false, "User session not created."}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(ConsoleViewTest, UnparseableReplySetsTheCaption) {
+    utils::ScriptedPrompter prompter;
+    m_console->authenticateUserReplyHandler(common::AuthenticateUser, common::DefaultOpcode, "", 0, 0,
+                                            std::string("\xff\xff\xff", 3));
+    EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Cannot parse reply."));
+}
+
+TEST_F(ConsoleViewTest, LogPaneShowsAuditLinesAsTextWithOnlyTheFailureMarkRed) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    auto* pane = m_console->findChild<QTextEdit*>();
+    ASSERT_NE(pane, nullptr);
+    m_console->receiveEvent(common::AuditEvent, 1, "dropped while the log is off");
+    action("ViewLog")->setChecked(true);
+    m_console->receiveEvent(common::AuditEvent, 1, "");
+    m_console->receiveEvent(-3, 1, "not an audit line");
+    m_console->receiveEvent(common::AuditEvent, 7,
+                            "CEF:0|msg=<img src=x><b>hi</b> outcome=failure outcome=failure");
+    const QString text = pane->toPlainText();
+    EXPECT_FALSE(text.contains(QStringLiteral("dropped")));
+    EXPECT_FALSE(text.contains(QStringLiteral("not an audit")));
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("msg=<img src=x><b>hi</b> outcome=failure outcome=failure")));
+    const QString html = pane->toHtml();
+    EXPECT_EQ(html.count(QStringLiteral("#ff0000")), 2);
+    EXPECT_FALSE(html.contains(QStringLiteral("<img")));
+
+    action("ViewLog")->setChecked(false);
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+    action("ViewLog")->setChecked(true);
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+}
+
+}  // namespace
