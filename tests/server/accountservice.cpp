@@ -6,6 +6,8 @@
 #include "authenticateuserreply3.pb.h"
 #include "authenticateuserrequest3.pb.h"
 #include "crypto.h"
+#include "dbid.h"
+#include "ercode.h"
 #include "insertdictionaryrequest3.pb.h"
 #include "selectdictionaryreply3.pb.h"
 #include "selectdictionaryrequest3.pb.h"
@@ -16,14 +18,6 @@ namespace testserver {
 
 namespace {
 
-constexpr std::int32_t NullId = -2147483647 - 1;
-constexpr std::int32_t ProtoParseFromStringEr = 9;
-constexpr std::int32_t ServiceBadPasswordEr = 63;
-constexpr std::int32_t ServiceBadSessionIdEr = 66;
-constexpr std::int32_t ServiceBadUserIdEr = 75;
-constexpr std::int32_t ServiceDecryptionAuthenticationEr = 81;
-constexpr std::int32_t ServiceEncryptionAuthenticationEr = 82;
-constexpr std::int32_t ServiceNoUserFoundEr = 92;
 
 Outcome Failure(std::int32_t ercode, std::string body = {})
 {
@@ -85,38 +79,38 @@ Outcome AccountService::authenticateUser(const Request& request)
 {
     brel::data::AuthenticateUserRequest logon;
     if (!logon.ParseFromString(request.body)) {
-        return Failure(ProtoParseFromStringEr);
+        return Failure(common::ProtoParseFromStringEr);
     }
     const auto nameCipher = Ciphertext(logon.encrypted_user_name(), logon.encrypted_user_name_len());
     const auto passwordCipher = Ciphertext(logon.encrypted_user_password(), logon.encrypted_user_password_len());
     const auto stampCipher =
         Ciphertext(logon.encrypted_client_time_stamp(), logon.encrypted_client_time_stamp_len());
     if (!nameCipher || !passwordCipher || !stampCipher) {
-        return Failure(ServiceDecryptionAuthenticationEr);
+        return Failure(common::ServiceDecryptionAuthenticationEr);
     }
     const auto nameHash = m_pki.decrypt(*nameCipher);
     const auto passwordHash = m_pki.decrypt(*passwordCipher);
     const auto stamp = m_pki.decrypt(*stampCipher);
     if (!nameHash || !passwordHash || !stamp || stamp->size() != 19) {
-        return Failure(ServiceDecryptionAuthenticationEr);
+        return Failure(common::ServiceDecryptionAuthenticationEr);
     }
 
     brel::data::AuthenticateUserReply reply;
     const Account* account = m_store.findByUserNameHash(*nameHash);
     if (account == nullptr) {
-        return Failure(ServiceNoUserFoundEr, reply.SerializeAsString());
+        return Failure(common::ServiceNoUserFoundEr, reply.SerializeAsString());
     }
     reply.set_user_name_found(true);
     const brel::data::User& user = account->user;
     if (passwordHash->size() != 64 || !DecodePassword(*passwordHash, user.user_security_descriptor().password())) {
-        return Failure(ServiceBadPasswordEr, reply.SerializeAsString());
+        return Failure(common::ServiceBadPasswordEr, reply.SerializeAsString());
     }
     reply.set_user_password_decoded(true);
 
     SessionKey key{};
     const std::int32_t sessionId = m_server.openSession(user.user_id(), key);
-    if (sessionId == NullId) {
-        return Failure(ServiceEncryptionAuthenticationEr, reply.SerializeAsString());
+    if (sessionId == DbId::m_NullId) {
+        return Failure(common::ServiceEncryptionAuthenticationEr, reply.SerializeAsString());
     }
     ++m_sessionsOpened;
     reply.set_user_session_inserted(true);
@@ -166,7 +160,7 @@ Outcome AccountService::authenticateUser(const Request& request)
 #undef TESSARIN_SEAL
     if (!sealed) {
         m_server.closeSession(sessionId);
-        return Failure(ServiceEncryptionAuthenticationEr);
+        return Failure(common::ServiceEncryptionAuthenticationEr);
     }
     Outcome outcome;
     outcome.body = reply.SerializeAsString();
@@ -177,19 +171,19 @@ Outcome AccountService::authenticateUser(const Request& request)
 Outcome AccountService::terminateUserSession(const Request& request)
 {
     if (!m_server.closeSession(request.sessionId)) {
-        return Failure(ServiceBadSessionIdEr);
+        return Failure(common::ServiceBadSessionIdEr);
     }
     return Outcome{};
 }
 
 Outcome AccountService::verifyMultiFactorAuthenticationAuthcode(const Request& request)
 {
-    if (request.sessionUserId == NullId) {
-        return Failure(ServiceBadSessionIdEr);
+    if (request.sessionUserId == DbId::m_NullId) {
+        return Failure(common::ServiceBadSessionIdEr);
     }
     brel::data::VerifyMultiFactorAuthenticationAuthcodeRequest check;
     if (!check.ParseFromString(request.body)) {
-        return Failure(ProtoParseFromStringEr);
+        return Failure(common::ProtoParseFromStringEr);
     }
     const auto account = m_store.accounts.find(check.user_id());
     brel::data::VerifyMultiFactorAuthenticationAuthcodeReply reply;
@@ -204,15 +198,15 @@ Outcome AccountService::verifyMultiFactorAuthenticationAuthcode(const Request& r
 
 Outcome AccountService::selectDictionary(const Request& request)
 {
-    if (request.sessionUserId == NullId) {
-        return Failure(ServiceBadSessionIdEr);
+    if (request.sessionUserId == DbId::m_NullId) {
+        return Failure(common::ServiceBadSessionIdEr);
     }
     brel::data::SelectDictionaryRequest select;
     if (!select.ParseFromString(request.body)) {
-        return Failure(ProtoParseFromStringEr);
+        return Failure(common::ProtoParseFromStringEr);
     }
     if (select.dictionary_user_id() != request.sessionUserId) {
-        return Failure(ServiceBadUserIdEr);
+        return Failure(common::ServiceBadUserIdEr);
     }
     brel::data::SelectDictionaryReply reply;
     reply.mutable_sql_diag_rec();
@@ -231,15 +225,15 @@ Outcome AccountService::selectDictionary(const Request& request)
 
 Outcome AccountService::insertDictionary(const Request& request)
 {
-    if (request.sessionUserId == NullId) {
-        return Failure(ServiceBadSessionIdEr);
+    if (request.sessionUserId == DbId::m_NullId) {
+        return Failure(common::ServiceBadSessionIdEr);
     }
     brel::data::InsertDictionaryRequest insert;
     if (!insert.ParseFromString(request.body) || !insert.has_dictionary()) {
-        return Failure(ProtoParseFromStringEr);
+        return Failure(common::ProtoParseFromStringEr);
     }
     if (insert.dictionary().dictionary_user_id() != request.sessionUserId) {
-        return Failure(ServiceBadUserIdEr);
+        return Failure(common::ServiceBadUserIdEr);
     }
     m_store.dictionaries[request.sessionUserId].push_back(insert.dictionary().dictionary_word());
     return Outcome{};

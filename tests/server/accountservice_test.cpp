@@ -7,6 +7,7 @@
 #include <string>
 
 #include "accountservice.h"
+#include "clientlogon.h"
 #include "authenticateuserclientpkihandler.h"
 #include "crypto.h"
 #include "cryptographer.h"
@@ -60,23 +61,7 @@ protected:
     }
 
     // What the server component does with a successful log-on reply.
-    bool installSession()
-    {
-        AuthenticateUserClientPkiHandler handler;
-        if (handler.decryptReply(m_reply, m_user) != 0) {
-            return false;
-        }
-        const std::string key = handler.getDecryptedServerEncryptionKey();
-        if (key.size() != 34) {
-            return false;
-        }
-        unsigned char* sessionKey = Cryptographer::instance()->getEkey();
-        for (int i = 0; i < 16; ++i) {
-            sessionKey[i] = static_cast<unsigned char>(std::stoi(key.substr(2 + 2 * static_cast<std::size_t>(i), 2), nullptr, 16));
-        }
-        MessageDispatcher::setSessionId(std::stoi(handler.getDecryptedServerSessionId()));
-        return true;
-    }
+    bool installSession() { return InstallSession(m_reply, m_user); }
 
     TestServer m_server;
     DemoStore m_store = DemoStore::WithDemoData();
@@ -126,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Credentials, RefusedLogOn,
 
 TEST_F(AccountServiceTest, SessionCarriesDictionaryRequestsUnderItsKey)
 {
-    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
-    ASSERT_TRUE(installSession());
+    ASSERT_TRUE(LogOnAsClient(DemoUserName, DemoPassword, m_user));
 
     brel::data::InsertDictionaryRequest insert;
     insert.mutable_dictionary()->set_dictionary_user_id(1);
@@ -150,8 +134,7 @@ TEST_F(AccountServiceTest, SessionCarriesDictionaryRequestsUnderItsKey)
 
 TEST_F(AccountServiceTest, MultiFactorCodeIsCheckedForTheSessionUser)
 {
-    ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
-    ASSERT_TRUE(installSession());
+    ASSERT_TRUE(LogOnAsClient(MultiFactorUserName, MultiFactorPassword, m_user));
     EXPECT_EQ(m_user.user_properties() & 1u, 1u);
 
     for (const auto& [code, accepted] : {std::pair<std::string, bool>{"WRONG1", false}, {MultiFactorCode, true}}) {
@@ -169,8 +152,7 @@ TEST_F(AccountServiceTest, MultiFactorCodeIsCheckedForTheSessionUser)
 
 TEST_F(AccountServiceTest, EndOfSessionClosesItOnTheServer)
 {
-    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
-    ASSERT_TRUE(installSession());
+    ASSERT_TRUE(LogOnAsClient(DemoUserName, DemoPassword, m_user));
     const int session = MessageDispatcher::getSessionId();
 
     const std::string empty;

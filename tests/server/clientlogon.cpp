@@ -1,9 +1,16 @@
 #include "clientlogon.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include <openssl/crypto.h>
+
 #include "authenticateuserclientpkihandler.h"
 #include "authenticateuserreply3.pb.h"
 #include "authenticateuserrequest3.pb.h"
 #include "cryptographer.h"
+#include "encryptedpair.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
 
@@ -21,23 +28,26 @@ bool LogOnAsClient(const std::string& userName, const std::string& password, bre
     const std::string body = request.SerializeAsString();
     MessageDispatcher dispatcher(common::AuthenticateUser, common::DefaultOpcode, body);
     brel::data::AuthenticateUserReply reply;
-    if (!dispatcher.dispatch() || !dispatcher.noEr() || !reply.ParseFromString(dispatcher.getReply()) ||
-        handler.decryptReply(reply, user) != 0) {
-        return false;
-    }
-    // The key arrives as "\x" and 32 hexadecimal digits.
-    const std::string key = handler.getDecryptedServerEncryptionKey();
-    if (key.size() != 34) {
-        return false;
-    }
+    return dispatcher.dispatch() && dispatcher.noEr() && reply.ParseFromString(dispatcher.getReply()) &&
+           InstallSession(reply, user);
+}
+
+bool InstallSession(const brel::data::AuthenticateUserReply& reply, brel::data::User& user)
+{
+    AuthenticateUserClientPkiHandler handler;
+    std::array<std::uint8_t, 16> key{};
     unsigned char* sessionKey = Cryptographer::instance()->getEkey();
-    if (sessionKey == nullptr) {
+    if (handler.decryptReply(reply, user) != 0 || sessionKey == nullptr ||
+        !common::DecodeEncryptionKeyText(handler.getDecryptedServerEncryptionKey(), key)) {
         return false;
     }
-    for (std::size_t i = 0; i < 16; ++i) {
-        sessionKey[i] = static_cast<unsigned char>(std::stoi(key.substr(2 + 2 * i, 2), nullptr, 16));
+    const auto sessionId = common::ParseDecimalInt32(handler.getDecryptedServerSessionId());
+    if (!sessionId) {
+        return false;
     }
-    MessageDispatcher::setSessionId(std::stoi(handler.getDecryptedServerSessionId()));
+    std::copy(key.begin(), key.end(), sessionKey);
+    OPENSSL_cleanse(key.data(), key.size());
+    MessageDispatcher::setSessionId(*sessionId);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "authenticateuserreply3.pb.h"
 #include "user3.pb.h"
 
 namespace testserver {
@@ -10,5 +11,9 @@ namespace testserver {
 // into the cryptographer and the session id into the dispatcher. Fills user
 // with the session user's record; false when any step fails.
 bool LogOnAsClient(const std::string& userName, const std::string& password, brel::data::User& user);
+
+// The second half of that: what the client does with a log-on reply that
+// arrived. False, installing nothing, when the reply does not read.
+bool InstallSession(const brel::data::AuthenticateUserReply& reply, brel::data::User& user);
 
 }  // namespace testserver

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "dbid.h"
 #include "dbtimestamp.h"
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentkeyrequest3.pb.h"
@@ -85,7 +86,6 @@ namespace {
 
 namespace bd = brel::data;
 
-constexpr std::int32_t NullId = -2147483647 - 1;
 
 // SQLSTATEs the replies carry.
 constexpr const char* UniqueViolation = "23505";
@@ -356,7 +356,7 @@ Outcome InsertDocument(DemoStore& store, const bd::InsertDocumentRequest& r, std
     if (!r.has_document()) {
         return Failure(common::ServiceBadDocumentIdEr);
     }
-    if (DocumentNameTaken(store, r.document(), NullId)) {
+    if (DocumentNameTaken(store, r.document(), DbId::m_NullId)) {
         return Refusal<bd::InsertDocumentReply>(UniqueViolation, "document name already exists");
     }
     const std::int32_t id = store.nextId++;
@@ -499,7 +499,7 @@ Outcome InsertFolder(DemoStore& store, const bd::InsertFolderRequest& r, std::in
     if (!r.has_folder()) {
         return Failure(common::ServiceBadFolderIdEr);
     }
-    if (FolderNameTaken(store, r.folder(), NullId)) {
+    if (FolderNameTaken(store, r.folder(), DbId::m_NullId)) {
         return Refusal<bd::InsertFolderReply>(UniqueViolation, "folder name already exists");
     }
     const std::int32_t id = store.nextId++;
@@ -703,7 +703,7 @@ bool MessageFolderNameTaken(const DemoStore& store, const bd::MessageFolder& f, 
 
 Outcome InsertMessageFolder(DemoStore& store, const bd::InsertMessageFolderRequest& r, std::int32_t)
 {
-    if (MessageFolderNameTaken(store, r.message_folder(), NullId)) {
+    if (MessageFolderNameTaken(store, r.message_folder(), DbId::m_NullId)) {
         return Refusal<bd::InsertMessageFolderReply>(UniqueViolation, "message folder name already exists");
     }
     const std::int32_t id = store.nextId++;
@@ -1001,7 +1001,7 @@ template <class Body, class Method>
 void ContentService::serve(std::int32_t majorOpcode, Method method)
 {
     m_server.setHandler(majorOpcode, [this, method](const Request& request) {
-        if (request.sessionUserId == NullId) {
+        if (request.sessionUserId == DbId::m_NullId) {
             return Failure(common::ServiceBadSessionIdEr);
         }
         Body body;

@@ -10,15 +10,13 @@
 #include <unistd.h>
 
 #include "crypto.h"
+#include "dbid.h"
+#include "ercode.h"
 
 namespace testserver {
 
 namespace {
 
-constexpr std::int32_t NullId = -2147483647 - 1;
-constexpr std::int32_t ServiceBadSessionIdEr = 66;
-constexpr std::int32_t ServiceDecryptionAuthenticationEr = 81;
-constexpr std::int32_t ProtoParseFromStringEr = 9;
 constexpr auto RequestTimeLimit = std::chrono::seconds(10);
 
 void FillTimestamp(Frame& frame)
@@ -87,7 +85,7 @@ void TestServer::setHandler(std::int32_t majorOpcode, Handler handler)
 std::int32_t TestServer::openSession(std::int32_t userId, SessionKey& key)
 {
     if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
-        return NullId;
+        return DbId::m_NullId;
     }
     std::lock_guard lock(m_mutex);
     const std::int32_t id = m_nextSessionId++;
@@ -153,11 +151,11 @@ void TestServer::answer(int connection)
         m_lastRequest = request;
         m_lastRequest.code.clear();
         m_lastRequest.body.clear();
-        if (request.sessionId != NullId) {
+        if (request.sessionId != DbId::m_NullId) {
             const auto session = m_sessions.find(request.sessionId);
             if (session == m_sessions.end()) {
                 Outcome refused;
-                refused.majorErcode = ServiceBadSessionIdEr;
+                refused.majorErcode = common::ServiceBadSessionIdEr;
                 writeReply(connection, request, refused, key);
                 return;
             }
@@ -174,7 +172,7 @@ void TestServer::answer(int connection)
         call.body.assign(request.code.size(), '\0');
         if (AesGcmDecrypt(reinterpret_cast<const unsigned char*>(request.code.data()), call.body.data(),
                           request.code.size(), key.data(), request.ivec.data(), request.atag.data()) < 0) {
-            outcome.majorErcode = ServiceDecryptionAuthenticationEr;
+            outcome.majorErcode = common::ServiceDecryptionAuthenticationEr;
             writeReply(connection, request, outcome, key);
             return;
         }
@@ -183,7 +181,7 @@ void TestServer::answer(int connection)
         std::lock_guard lock(m_storeMutex);
         outcome = handler(call);
     } else {
-        outcome.majorErcode = ProtoParseFromStringEr;
+        outcome.majorErcode = common::ProtoParseFromStringEr;
     }
     writeReply(connection, request, outcome, key);
 }
