@@ -1,5 +1,8 @@
 #include "messagedispatcher.h"
 
+#include <netinet/in.h>
+
+#include <ace/INET_Addr.h>
 #include <ace/Log_Msg.h>
 
 #include "cryptographer.h"
@@ -9,6 +12,8 @@
 
 std::string MessageDispatcher::m_serverName;
 int MessageDispatcher::m_serverPort = 0;
+std::string MessageDispatcher::m_connectedAddress;
+int MessageDispatcher::m_connectedPort = 0;
 int MessageDispatcher::m_sessionId = DbId::m_NullId;
 std::string MessageDispatcher::m_sessionCreationDate;
 long MessageDispatcher::m_timeLimitMilliseconds = network::RoundTripTimeLimitSeconds * 1000L;
@@ -42,7 +47,17 @@ bool MessageDispatcher::dispatch()
     frame.setBody(m_request);
     frame.encrypt(key);
 
-    if (frame.connect() != 0 || frame.send() < 0 || frame.receive() != 0) {
+    m_connectedAddress.clear();
+    m_connectedPort = 0;
+    const bool connected = frame.connect() == 0;
+    ACE_INET_Addr peer;
+    char peerText[INET6_ADDRSTRLEN + 1] = {};
+    if (connected && frame.getSockStream().get_remote_addr(peer) == 0 &&
+        peer.get_host_addr(peerText, sizeof peerText) != nullptr) {
+        m_connectedAddress = peerText;
+        m_connectedPort = peer.get_port_number();
+    }
+    if (!connected || frame.send() < 0 || frame.receive() != 0) {
         m_majorErcode = frame.getMajorErcode();
         m_minorErcode = frame.getMinorErcode();
         // A reply that broke off after a header saying "no error" is still
@@ -93,6 +108,16 @@ bool MessageDispatcher::setServerPort(int serverPort)
 int MessageDispatcher::getServerPort()
 {
     return m_serverPort;
+}
+
+std::string MessageDispatcher::getConnectedAddress()
+{
+    return m_connectedAddress;
+}
+
+int MessageDispatcher::getConnectedPort()
+{
+    return m_connectedPort;
 }
 
 void MessageDispatcher::setSessionId(int sessionId)

@@ -31,6 +31,11 @@ public:
     // may talk to (1024 to 65535).
     static bool setServerPort(int serverPort);
     static int getServerPort();
+    // The address text and port of the server the last round trip connected
+    // to, as the connection reached it; "" and 0 while none has, or when the
+    // last one could not connect.
+    static std::string getConnectedAddress();
+    static int getConnectedPort();
     static void setSessionId(int sessionId);
     static int getSessionId();
     static void setSessionCreationDate(const std::string& date);
@@ -51,6 +56,8 @@ private:
 
     static std::string m_serverName;
     static int m_serverPort;
+    static std::string m_connectedAddress;
+    static int m_connectedPort;
     static int m_sessionId;
     static std::string m_sessionCreationDate;
     static long m_timeLimitMilliseconds;

@@ -1,11 +1,7 @@
 #include "clientlogevent.h"
 
-#include <netinet/in.h>
-
 #include <QCoreApplication>
 #include <QtDebug>
-
-#include <ace/INET_Addr.h>
 
 #include "messagedispatcher.h"
 
@@ -18,20 +14,16 @@ ClientLogEvent::ClientLogEvent(QObject* parent) : LogEvent(parent)
     m_cefDeviceProduct = QCoreApplication::applicationName().toStdString();
     m_cefDeviceVersion = QCoreApplication::applicationVersion().toStdString();
 
-    // Resolved afresh every time: the stored server may have changed.
-    const std::string serverName = MessageDispatcher::getServerName();
-    const int serverPort = MessageDispatcher::getServerPort();
-    ACE_INET_Addr address;
-    if (!serverName.empty() && serverPort >= 0 && serverPort <= 65535 &&
-        address.set(static_cast<u_short>(serverPort), serverName.c_str()) == 0) {
-        const auto port = static_cast<std::int32_t>(address.get_port_number());
-        if (port != 0) {
-            addKeyValuePair("dpt", port);
-        }
-        char text[INET6_ADDRSTRLEN + 1] = {};
-        if (address.get_host_addr(text, sizeof text) != nullptr && text[0] != '\0') {
-            addKeyValuePair("dst", std::string(text));
-        }
+    // Where the last round trip went, as it connected: looking the stored
+    // name up again would block the window on every line and could name
+    // another machine than the one the data went to.
+    const int port = MessageDispatcher::getConnectedPort();
+    if (port != 0) {
+        addKeyValuePair("dpt", static_cast<std::int32_t>(port));
+    }
+    const std::string address = MessageDispatcher::getConnectedAddress();
+    if (!address.empty()) {
+        addKeyValuePair("dst", address);
     }
     const int sessionId = MessageDispatcher::getSessionId();
     if (sessionId > 0) {

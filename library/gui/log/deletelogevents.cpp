@@ -22,7 +22,7 @@ DeleteDocumentLogEvent::DeleteDocumentLogEvent(common::Opcode majorOpcode, commo
     m_cefDeviceEventClassId = 7;
     m_cefName = QCoreApplication::translate("DeleteDocumentLogEvent", "Name").toStdString();
     m_cefSeverity = 5;
-    m_succeeded = ChangeCarriedOut<brel::data::DeleteDocumentReply>();
+    m_succeeded = carriedOut<brel::data::DeleteDocumentReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -35,7 +35,7 @@ DeleteFolderLogEvent::DeleteFolderLogEvent(common::Opcode majorOpcode, common::O
     m_cefDeviceEventClassId = 9;
     m_cefName = QCoreApplication::translate("DeleteFolderLogEvent", "Name").toStdString();
     m_cefSeverity = 5;
-    m_succeeded = ChangeCarriedOut<brel::data::DeleteFolderReply>();
+    m_succeeded = carriedOut<brel::data::DeleteFolderReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -48,7 +48,7 @@ DeleteMessageDocumentLogEvent::DeleteMessageDocumentLogEvent(common::Opcode majo
     m_cefDeviceEventClassId = 14;
     m_cefName = QCoreApplication::translate("DeleteMessageDocumentLogEvent", "Name").toStdString();
     m_cefSeverity = 5;
-    m_succeeded = ChangeCarriedOut<brel::data::DeleteMessageDocumentReply>();
+    m_succeeded = carriedOut<brel::data::DeleteMessageDocumentReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -61,7 +61,7 @@ DeleteMessageLogEvent::DeleteMessageLogEvent(common::Opcode majorOpcode, common:
     m_cefDeviceEventClassId = 13;
     m_cefName = QCoreApplication::translate("DeleteMessageLogEvent", "Name").toStdString();
     m_cefSeverity = 5;
-    m_succeeded = ChangeCarriedOut<brel::data::DeleteMessageReply>();
+    m_succeeded = carriedOut<brel::data::DeleteMessageReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -74,7 +74,7 @@ DeleteMessageUserLogEvent::DeleteMessageUserLogEvent(common::Opcode majorOpcode,
     m_cefDeviceEventClassId = 16;
     m_cefName = QCoreApplication::translate("DeleteMessageUserLogEvent", "Name").toStdString();
     m_cefSeverity = 5;
-    m_succeeded = ChangeCarriedOut<brel::data::DeleteMessageUserReply>();
+    m_succeeded = carriedOut<brel::data::DeleteMessageUserReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 

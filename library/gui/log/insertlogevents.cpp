@@ -4,15 +4,19 @@
 #include <QtDebug>
 
 #include "dbid.h"
+#include "insertdocumentkeyreply3.pb.h"
 #include "insertdocumentkeyrequest3.pb.h"
 #include "insertdocumentreply3.pb.h"
 #include "insertdocumentrequest3.pb.h"
+#include "insertfolderkeyreply3.pb.h"
 #include "insertfolderkeyrequest3.pb.h"
 #include "insertfolderreply3.pb.h"
 #include "insertfolderrequest3.pb.h"
+#include "insertmessagedocumentreply3.pb.h"
 #include "insertmessagedocumentrequest3.pb.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
+#include "insertmessageuserreply3.pb.h"
 #include "insertmessageuserrequest3.pb.h"
 #include "user3.pb.h"
 
@@ -59,6 +63,7 @@ InsertDocumentKeyLogEvent::InsertDocumentKeyLogEvent(common::Opcode majorOpcode,
     m_cefDeviceEventClassId = 25;
     m_cefName = QCoreApplication::translate("InsertDocumentKeyLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::InsertDocumentKeyReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -71,6 +76,7 @@ InsertDocumentLogEvent::InsertDocumentLogEvent(common::Opcode majorOpcode, commo
     m_cefDeviceEventClassId = 24;
     m_cefName = QCoreApplication::translate("InsertDocumentLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::InsertDocumentReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -83,6 +89,7 @@ InsertFolderKeyLogEvent::InsertFolderKeyLogEvent(common::Opcode majorOpcode, com
     m_cefDeviceEventClassId = 27;
     m_cefName = QCoreApplication::translate("InsertFolderKeyLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::InsertFolderKeyReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -95,6 +102,7 @@ InsertFolderLogEvent::InsertFolderLogEvent(common::Opcode majorOpcode, common::O
     m_cefDeviceEventClassId = 26;
     m_cefName = QCoreApplication::translate("InsertFolderLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::InsertFolderReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -107,6 +115,7 @@ InsertMessageDocumentLogEvent::InsertMessageDocumentLogEvent(common::Opcode majo
     m_cefDeviceEventClassId = 31;
     m_cefName = QCoreApplication::translate("InsertMessageDocumentLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::InsertMessageDocumentReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -119,6 +128,7 @@ InsertMessageLogEvent::InsertMessageLogEvent(common::Opcode majorOpcode, common:
     m_cefDeviceEventClassId = 30;
     m_cefName = QCoreApplication::translate("InsertMessageLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::InsertMessageReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -131,6 +141,7 @@ InsertMessageUserLogEvent::InsertMessageUserLogEvent(common::Opcode majorOpcode,
     m_cefDeviceEventClassId = 33;
     m_cefName = QCoreApplication::translate("InsertMessageUserLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::InsertMessageUserReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "authenticateuserreply3.pb.h"
+
 AuthenticateUserLogEvent::AuthenticateUserLogEvent(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
     common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply, QObject* parent)
     : ReplyLogEvent(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply, parent)
@@ -9,6 +11,7 @@ AuthenticateUserLogEvent::AuthenticateUserLogEvent(common::Opcode majorOpcode, c
     m_cefDeviceEventClassId = 1;
     m_cefName = QCoreApplication::translate("AuthenticateUserLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    m_succeeded = carriedOut<brel::data::AuthenticateUserReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -21,6 +24,8 @@ TerminateUserSessionLogEvent::TerminateUserSessionLogEvent(common::Opcode majorO
     m_cefDeviceEventClassId = 54;
     m_cefName = QCoreApplication::translate("TerminateUserSessionLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
+    // The log-off reply has no body: its error codes alone say whether the
+    // session ended, as the base judges them.
     addKeyValuePair("cnt", count(m_succeeded));
 }
 

@@ -60,7 +60,10 @@ ReplyLogEvent::ReplyLogEvent(common::Opcode majorOpcode, common::Opcode minorOpc
                              common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply,
                              QObject* parent)
     : ClientLogEvent(parent), m_majorOpcode(majorOpcode), m_minorOpcode(minorOpcode), m_request(request),
-      m_majorErcode(majorErcode), m_minorErcode(minorErcode), m_reply(reply), m_succeeded(majorErcode == 0)
+      m_majorErcode(majorErcode), m_minorErcode(minorErcode), m_reply(reply),
+      m_succeeded(common::JudgeParsedReply(common::ReplyRule::ErrorCodes, majorErcode, minorErcode,
+                                           brel::data::SQLDiagRec::default_instance(), 0)
+                      .succeeded())
 {
 }
 

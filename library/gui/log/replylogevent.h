@@ -26,14 +26,20 @@ public:
     static const char* errorMessageKey(common::Ercode majorErcode);
 
 protected:
-    // A change counts as carried out only when the server says it applied
-    // it: error codes (0,0) alone also come with a refusal.
+    // Whether the server carried the operation out, judged as the windows
+    // judge this reply, so that a line never contradicts what the user saw.
     template <class Reply>
-    bool ChangeCarriedOut() const
+    bool carriedOut() const
     {
         Reply reply;
-        return common::JudgeReply<common::ReplyRule::ReturnCode>(m_majorErcode, m_minorErcode, m_reply, reply)
-            .succeeded();
+        return common::JudgeReply(m_majorErcode, m_minorErcode, m_reply, reply).succeeded();
+    }
+    // For a reply whose readers do not all share one rule.
+    template <common::ReplyRule Rule, class Reply>
+    bool carriedOut() const
+    {
+        Reply reply;
+        return common::JudgeReply<Rule>(m_majorErcode, m_minorErcode, m_reply, reply).succeeded();
     }
 
     common::Opcode m_majorOpcode;
@@ -42,8 +48,9 @@ protected:
     common::Ercode m_majorErcode;
     common::Ercode m_minorErcode;
     std::string m_reply;
-    // Whether the server carried the operation out. The error codes decide
-    // unless the class judges its reply by what the reply carries.
+    // Whether the server carried the operation out. A reply without a body
+    // is judged by its error codes; a class whose reply has a body judges it
+    // through carriedOut().
     bool m_succeeded;
 };
 

@@ -38,6 +38,9 @@ SelectDocumentLogEvent::SelectDocumentLogEvent(common::Opcode majorOpcode, commo
     m_cefDeviceEventClassId = 41;
     m_cefName = QCoreApplication::translate("SelectDocumentLogEvent", "Name").toStdString();
     m_cefSeverity = 1;
+    // Direct readers of a select take whatever its body carries; on the bus
+    // the records count as handed out only when the server reported no error.
+    m_succeeded = carriedOut<common::ReplyRule::ErrorCodes, brel::data::SelectDocumentReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -50,6 +53,7 @@ SelectFolderLogEvent::SelectFolderLogEvent(common::Opcode majorOpcode, common::O
     m_cefDeviceEventClassId = 43;
     m_cefName = QCoreApplication::translate("SelectFolderLogEvent", "Name").toStdString();
     m_cefSeverity = 1;
+    m_succeeded = carriedOut<common::ReplyRule::ErrorCodes, brel::data::SelectFolderReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -62,6 +66,7 @@ SelectMessageLogEvent::SelectMessageLogEvent(common::Opcode majorOpcode, common:
     m_cefDeviceEventClassId = 48;
     m_cefName = QCoreApplication::translate("SelectMessageLogEvent", "Name").toStdString();
     m_cefSeverity = 1;
+    m_succeeded = carriedOut<common::ReplyRule::ErrorCodes, brel::data::SelectMessageReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -74,6 +79,7 @@ SelectUserLogEvent::SelectUserLogEvent(common::Opcode majorOpcode, common::Opcod
     m_cefDeviceEventClassId = 52;
     m_cefName = QCoreApplication::translate("SelectUserLogEvent", "Name").toStdString();
     m_cefSeverity = 1;
+    m_succeeded = carriedOut<common::ReplyRule::ErrorCodes, brel::data::SelectUserReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 

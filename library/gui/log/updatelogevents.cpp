@@ -18,7 +18,9 @@ UpdateDocumentLogEvent::UpdateDocumentLogEvent(common::Opcode majorOpcode, commo
     m_cefDeviceEventClassId = 56;
     m_cefName = QCoreApplication::translate("UpdateDocumentLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
-    m_succeeded = ChangeCarriedOut<brel::data::UpdateDocumentReply>();
+    // The editor reads this reply by its error codes, the document browser
+    // also by its return code: the line follows the stricter reader.
+    m_succeeded = carriedOut<common::ReplyRule::ReturnCode, brel::data::UpdateDocumentReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -31,7 +33,7 @@ UpdateFolderLogEvent::UpdateFolderLogEvent(common::Opcode majorOpcode, common::O
     m_cefDeviceEventClassId = 58;
     m_cefName = QCoreApplication::translate("UpdateFolderLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
-    m_succeeded = ChangeCarriedOut<brel::data::UpdateFolderReply>();
+    m_succeeded = carriedOut<brel::data::UpdateFolderReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 
@@ -44,7 +46,7 @@ UpdateMessageLogEvent::UpdateMessageLogEvent(common::Opcode majorOpcode, common:
     m_cefDeviceEventClassId = 62;
     m_cefName = QCoreApplication::translate("UpdateMessageLogEvent", "Name").toStdString();
     m_cefSeverity = 4;
-    m_succeeded = ChangeCarriedOut<brel::data::UpdateMessageReply>();
+    m_succeeded = carriedOut<brel::data::UpdateMessageReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 

@@ -20,7 +20,9 @@
 
 #include "logevent.h"
 #include "messagedispatcher.h"
+#include "opcode.h"
 #include "registry.h"
+#include "testserver.h"
 #include "user3.pb.h"
 
 namespace audittest {
@@ -70,12 +72,31 @@ public:
     std::vector<Line> lines;
 };
 
+// One round trip to a server on this machine, so that the dispatcher knows
+// where the last one connected. The port the server listened on, or 0.
+inline std::uint16_t ConnectOnce(const std::string& serverName)
+{
+    testserver::TestServer server;
+    server.setHandler(common::SelectGroup, [](const testserver::Request&) { return testserver::Outcome{}; });
+    const std::uint16_t port = server.start();
+    if (port == 0) {
+        return 0;
+    }
+    MessageDispatcher::setServerName(serverName);
+    MessageDispatcher::setServerPort(port);
+    const std::string request;
+    MessageDispatcher dispatcher(common::SelectGroup, common::DefaultOpcode, request);
+    return dispatcher.dispatch() ? port : 0;
+}
+
 // A known machine, server, session, user and application identity, and every
 // line the events write caught instead of printed.
 class AuditFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_port = ConnectOnce("127.0.0.1");
+        ASSERT_NE(m_port, 0);
         m_previousReader = LogEvent::setHostNameReader(&TestHostName);
         m_organization = QCoreApplication::organizationName();
         m_application = QCoreApplication::applicationName();
@@ -84,8 +105,6 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("TessarinClient"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
         setenv("USER", "auditor", 1);
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(4433);
         MessageDispatcher::setSessionId(77);
         ACE_LOG_MSG->msg_callback(&m_catcher);
         ACE_LOG_MSG->set_flags(ACE_Log_Msg::MSG_CALLBACK);
@@ -106,12 +125,16 @@ protected:
         QCoreApplication::setApplicationVersion(m_version);
     }
 
+    // The destination and session keys every line of this fixture carries.
+    std::string Server() const { return "dpt=" + std::to_string(m_port) + " dst=127.0.0.1 externalId=77 "; }
+
     static std::string Pid() { return std::to_string(static_cast<long>(ACE_OS::getpid())); }
 
     // The keys every line of this fixture ends with, in byte order after "dst".
     static std::string Tail() { return "shost=testhost spid=" + Pid() + " suser=auditor"; }
 
     LineCatcher m_catcher;
+    std::uint16_t m_port = 0;
 
 private:
     LogEvent::HostNameReader m_previousReader = nullptr;
