@@ -1,7 +1,9 @@
 #include "logevent.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include <ace/Log_Msg.h>
@@ -30,6 +32,89 @@ std::string EnvironmentUser()
         }
     }
     return "unknown";
+}
+
+// ACE cuts a message longer than its buffer before the system log sees it.
+static_assert(LogEvent::SystemLogLineLimit < (ACE_MAXLOGMSGLEN));
+
+constexpr std::string_view ListSeparator = ", ";
+
+std::string JoinExtension(const std::map<std::string, std::string>& pairs)
+{
+    std::string text;
+    for (const auto& [key, value] : pairs) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += key;
+        text += '=';
+        text += value;
+    }
+    return text;
+}
+
+// Who did what, to which server, in which session, with what result: these
+// reach the system log whole.
+bool IsIdentity(const std::string& key)
+{
+    static const std::set<std::string> identity = {"cnt",     "dpt",    "dst",   "externalId", "msg",
+                                                   "outcome", "reason", "shost", "spid",       "suser"};
+    return identity.count(key) != 0;
+}
+
+std::string LeftOut(std::size_t count, std::string_view unit)
+{
+    return "... (+" + std::to_string(count) + " more" + std::string(unit) + ")";
+}
+
+// The first items of a list, each followed by the separator, then the count
+// of the others; as many items as fit in target bytes, none if none fit.
+std::string ShortenList(const std::string& list, std::size_t target)
+{
+    std::vector<std::string_view> items;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = list.find(ListSeparator, from);
+        items.emplace_back(list.data() + from, (at == std::string::npos ? list.size() : at) - from);
+        if (at == std::string::npos) {
+            break;
+        }
+        from = at + ListSeparator.size();
+    }
+    std::size_t keep = 0;
+    std::size_t prefix = 0;
+    for (std::size_t k = 1; k < items.size(); ++k) {
+        prefix += items[k - 1].size() + ListSeparator.size();
+        if (prefix + LeftOut(items.size() - k, "").size() > target) {
+            break;
+        }
+        keep = k;
+    }
+    std::string shorter;
+    for (std::size_t k = 0; k < keep; ++k) {
+        shorter += items[k];
+        shorter += ListSeparator;
+    }
+    return shorter + LeftOut(items.size() - keep, "");
+}
+
+// The beginning of an escaped text and the count of bytes left out. The
+// cut never splits a character of several bytes nor an escape pair, whose
+// lone backslash would escape what follows it.
+std::string ShortenText(const std::string& text, std::size_t target)
+{
+    const std::size_t room = LeftOut(text.size(), " bytes").size();
+    std::size_t cut = std::min(target > room ? target - room : 0, text.size());
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    std::size_t backslashes = 0;
+    while (backslashes < cut && text[cut - 1 - backslashes] == '\\') {
+        ++backslashes;
+    }
+    if (backslashes % 2 == 1) {
+        --cut;
+    }
+    return text.substr(0, cut) + LeftOut(text.size() - cut, " bytes");
 }
 
 ACE_Log_Priority PriorityOf(cef::Severity severity)
@@ -109,6 +194,20 @@ void LogEvent::addKeyValuePair(const std::string& key, std::uint32_t value)
     storeValue(key, std::to_string(value));
 }
 
+void LogEvent::addKeyValueList(const std::string& key, const std::vector<std::int32_t>& values)
+{
+    std::string text;
+    for (const std::int32_t value : values) {
+        if (!text.empty()) {
+            text += ListSeparator;
+        }
+        text += std::to_string(value);
+    }
+    if (m_extension.emplace(key, std::move(text)).second) {
+        m_lists.insert(key);
+    }
+}
+
 void LogEvent::storeValue(const std::string& key, std::string value)
 {
     m_extension.emplace(key, std::move(value));
@@ -128,16 +227,38 @@ std::string LogEvent::header() const
 
 std::string LogEvent::extension() const
 {
-    std::string text;
-    for (const auto& [key, value] : m_extension) {
-        if (!text.empty()) {
-            text += ' ';
+    return JoinExtension(m_extension);
+}
+
+std::string LogEvent::systemLogLine() const
+{
+    const std::string head = header();
+    std::map<std::string, std::string> values = m_extension;
+    std::size_t length = head.size() + JoinExtension(values).size();
+    std::set<std::string> shortened;
+    while (length > SystemLogLineLimit) {
+        auto longest = values.end();
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            if (!IsIdentity(it->first) && shortened.count(it->first) == 0 &&
+                (longest == values.end() || it->second.size() > longest->second.size())) {
+                longest = it;
+            }
         }
-        text += key;
-        text += '=';
-        text += value;
+        if (longest == values.end()) {
+            break;
+        }
+        shortened.insert(longest->first);
+        std::string& value = longest->second;
+        const std::size_t excess = length - SystemLogLineLimit;
+        const std::size_t target = value.size() > excess ? value.size() - excess : 0;
+        std::string shorter =
+            m_lists.count(longest->first) != 0 ? ShortenList(value, target) : ShortenText(value, target);
+        if (shorter.size() < value.size()) {
+            length -= value.size() - shorter.size();
+            value = std::move(shorter);
+        }
     }
-    return text;
+    return head + JoinExtension(values);
 }
 
 std::string LogEvent::logEvent(cef::Outcome outcome)
@@ -155,11 +276,10 @@ std::string LogEvent::logEvent(cef::Outcome outcome)
     } else if (outcome == cef::Success) {
         addKeyValuePair("outcome", std::string("success"));
     }
-    const std::string line = header() + extension();
     // The line travels as an argument: what other users wrote into a name
     // is never read as a format.
-    ACE_LOG_MSG->log(PriorityOf(m_cefSeverity), ACE_TEXT("%C"), line.c_str());
-    return line;
+    ACE_LOG_MSG->log(PriorityOf(m_cefSeverity), ACE_TEXT("%C"), systemLogLine().c_str());
+    return header() + extension();
 }
 
 LogEvent::HostNameReader LogEvent::setHostNameReader(HostNameReader reader)

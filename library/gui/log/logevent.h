@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <QObject>
 
@@ -32,11 +34,27 @@ public:
     void addKeyValuePair(const std::string& key, const std::string& value);
     void addKeyValuePair(const std::string& key, std::int32_t value);
     void addKeyValuePair(const std::string& key, std::uint32_t value);
+    // Stores the numbers as one value, "7, 12, 130"; the system log may get
+    // a shortened list (see systemLogLine()).
+    void addKeyValueList(const std::string& key, const std::vector<std::int32_t>& values);
 
     std::string header() const;
     std::string extension() const;
 
     std::string logEvent(cef::Outcome outcome);
+
+    // The line as the system log gets it. A system log cuts what is too long
+    // for it, and the keys that identify who did what (outcome, suser,
+    // shost, spid) sort last: rather than lose them, the longest other
+    // values give way, a list keeping its first numbers and the count of
+    // those left out ("7, 12, ... (+498 more)"), a text its beginning and
+    // the count of bytes left out.
+    std::string systemLogLine() const;
+
+    // RFC 5424 receivers need take no syslog message longer than 2048
+    // octets; the priority, time stamp, identity and process id that
+    // syslog(3) puts before the line take less than the rest.
+    static constexpr std::size_t SystemLogLineLimit = 2048 - 128;
 
     // Replaces the reader of the machine's name; returns the one it replaced.
     static HostNameReader setHostNameReader(HostNameReader reader);
@@ -54,5 +72,7 @@ private:
     void storeValue(const std::string& key, std::string value);
 
     std::map<std::string, std::string> m_extension;
+    // The keys whose values addKeyValueList() stored.
+    std::set<std::string> m_lists;
     static HostNameReader m_hostNameReader;
 };

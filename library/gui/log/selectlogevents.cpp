@@ -1,9 +1,8 @@
 #include "selectlogevents.h"
 
-#include <QCoreApplication>
-
-#include "dbid.h"
 #include <vector>
+
+#include <QCoreApplication>
 
 #include "selectdocumentreply3.pb.h"
 #include "selectfolderreply3.pb.h"
@@ -18,15 +17,8 @@ void AddIdList(LogEvent& event, const std::string& label, const std::vector<std:
     if (ids.empty()) {
         return;
     }
-    std::string list;
-    for (const std::int32_t id : ids) {
-        if (!list.empty()) {
-            list += ", ";
-        }
-        list += std::to_string(id);
-    }
     event.addKeyValuePair("cs1Label", label);
-    event.addKeyValuePair("cs1", list);
+    event.addKeyValueList("cs1", ids);
 }
 
 }  // namespace
