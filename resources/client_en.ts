@@ -2,6 +2,372 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AbstractConsoleView</name>
+    <message>
+        <source>LogOn</source>
+        <translation>Log on...</translation>
+    </message>
+    <message>
+        <source>LogOff</source>
+        <translation>Log off...</translation>
+    </message>
+    <message>
+        <source>NetworkSettings</source>
+        <translation>Network settings...</translation>
+    </message>
+    <message>
+        <source>ViewLog</source>
+        <translation>View Log</translation>
+    </message>
+    <message>
+        <source>LogOnStatusTip</source>
+        <translation>Log on to access your account.</translation>
+    </message>
+    <message>
+        <source>LogOffStatusTip</source>
+        <translation>Log off to end your session.</translation>
+    </message>
+    <message>
+        <source>NetworkSettingsStatusTip</source>
+        <translation>Configure your network settings.</translation>
+    </message>
+    <message>
+        <source>ViewLogStatusTip</source>
+        <translation>View the event log.</translation>
+    </message>
+    <message>
+        <source>LogOnToolTip</source>
+        <translation>Log On&lt;p&gt;&lt;small&gt;Log on to access your account.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>LogOffToolTip</source>
+        <translation>Log Off&lt;p&gt;&lt;small&gt;Log off to end your session.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NetworkSettingsToolTip</source>
+        <translation>Network Settings&lt;p&gt;&lt;small&gt;Configure your network settings.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewLogToolTip</source>
+        <translation>View Log&lt;p&gt;&lt;small&gt;View the event log.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Greeting</source>
+        <translation>Log on to access your account.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUser</source>
+        <translation>Authenticate User</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserDatabaseConnectionEr</source>
+        <translation>Authenticate user database connection error.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserDatabaseExecuteStatementEr</source>
+        <translation>Cannot execute a database statement; please contact your Tessarin Administrator.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserDatabaseInvalidArgumentEr</source>
+        <translation>Authenticate user database invalid argument error.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserDatabaseNullPointerEr</source>
+        <translation>Authenticate user database null pointer error.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserDatabasePrepareStatementEr</source>
+        <translation>Cannot prepare a database statement; please contact your Tessarin Administrator.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceBadPasswordEr</source>
+        <translation>Incorrect password; please try again.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceBadSequenceValueEr</source>
+        <translation>Bad sequence value: please contact your Tessarin Administrator.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceDecryptionAuthenticationEr</source>
+        <translation>Decryption error: please contact your Tessarin Administrator.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceEncryptionAuthenticationEr</source>
+        <translation>Encryption error: please contact your Tessarin Administrator.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceInsertSessionRecordEr</source>
+        <translation>Cannot create a session; please contact your Tessarin Administrator.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceInvalidMajorProtocolEr</source>
+        <translation>Please uninstall this version of the program and install the latest version (you can always download the latest version of this program from %1).</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceInvalidMinorProtocolEr</source>
+        <translation>Please uninstall this version of the program and install the latest version (you can always download the latest version of this program from %1).</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceNoUserFoundEr</source>
+        <translation>Incorrect user name; please try again.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserServiceNoReplyEr</source>
+        <translation>No reply was received from the server; please verify the following:&lt;ul&gt;&lt;li&gt;Your computer has network and Internet access&lt;/li&gt;&lt;li&gt;Your computer has the correct date and time settings&lt;/li&gt;&lt;li&gt;The correct Server Name is displayed in Network Settings&lt;/li&gt;&lt;li&gt;The correct Server Port number is displayed in Network Settings&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserDefaultEr</source>
+        <translation>Authentication failed (with major error code %1 and minor error code %2); please contact your Tessarin Administrator.</translation>
+    </message>
+    <message>
+        <source>AuthenticateUserNoEr</source>
+        <translation>You have been successfully authenticated.</translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticateUserLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>authenticate user</translation>
+    </message>
+</context>
+<context>
+    <name>ClientLogEvent</name>
+    <message>
+        <source>documentDescription</source>
+        <translation>documentDescription</translation>
+    </message>
+    <message>
+        <source>documentId</source>
+        <translation>documentId</translation>
+    </message>
+    <message>
+        <source>documentIdList</source>
+        <translation>documentIdList</translation>
+    </message>
+    <message>
+        <source>documentName</source>
+        <translation>documentName</translation>
+    </message>
+    <message>
+        <source>folderDescription</source>
+        <translation>folderDescription</translation>
+    </message>
+    <message>
+        <source>folderId</source>
+        <translation>folderId</translation>
+    </message>
+    <message>
+        <source>folderIdList</source>
+        <translation>folderIdList</translation>
+    </message>
+    <message>
+        <source>folderName</source>
+        <translation>folderName</translation>
+    </message>
+    <message>
+        <source>messageId</source>
+        <translation>messageId</translation>
+    </message>
+    <message>
+        <source>messageIdList</source>
+        <translation>messageIdList</translation>
+    </message>
+    <message>
+        <source>messageSubject</source>
+        <translation>messageSubject</translation>
+    </message>
+    <message>
+        <source>userFirstName</source>
+        <translation>userFirstName</translation>
+    </message>
+    <message>
+        <source>userId</source>
+        <translation>userId</translation>
+    </message>
+    <message>
+        <source>userIdList</source>
+        <translation>userIdList</translation>
+    </message>
+    <message>
+        <source>userLastName</source>
+        <translation>userLastName</translation>
+    </message>
+    <message>
+        <source>userMiddleName</source>
+        <translation>userMiddleName</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleView</name>
+    <message>
+        <source>ConsoleViewWindowTitle</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>UserNameNotFound</source>
+        <translation>User name not found.</translation>
+    </message>
+    <message>
+        <source>UserPasswordNotDecoded</source>
+        <translation>User password incorrect.</translation>
+    </message>
+    <message>
+        <source>UserSessionNotInserted</source>
+        <translation>User session not created.</translation>
+    </message>
+    <message>
+        <source>MultiFactorAuthenticationAuthorizationCodeDialogTitle</source>
+        <translation>Multi-Factor Authentication Code</translation>
+    </message>
+    <message>
+        <source>MultiFactorAuthenticationAuthorizationCodeDialogLabel</source>
+        <translation>Please enter the Multi-Factor Authentication Code that was emailed to you:</translation>
+    </message>
+    <message>
+        <source>LogOffConfirmation</source>
+        <translation>Do you want to log off and exit the application?</translation>
+    </message>
+    <message>
+        <source>LogOnNotStarted</source>
+        <translation>The log-on could not start: the log-on request could not be encrypted. Please check that the program&apos;s key files are installed.</translation>
+    </message>
+    <message>
+        <source>SessionNotInstalled</source>
+        <translation>The server accepted the log-on, but the session could not be set up; please log on again.</translation>
+    </message>
+    <message>
+        <source>DictionaryNotSaved</source>
+        <translation>Some of the words you added to the dictionary could not be saved on the server and will be lost. Do you want to log off anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>CopyDocumentToClipboardLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>copy document to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>CopyMessageToClipboardLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>copy message to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete document</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteFolderLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete folder</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteMessageDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete message document</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteMessageLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete message</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteMessageUserLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete message user</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDocumentToPdfFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export document to pdf file</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDocumentToTextFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export document to text file</translation>
+    </message>
+</context>
+<context>
+    <name>ExportMessageToPdfFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export message to pdf file</translation>
+    </message>
+</context>
+<context>
+    <name>ExportMessageToTextFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export message to text file</translation>
+    </message>
+</context>
+<context>
+    <name>InsertDocumentKeyLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert document key</translation>
+    </message>
+</context>
+<context>
+    <name>InsertDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert document</translation>
+    </message>
+</context>
+<context>
+    <name>InsertFolderKeyLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert folder key</translation>
+    </message>
+</context>
+<context>
+    <name>InsertFolderLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert folder</translation>
+    </message>
+</context>
+<context>
+    <name>InsertMessageDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert message document</translation>
+    </message>
+</context>
+<context>
+    <name>InsertMessageLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert message</translation>
+    </message>
+</context>
+<context>
+    <name>InsertMessageUserLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert message user</translation>
+    </message>
+</context>
+<context>
     <name>Linguist</name>
     <message>
         <source>AboutBREL</source>
@@ -133,7 +499,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>DeleteStatusTip</source>
@@ -601,7 +967,7 @@
     </message>
     <message>
         <source>Revert</source>
-        <translation type="unfinished"></translation>
+        <translation>Revert</translation>
     </message>
     <message>
         <source>RevertAll</source>
@@ -613,7 +979,7 @@
     </message>
     <message>
         <source>RevertStatusTip</source>
-        <translation type="unfinished"></translation>
+        <translation>RevertStatusTip</translation>
     </message>
     <message>
         <source>Revision</source>
@@ -817,6 +1183,51 @@
     </message>
 </context>
 <context>
+    <name>LogonDialog</name>
+    <message>
+        <source>LogonDialogWindowTitle</source>
+        <translation>Log On</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>UserPassword</source>
+        <translation>User password:</translation>
+    </message>
+    <message>
+        <source>ForgotUserName</source>
+        <translation>Forgot user name?</translation>
+    </message>
+    <message>
+        <source>ForgotPassword</source>
+        <translation>Forgot user password?</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDialog</name>
+    <message>
+        <source>ServerName</source>
+        <translation>Server name:</translation>
+    </message>
+    <message>
+        <source>ServerPort</source>
+        <translation>Server port:</translation>
+    </message>
+    <message>
+        <source>DefaultTimeZone</source>
+        <translation>Default time zone:</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkSettingsDialog</name>
+    <message>
+        <source>NetworkSettingsDialogWindowTitle</source>
+        <translation>Network Settings</translation>
+    </message>
+</context>
+<context>
     <name>PasscodeDialog</name>
     <message>
         <source>P01BL</source>
@@ -872,70 +1283,38 @@
     </message>
 </context>
 <context>
-    <name>ClientLogEvent</name>
+    <name>PasteDocumentFromClipboardLogEvent</name>
     <message>
-        <source>documentDescription</source>
-        <translation>documentDescription</translation>
+        <source>Name</source>
+        <translation>Name</translation>
     </message>
+</context>
+<context>
+    <name>PasteMessageFromClipboardLogEvent</name>
     <message>
-        <source>documentId</source>
-        <translation>documentId</translation>
+        <source>Name</source>
+        <translation>paste message from clipboard</translation>
     </message>
+</context>
+<context>
+    <name>PrintDocumentLogEvent</name>
     <message>
-        <source>documentIdList</source>
-        <translation>documentIdList</translation>
+        <source>Name</source>
+        <translation>print document</translation>
     </message>
+</context>
+<context>
+    <name>PrintMessageLogEvent</name>
     <message>
-        <source>documentName</source>
-        <translation>documentName</translation>
+        <source>Name</source>
+        <translation>print message</translation>
     </message>
+</context>
+<context>
+    <name>QObject</name>
     <message>
-        <source>folderDescription</source>
-        <translation>folderDescription</translation>
-    </message>
-    <message>
-        <source>folderId</source>
-        <translation>folderId</translation>
-    </message>
-    <message>
-        <source>folderIdList</source>
-        <translation>folderIdList</translation>
-    </message>
-    <message>
-        <source>folderName</source>
-        <translation>folderName</translation>
-    </message>
-    <message>
-        <source>messageId</source>
-        <translation>messageId</translation>
-    </message>
-    <message>
-        <source>messageIdList</source>
-        <translation>messageIdList</translation>
-    </message>
-    <message>
-        <source>messageSubject</source>
-        <translation>messageSubject</translation>
-    </message>
-    <message>
-        <source>userFirstName</source>
-        <translation>userFirstName</translation>
-    </message>
-    <message>
-        <source>userId</source>
-        <translation>userId</translation>
-    </message>
-    <message>
-        <source>userIdList</source>
-        <translation>userIdList</translation>
-    </message>
-    <message>
-        <source>userLastName</source>
-        <translation>userLastName</translation>
-    </message>
-    <message>
-        <source>userMiddleName</source>
-        <translation>userMiddleName</translation>
+        <source>CannotParseReply.</source>
+        <translation>Cannot parse reply.</translation>
     </message>
 </context>
 <context>
@@ -1114,167 +1493,6 @@
     </message>
 </context>
 <context>
-    <name>AuthenticateUserLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>authenticate user</translation>
-    </message>
-</context>
-<context>
-    <name>CopyDocumentToClipboardLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>copy document to clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>CopyMessageToClipboardLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>copy message to clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>DeleteDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>delete document</translation>
-    </message>
-</context>
-<context>
-    <name>DeleteFolderLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>delete folder</translation>
-    </message>
-</context>
-<context>
-    <name>DeleteMessageDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>delete message document</translation>
-    </message>
-</context>
-<context>
-    <name>DeleteMessageLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>delete message</translation>
-    </message>
-</context>
-<context>
-    <name>DeleteMessageUserLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>delete message user</translation>
-    </message>
-</context>
-<context>
-    <name>ExportDocumentToPdfFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export document to pdf file</translation>
-    </message>
-</context>
-<context>
-    <name>ExportDocumentToTextFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export document to text file</translation>
-    </message>
-</context>
-<context>
-    <name>ExportMessageToPdfFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export message to pdf file</translation>
-    </message>
-</context>
-<context>
-    <name>ExportMessageToTextFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export message to text file</translation>
-    </message>
-</context>
-<context>
-    <name>InsertDocumentKeyLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert document key</translation>
-    </message>
-</context>
-<context>
-    <name>InsertDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert document</translation>
-    </message>
-</context>
-<context>
-    <name>InsertFolderKeyLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert folder key</translation>
-    </message>
-</context>
-<context>
-    <name>InsertFolderLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert folder</translation>
-    </message>
-</context>
-<context>
-    <name>InsertMessageDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert message document</translation>
-    </message>
-</context>
-<context>
-    <name>InsertMessageLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert message</translation>
-    </message>
-</context>
-<context>
-    <name>InsertMessageUserLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert message user</translation>
-    </message>
-</context>
-<context>
-    <name>PasteDocumentFromClipboardLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>PasteMessageFromClipboardLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>paste message from clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>PrintDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>print document</translation>
-    </message>
-</context>
-<context>
-    <name>PrintMessageLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>print message</translation>
-    </message>
-</context>
-<context>
     <name>SelectDocumentLogEvent</name>
     <message>
         <source>Name</source>
@@ -1328,224 +1546,6 @@
     <message>
         <source>Name</source>
         <translation>update message</translation>
-    </message>
-</context>
-<context>
-    <name>AbstractConsoleView</name>
-    <message>
-        <source>LogOn</source>
-        <translation>Log on...</translation>
-    </message>
-    <message>
-        <source>LogOff</source>
-        <translation>Log off...</translation>
-    </message>
-    <message>
-        <source>NetworkSettings</source>
-        <translation>Network settings...</translation>
-    </message>
-    <message>
-        <source>ViewLog</source>
-        <translation>View Log</translation>
-    </message>
-    <message>
-        <source>LogOnStatusTip</source>
-        <translation>Log on to access your account.</translation>
-    </message>
-    <message>
-        <source>LogOffStatusTip</source>
-        <translation>Log off to end your session.</translation>
-    </message>
-    <message>
-        <source>NetworkSettingsStatusTip</source>
-        <translation>Configure your network settings.</translation>
-    </message>
-    <message>
-        <source>ViewLogStatusTip</source>
-        <translation>View the event log.</translation>
-    </message>
-    <message>
-        <source>LogOnToolTip</source>
-        <translation>Log On&lt;p&gt;&lt;small&gt;Log on to access your account.&lt;/small&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>LogOffToolTip</source>
-        <translation>Log Off&lt;p&gt;&lt;small&gt;Log off to end your session.&lt;/small&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>NetworkSettingsToolTip</source>
-        <translation>Network Settings&lt;p&gt;&lt;small&gt;Configure your network settings.&lt;/small&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>ViewLogToolTip</source>
-        <translation>View Log&lt;p&gt;&lt;small&gt;View the event log.&lt;/small&gt;&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Greeting</source>
-        <translation>Log on to access your account.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUser</source>
-        <translation>Authenticate User</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserDatabaseConnectionEr</source>
-        <translation>Authenticate user database connection error.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserDatabaseExecuteStatementEr</source>
-        <translation>Cannot execute a database statement; please contact your Tessarin Administrator.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserDatabaseInvalidArgumentEr</source>
-        <translation>Authenticate user database invalid argument error.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserDatabaseNullPointerEr</source>
-        <translation>Authenticate user database null pointer error.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserDatabasePrepareStatementEr</source>
-        <translation>Cannot prepare a database statement; please contact your Tessarin Administrator.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceBadPasswordEr</source>
-        <translation>Incorrect password; please try again.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceBadSequenceValueEr</source>
-        <translation>Bad sequence value: please contact your Tessarin Administrator.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceDecryptionAuthenticationEr</source>
-        <translation>Decryption error: please contact your Tessarin Administrator.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceEncryptionAuthenticationEr</source>
-        <translation>Encryption error: please contact your Tessarin Administrator.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceInsertSessionRecordEr</source>
-        <translation>Cannot create a session; please contact your Tessarin Administrator.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceInvalidMajorProtocolEr</source>
-        <translation>Please uninstall this version of the program and install the latest version (you can always download the latest version of this program from %1).</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceInvalidMinorProtocolEr</source>
-        <translation>Please uninstall this version of the program and install the latest version (you can always download the latest version of this program from %1).</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceNoUserFoundEr</source>
-        <translation>Incorrect user name; please try again.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserServiceNoReplyEr</source>
-        <translation>No reply was received from the server; please verify the following:&lt;ul&gt;&lt;li&gt;Your computer has network and Internet access&lt;/li&gt;&lt;li&gt;Your computer has the correct date and time settings&lt;/li&gt;&lt;li&gt;The correct Server Name is displayed in Network Settings&lt;/li&gt;&lt;li&gt;The correct Server Port number is displayed in Network Settings&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserDefaultEr</source>
-        <translation>Authentication failed (with major error code %1 and minor error code %2); please contact your Tessarin Administrator.</translation>
-    </message>
-    <message>
-        <source>AuthenticateUserNoEr</source>
-        <translation>You have been successfully authenticated.</translation>
-    </message>
-</context>
-<context>
-    <name>ConsoleView</name>
-    <message>
-        <source>ConsoleViewWindowTitle</source>
-        <translation>Console</translation>
-    </message>
-    <message>
-        <source>UserNameNotFound</source>
-        <translation>User name not found.</translation>
-    </message>
-    <message>
-        <source>UserPasswordNotDecoded</source>
-        <translation>User password incorrect.</translation>
-    </message>
-    <message>
-        <source>UserSessionNotInserted</source>
-        <translation>User session not created.</translation>
-    </message>
-    <message>
-        <source>MultiFactorAuthenticationAuthorizationCodeDialogTitle</source>
-        <translation>Multi-Factor Authentication Code</translation>
-    </message>
-    <message>
-        <source>MultiFactorAuthenticationAuthorizationCodeDialogLabel</source>
-        <translation>Please enter the Multi-Factor Authentication Code that was emailed to you:</translation>
-    </message>
-    <message>
-        <source>LogOffConfirmation</source>
-        <translation>Do you want to log off and exit the application?</translation>
-    </message>
-    <message>
-        <source>LogOnNotStarted</source>
-        <translation>The log-on could not start: the log-on request could not be encrypted. Please check that the program's key files are installed.</translation>
-    </message>
-    <message>
-        <source>SessionNotInstalled</source>
-        <translation>The server accepted the log-on, but the session could not be set up; please log on again.</translation>
-    </message>
-    <message>
-        <source>DictionaryNotSaved</source>
-        <translation>Some of the words you added to the dictionary could not be saved on the server and will be lost. Do you want to log off anyway?</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>CannotParseReply.</source>
-        <translation>Cannot parse reply.</translation>
-    </message>
-</context>
-<context>
-    <name>NetworkDialog</name>
-    <message>
-        <source>ServerName</source>
-        <translation>Server name:</translation>
-    </message>
-    <message>
-        <source>ServerPort</source>
-        <translation>Server port:</translation>
-    </message>
-    <message>
-        <source>DefaultTimeZone</source>
-        <translation>Default time zone:</translation>
-    </message>
-</context>
-<context>
-    <name>NetworkSettingsDialog</name>
-    <message>
-        <source>NetworkSettingsDialogWindowTitle</source>
-        <translation>Network Settings</translation>
-    </message>
-</context>
-<context>
-    <name>LogonDialog</name>
-    <message>
-        <source>LogonDialogWindowTitle</source>
-        <translation>Log On</translation>
-    </message>
-    <message>
-        <source>UserName</source>
-        <translation>User name:</translation>
-    </message>
-    <message>
-        <source>UserPassword</source>
-        <translation>User password:</translation>
-    </message>
-    <message>
-        <source>ForgotUserName</source>
-        <translation>Forgot user name?</translation>
-    </message>
-    <message>
-        <source>ForgotPassword</source>
-        <translation>Forgot user password?</translation>
     </message>
 </context>
 </TS>

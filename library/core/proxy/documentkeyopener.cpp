@@ -40,7 +40,7 @@ bool OpenDocumentKey(DocumentKeyReader const& reader, AbstractViewWindow* view)
     if (!SessionUsersKeyTo(reader.documentId()).SerializeToString(&serialized)) {
         return false;
     }
-    emit view->deliverRequest(common::SelectDocumentKey, common::OpenDocumentAction, serialized);
+    view->sendRequest(common::SelectDocumentKey, common::OpenDocumentAction, serialized);
     return true;
 }
 
@@ -87,7 +87,7 @@ void DisablePropertyEmphasizeName(DocumentKeyReader const& reader, AbstractViewW
         .setProperty(DocumentKeyProxy::PropertyEmphasizeName, false);
     std::string serialized;
     if (request.SerializeToString(&serialized)) {
-        emit view->deliverRequest(common::UpdateDocumentKey, common::OpenDocumentKeyAction, serialized);
+        view->sendRequest(common::UpdateDocumentKey, common::OpenDocumentKeyAction, serialized);
     }
 }
 

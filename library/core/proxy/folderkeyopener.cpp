@@ -48,7 +48,7 @@ bool FolderKeyOpener::browseSubFolderKeys(AbstractViewWindow* documentBrowser) c
     if (!request.SerializeToString(&serialized)) {
         return false;
     }
-    emit documentBrowser->deliverRequest(common::SelectFolderKey, common::BrowseFolderKeys, serialized);
+    documentBrowser->sendRequest(common::SelectFolderKey, common::BrowseFolderKeys, serialized);
     return true;
 }
 
@@ -63,6 +63,6 @@ bool FolderKeyOpener::openDocumentBrowser(AbstractViewWindow* folderKeysView) co
     if (!request.SerializeToString(&serialized)) {
         return false;
     }
-    emit folderKeysView->deliverRequest(common::NewDocumentBrowser, common::OpenFolderKey, serialized);
+    folderKeysView->sendRequest(common::NewDocumentBrowser, common::OpenFolderKey, serialized);
     return true;
 }

@@ -33,6 +33,31 @@ ClientLogEvent::ClientLogEvent(QObject* parent) : LogEvent(parent)
 
 ClientLogEvent::~ClientLogEvent() = default;
 
+namespace {
+
+// The labels the events pass to label(); named here so that lupdate keeps
+// them in the catalogue.
+[[maybe_unused]] constexpr const char* Labels[] = {
+    QT_TRANSLATE_NOOP("ClientLogEvent", "documentDescription"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "documentId"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "documentIdList"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "documentName"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "folderDescription"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "folderId"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "folderIdList"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "folderName"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "messageId"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "messageIdList"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "messageSubject"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "userFirstName"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "userId"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "userIdList"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "userLastName"),
+    QT_TRANSLATE_NOOP("ClientLogEvent", "userMiddleName"),
+};
+
+} // namespace
+
 std::string ClientLogEvent::label(const char* key)
 {
     return QCoreApplication::translate("ClientLogEvent", key).toStdString();

@@ -56,24 +56,30 @@ QString LocalClockTime()
     return QLocale(QLocale::English).toString(local, QStringLiteral("MMM dd hh:mm:ss"));
 }
 
-QString ProtocolText()
+// The major and the minor protocol refusal each have a key of their own; both
+// read alike.
+QString ProtocolText(common::Ercode majorErcode)
 {
     const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(DownloadPage));
-    return AbstractConsoleView::tr("AuthenticateUserServiceInvalidMajorProtocolEr").arg(link);
+    const QString text = majorErcode == common::ServiceInvalidMinorProtocolEr
+                             ? AbstractConsoleView::tr("AuthenticateUserServiceInvalidMinorProtocolEr")
+                             : AbstractConsoleView::tr("AuthenticateUserServiceInvalidMajorProtocolEr");
+    return text.arg(link);
 }
 
 } // namespace
 
 AbstractConsoleView::AbstractConsoleView(QWidget* parent)
     : AbstractViewWindow(parent)
-    , m_logOnAction(makeAction(this, "AbstractConsoleView", "LogOn", QStringLiteral(":icons/32x32/log_in.png"),
-                               m_fileMenu))
-    , m_logOffAction(makeAction(this, "AbstractConsoleView", "LogOff", QStringLiteral(":icons/32x32/log_out.png"),
-                                m_fileMenu))
-    , m_networkSettingsAction(makeAction(this, "AbstractConsoleView", "NetworkSettings",
+    , m_logOnAction(makeAction(this, "AbstractConsoleView", QT_TRANSLATE_NOOP("AbstractConsoleView", "LogOn"),
+                               QStringLiteral(":icons/32x32/log_in.png"), m_fileMenu))
+    , m_logOffAction(makeAction(this, "AbstractConsoleView", QT_TRANSLATE_NOOP("AbstractConsoleView", "LogOff"),
+                                QStringLiteral(":icons/32x32/log_out.png"), m_fileMenu))
+    , m_networkSettingsAction(makeAction(this, "AbstractConsoleView",
+                                         QT_TRANSLATE_NOOP("AbstractConsoleView", "NetworkSettings"),
                                          QStringLiteral(":icons/32x32/client_network.png"), m_editMenu))
-    , m_viewLogAction(makeAction(this, "AbstractConsoleView", "ViewLog", QStringLiteral(":icons/32x32/history2.png"),
-                                 m_viewMenu))
+    , m_viewLogAction(makeAction(this, "AbstractConsoleView", QT_TRANSLATE_NOOP("AbstractConsoleView", "ViewLog"),
+                                 QStringLiteral(":icons/32x32/history2.png"), m_viewMenu))
     , m_aboutAction(addAboutAction())
     , m_logTextEdit(new QTextEdit())
     , modeLoggedOff(registerMode(-1, std::string()))
@@ -216,7 +222,7 @@ void AbstractConsoleView::authenticateUserReplyHandler(common::Opcode, common::O
     case common::ServiceInvalidMajorProtocolEr:
     case common::ServiceInvalidMinorProtocolEr:
         warning = true;
-        text = ProtocolText();
+        text = ProtocolText(majorErcode);
         break;
     case common::ServiceNoUserFoundEr:
         warning = true;

@@ -42,12 +42,16 @@ protected slots:
                               const std::string& request, const common::Ercode majorErcode,
                               const common::Ercode minorErcode, const std::string& reply);
 
-protected:
+public:
     // Sends a request up the bus. The bus is synchronous, so the reply comes
     // back before this returns; while it is on its way isOwnReply() tells
     // this window's reply from the same reply seen by every other window.
+    // Helpers that ask on a window's behalf (the key openers) send through
+    // here as well, or the window would not know the reply as its own.
     void sendRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
                      const std::string& request);
+
+protected:
     bool isOwnReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                     const std::string& request) const;
 

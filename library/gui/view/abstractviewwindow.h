@@ -53,7 +53,8 @@ public:
     // An action from a catalogue key family: the key's text in the context,
     // "<key>StatusTip" as status tip and "<key>ToolTip" as tool tip, each only
     // when the catalogue holds it. The action is named after the key, so that
-    // tests find it; it is appended to the menu when one is given.
+    // tests find it; it is appended to the menu when one is given. Callers
+    // mark the key with QT_TRANSLATE_NOOP, so that lupdate keeps it.
     static QAction* makeAction(QObject* parent, const char* context, const char* key,
                                const QString& iconPath = {}, QMenu* menu = nullptr,
                                const QString& shortcut = {});

@@ -169,6 +169,7 @@ void Mode::setMode(int mode)
         qWarning("Mode::setMode: unregistered mode %d!", mode);
         return;
     }
+    forgetDeletedObjects();
     const auto [first, last] = m_transitions.equal_range(m_currentMode);
     if (first != last) {
         bool allowed = false;
@@ -219,6 +220,17 @@ void Mode::leave(int mode)
 
 void Mode::setPropertyValues(const QList<PropertyValue>& values)
 {
-    for (const PropertyValue& value : values)
-        value.object->setProperty(value.property.c_str(), value.value);
+    // A slot of an earlier step of this change may have deleted an object.
+    for (const PropertyValue& value : values) {
+        if (!value.object.isNull())
+            value.object->setProperty(value.property.c_str(), value.value);
+    }
+}
+
+void Mode::forgetDeletedObjects()
+{
+    for (auto it = m_propertyValues.begin(); it != m_propertyValues.end();) {
+        std::erase_if(it->second, [](const PropertyValue& value) { return value.object.isNull(); });
+        it = it->second.empty() ? m_propertyValues.erase(it) : std::next(it);
+    }
 }

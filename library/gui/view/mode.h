@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 // The small machine that switches a window's user interface between its
@@ -22,7 +23,9 @@ public:
     enum Condition : int { Entering = 0, Leaving = 1 };
 
     struct PropertyValue {
-        QObject* object = nullptr;
+        // Not owned. A window may rebuild a pane or a wizard page and delete
+        // what it registered; the machine then skips and forgets the value.
+        QPointer<QObject> object;
         std::string property;
         QVariant value;
     };
@@ -67,6 +70,7 @@ private:
     void setPropertyValues(const QList<PropertyValue>& values);
     QList<PropertyValue> valuesOf(int mode, int condition) const;
     bool isRegistered(int mode) const;
+    void forgetDeletedObjects();
     const char* nameOf(int mode) const;
 
     int m_nextMode = 0;

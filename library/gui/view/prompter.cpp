@@ -1,8 +1,17 @@
 #include "prompter.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QUrl>
+#include <QWizard>
+
+#include "linguist.h"
 
 namespace utils {
 
@@ -18,6 +27,41 @@ T TakeFront(std::deque<T>& queue, T fallback)
     T front = std::move(queue.front());
     queue.pop_front();
     return front;
+}
+
+// An input dialog whose buttons read as the catalogue says, not as the
+// toolkit's own texts do.
+QInputDialog* NewInputDialog(QWidget* parent, const QString& title, const QString& label)
+{
+    auto* dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(label);
+    dialog->setOkButtonText(Linguist::tr("Ok"));
+    dialog->setCancelButtonText(Linguist::tr("Cancel"));
+    return dialog;
+}
+
+// Runs the dialog and reads the answer when it was accepted. The dialog is
+// on the heap: its parent may close and delete it while it runs.
+template <typename Read>
+auto RunInputDialog(QInputDialog* dialog, Read read) -> std::optional<decltype(read(*dialog))>
+{
+    const QPointer<QInputDialog> guard(dialog);
+    const int result = dialog->exec();
+    if (guard.isNull())
+        return std::nullopt;
+    std::optional<decltype(read(*dialog))> value;
+    if (result == QDialog::Accepted)
+        value = read(*dialog);
+    delete dialog;
+    return value;
+}
+
+void PrintIntoPdf(QPrinter& printer, const ScriptedPrompter::PrintAnswer& answer)
+{
+    printer.setOutputFileName(answer.pdfFile);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPrintRange(answer.selectionOnly ? QPrinter::Selection : QPrinter::AllPages);
 }
 
 } // namespace
@@ -38,26 +82,31 @@ std::optional<QString> Prompter::getText(QWidget* parent, const QString& title,
                                          const QString& label, QLineEdit::EchoMode echo,
                                          const QString& text)
 {
-    bool ok = false;
-    const QString value = QInputDialog::getText(parent, title, label, echo, text, &ok);
-    return ok ? std::optional<QString>(value) : std::nullopt;
+    QInputDialog* dialog = NewInputDialog(parent, title, label);
+    dialog->setTextEchoMode(echo);
+    dialog->setTextValue(text);
+    return RunInputDialog(dialog, [](const QInputDialog& d) { return d.textValue(); });
 }
 
 std::optional<QString> Prompter::getItem(QWidget* parent, const QString& title,
                                          const QString& label, const QStringList& items,
                                          int current, bool editable)
 {
-    bool ok = false;
-    const QString value = QInputDialog::getItem(parent, title, label, items, current, editable, &ok);
-    return ok ? std::optional<QString>(value) : std::nullopt;
+    QInputDialog* dialog = NewInputDialog(parent, title, label);
+    dialog->setComboBoxItems(items);
+    dialog->setTextValue(items.value(current));
+    dialog->setComboBoxEditable(editable);
+    return RunInputDialog(dialog, [](const QInputDialog& d) { return d.textValue(); });
 }
 
 std::optional<int> Prompter::getInt(QWidget* parent, const QString& title, const QString& label,
                                     int value, int minimum, int maximum, int step)
 {
-    bool ok = false;
-    const int result = QInputDialog::getInt(parent, title, label, value, minimum, maximum, step, &ok);
-    return ok ? std::optional<int>(result) : std::nullopt;
+    QInputDialog* dialog = NewInputDialog(parent, title, label);
+    dialog->setIntRange(minimum, maximum);
+    dialog->setIntValue(value);
+    dialog->setIntStep(step);
+    return RunInputDialog(dialog, [](const QInputDialog& d) { return d.intValue(); });
 }
 
 QString Prompter::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
@@ -81,6 +130,26 @@ QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
 int Prompter::exec(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+int Prompter::exec(QWizard& wizard)
+{
+    return wizard.exec();
+}
+
+int Prompter::exec(QPrintDialog& dialog)
+{
+    return dialog.exec();
+}
+
+int Prompter::exec(QPrintPreviewDialog& dialog)
+{
+    return dialog.exec();
+}
+
+bool Prompter::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 Prompter& Prompter::instance()
@@ -194,6 +263,49 @@ int ScriptedPrompter::exec(QDialog& dialog)
     const int result = onDialog ? onDialog(dialog) : QDialog::Rejected;
     dialog.setResult(result);
     return result;
+}
+
+int ScriptedPrompter::exec(QWizard& wizard)
+{
+    calls.push_back({Kind::Wizard, QMessageBox::NoIcon, wizard.windowTitle(), {}});
+    // Showing the wizard would start it at its first page.
+    wizard.restart();
+    const int result = onWizard ? onWizard(wizard) : QDialog::Rejected;
+    wizard.setResult(result);
+    return result;
+}
+
+int ScriptedPrompter::exec(QPrintDialog& dialog)
+{
+    const bool offersSelection = dialog.testOption(QAbstractPrintDialog::PrintSelection);
+    calls.push_back({Kind::Print, QMessageBox::NoIcon, dialog.windowTitle(),
+                     offersSelection ? QStringLiteral("selection") : QString()});
+    const PrintAnswer answer = TakeFront(printAnswers, PrintAnswer{});
+    const int result = answer.pdfFile.isNull() ? QDialog::Rejected : QDialog::Accepted;
+    if (result == QDialog::Accepted)
+        PrintIntoPdf(*dialog.printer(), answer);
+    dialog.setResult(result);
+    return result;
+}
+
+int ScriptedPrompter::exec(QPrintPreviewDialog& dialog)
+{
+    calls.push_back({Kind::PrintPreview, QMessageBox::NoIcon, dialog.windowTitle(), {}});
+    const PrintAnswer answer = TakeFront(printAnswers, PrintAnswer{});
+    const int result = answer.pdfFile.isNull() ? QDialog::Rejected : QDialog::Accepted;
+    if (result == QDialog::Accepted) {
+        // Printing from the preview paints the pages once more, onto the printer.
+        PrintIntoPdf(*dialog.printer(), answer);
+        emit dialog.paintRequested(dialog.printer());
+    }
+    dialog.setResult(result);
+    return result;
+}
+
+bool ScriptedPrompter::openUrl(const QUrl& url)
+{
+    calls.push_back({Kind::Url, QMessageBox::NoIcon, {}, url.toString()});
+    return browserOpens;
 }
 
 } // namespace utils

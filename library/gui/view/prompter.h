@@ -11,13 +11,18 @@
 #include <QStringList>
 
 class QDialog;
+class QPrintDialog;
+class QPrintPreviewDialog;
+class QUrl;
 class QWidget;
+class QWizard;
 
 namespace utils {
 
 // Every modal question a window asks goes through here: message boxes,
-// input dialogs, file dialogs and the window's own modal dialogs. Tests
-// install a replacement and answer without a user.
+// input dialogs, file dialogs, printing, the desktop browser, wizards and the
+// window's own modal dialogs. Tests install a replacement and answer without
+// a user.
 class Prompter {
 public:
     virtual ~Prompter();
@@ -44,6 +49,14 @@ public:
                                          const QString& directory);
     // Runs a modal dialog and gives its result code.
     virtual int exec(QDialog& dialog);
+    virtual int exec(QWizard& wizard);
+    // Accepted: the user chose to print, and the dialog's printer is set up.
+    virtual int exec(QPrintDialog& dialog);
+    // Accepted: the user printed from the preview, which has then painted its
+    // pages onto the dialog's printer.
+    virtual int exec(QPrintPreviewDialog& dialog);
+    // Opens a web address in the desktop's browser; false when none opened.
+    virtual bool openUrl(const QUrl& url);
 
     // The prompter in use; the toolkit's own dialogs unless one was installed.
     static Prompter& instance();
@@ -68,7 +81,8 @@ public:
 // user who cancels would).
 class ScriptedPrompter : public Prompter {
 public:
-    enum class Kind { Message, Text, Item, Int, OpenFile, SaveFile, Directory, Dialog };
+    enum class Kind { Message, Text, Item, Int, OpenFile, SaveFile, Directory, Dialog, Wizard, Print,
+                      PrintPreview, Url };
 
     struct Call {
         Kind kind;
@@ -99,6 +113,17 @@ public:
     QString getExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& directory) override;
     int exec(QDialog& dialog) override;
+    int exec(QWizard& wizard) override;
+    int exec(QPrintDialog& dialog) override;
+    int exec(QPrintPreviewDialog& dialog) override;
+    bool openUrl(const QUrl& url) override;
+
+    // How the user answers a print dialog or a print preview: print into
+    // this PDF file (a null name cancels), all pages or only the selection.
+    struct PrintAnswer {
+        QString pdfFile;
+        bool selectionOnly = false;
+    };
 
     std::deque<QMessageBox::StandardButton> buttons;
     std::deque<std::optional<QString>> texts;
@@ -106,6 +131,14 @@ public:
     std::deque<QString> fileNames;
     // Answers each modal dialog: may fill it in, and gives its result code.
     std::function<int(QDialog&)> onDialog;
+    // Answers each wizard, shown at its first page: may fill in pages and
+    // step on, and gives its result code.
+    std::function<int(QWizard&)> onWizard;
+    std::deque<PrintAnswer> printAnswers;
+    // Whether the desktop has a browser that opens what it is given.
+    bool browserOpens = true;
+    // For a print dialog the text is "selection" when the dialog offered to
+    // print only the selection; for a web address the text is the address.
     std::vector<Call> calls;
 
 private:

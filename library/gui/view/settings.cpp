@@ -6,6 +6,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
 #include "linguist.h"
 
 namespace {
@@ -37,6 +40,11 @@ Settings::Settings()
     : QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
                 QCoreApplication::applicationName())
 {
+}
+
+Settings* Settings::instance()
+{
+    return ACE_Singleton<Settings, ACE_Null_Mutex>::instance();
 }
 
 QList<QString> Settings::getPictureDirectories()

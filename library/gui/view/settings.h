@@ -19,6 +19,11 @@ public:
 
     Settings();
 
+    // The process-wide store of the text editor and the document editor
+    // options, made on first use (after start-up has named the application)
+    // and kept until exit. Stack instances read and write the same store.
+    static Settings* instance();
+
     QList<QString> getPictureDirectories();
     void setPictureDirectories(const QList<QString>& directories);
     void addPictureDirectory(const QString& directory);

@@ -1,12 +1,23 @@
+// The text catalogue, checked with Qt's own tools: lupdate reads the sources
+// the way it reads any Qt project's (tr() in every form, translate(),
+// QT_TRANSLATE_NOOP) and merges what it finds into a copy of the catalogue.
+// A text it finds without a translation, or an entry it marks as gone from
+// the sources, fails the check.
+//
+// After adding texts, bring the catalogue up to date from the source root with
+//     lupdate -locations none library product -ts resources/client_en.ts
+// and fill in the new translations.
+
 #include <map>
-#include <set>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -15,15 +26,15 @@ namespace {
 
 using Key = std::pair<QString, QString>;   // context, source key
 
-// The catalogue's source: every (context, key) with its English text; a
-// null text for a row that carries no translation.
-std::map<Key, QString> ReadCatalogueSource()
+struct Row {
+    QString translation;
+    QString type;   // "unfinished", "vanished", "obsolete" or empty
+};
+
+std::map<Key, Row> ReadCatalogue(const QByteArray& content)
 {
-    std::map<Key, QString> rows;
-    QFile file(QStringLiteral(TESSARIN_SOURCE_DIR "/resources/client_en.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        return rows;
-    QXmlStreamReader xml(&file);
+    std::map<Key, Row> rows;
+    QXmlStreamReader xml(content);
     QString context;
     QString source;
     while (!xml.atEnd()) {
@@ -35,73 +46,117 @@ std::map<Key, QString> ReadCatalogueSource()
         } else if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
-            const QString text = xml.readElementText();
-            rows[{context, source}] = unfinished ? QString() : text;
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            rows[{context, source}] = Row{xml.readElementText(), type};
         }
     }
     return rows;
 }
 
-// Every key the code of these rooms looks up, by the three forms the code
-// uses: Linguist::tr("Key"), QCoreApplication::translate("Context", "Key")
-// and makeAction(parent, "Context", "Key", ...).
-std::set<Key> KeysLookedUp(const QStringList& rooms)
+QByteArray ReadFile(const QString& path)
 {
-    static const QRegularExpression linguist(QString::fromLatin1(R"re(Linguist::tr\(\s*"([^"]+)")re"));
-    static const QRegularExpression translate(
-        QString::fromLatin1(R"re(translate\(\s*"(\w+)"\s*,\s*"([^"]+)")re"));
-    static const QRegularExpression action(
-        QString::fromLatin1(R"re(makeAction\([^;"]*"(\w+)"\s*,\s*"(\w+)")re"));
-    std::set<Key> keys;
-    for (const QString& room : rooms) {
-        QDirIterator files(QStringLiteral(TESSARIN_SOURCE_DIR "/") + room,
-                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            // Comments name the forms without looking anything up.
-            static const QRegularExpression comment(QStringLiteral("//[^\n]*"));
-            const QString code = QString::fromUtf8(file.readAll()).remove(comment);
-            for (const auto& m : linguist.globalMatch(code))
-                keys.insert({QStringLiteral("Linguist"), m.captured(1)});
-            for (const auto& m : translate.globalMatch(code))
-                keys.insert({m.captured(1), m.captured(2)});
-            for (const auto& m : action.globalMatch(code))
-                keys.insert({m.captured(1), m.captured(2)});
-        }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Finding {
+    QString context;
+    QString source;
+    QString problem;
+
+    bool operator==(const Finding&) const = default;
+};
+
+void PrintTo(const Finding& finding, std::ostream* out)
+{
+    *out << finding.context.toStdString() << " / " << finding.source.toStdString() << ": "
+         << finding.problem.toStdString();
+}
+
+const QString NoTranslation = QStringLiteral("no translation");
+const QString NotInTheSources = QStringLiteral("not in the sources");
+
+struct CatalogueCheck {
+    bool ran = false;
+    QString log;
+    QByteArray original;
+    QByteArray updated;   // the catalogue as lupdate writes it back
+    std::vector<Finding> findings;
+};
+
+// Runs lupdate over the source folders into a copy of the catalogue and
+// reports every entry of the result that is not in order.
+CatalogueCheck CheckCatalogue(const QStringList& sourceFolders, const QString& catalogue)
+{
+    CatalogueCheck check;
+    QTemporaryDir work;
+    if (!work.isValid())
+        return check;
+    check.original = ReadFile(catalogue);
+    const QString copy = work.filePath(QStringLiteral("catalogue.ts"));
+    if (check.original.isEmpty() || !QFile::copy(catalogue, copy))
+        return check;
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral(TESSARIN_LUPDATE),
+                  QStringList{QStringLiteral("-locations"), QStringLiteral("none")} + sourceFolders
+                      + QStringList{QStringLiteral("-ts"), copy});
+    const bool finished = lupdate.waitForFinished(120000);
+    check.log = QString::fromLocal8Bit(lupdate.readAll());
+    check.ran = finished && lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0;
+    check.updated = ReadFile(copy);
+
+    for (const auto& [key, row] : ReadCatalogue(check.updated)) {
+        if (row.type == QLatin1String("vanished") || row.type == QLatin1String("obsolete"))
+            check.findings.push_back({key.first, key.second, NotInTheSources});
+        else if (row.type == QLatin1String("unfinished") || row.translation.isEmpty())
+            check.findings.push_back({key.first, key.second, NoTranslation});
     }
-    return keys;
+    return check;
 }
 
-const QStringList Rooms{QStringLiteral("library/gui/log"), QStringLiteral("library/gui/view"), QStringLiteral("library/gui/dialog"),
-                        QStringLiteral("library/core/proxy"),
-                        QStringLiteral("product/client/view"),
-                        QStringLiteral("tests/library/gui")};
+const QString SourceRoot = QStringLiteral(TESSARIN_SOURCE_DIR);
+const QString Fixture = SourceRoot + QStringLiteral("/tests/library/gui/view/cataloguefixture");
 
-TEST(Catalogue, EveryKeyTheCodeLooksUpIsInTheCatalogue)
+TEST(CatalogueCheck, FailsOnTextsWithoutTranslationInEveryFormAndOnEntriesGoneFromTheSources)
 {
-    const auto rows = ReadCatalogueSource();
-    ASSERT_FALSE(rows.empty());
-    const auto keys = KeysLookedUp(Rooms);
-    ASSERT_FALSE(keys.empty());
-    for (const Key& key : keys)
-        EXPECT_TRUE(rows.count(key) != 0) << key.first.toStdString() << " / " << key.second.toStdString();
+    const CatalogueCheck check = CheckCatalogue({Fixture + QStringLiteral("/source")},
+                                                Fixture + QStringLiteral("/fixture_en.ts"));
+    ASSERT_TRUE(check.ran) << check.log.toStdString();
+    const QString window = QStringLiteral("FixtureWindow");
+    EXPECT_EQ(check.findings, (std::vector<Finding>{
+                                  {window, QStringLiteral("ClassScopeText"), NoTranslation},
+                                  {window, QStringLiteral("Farewell"), NotInTheSources},
+                                  {window, QStringLiteral("QualifiedText"), NoTranslation},
+                                  {QStringLiteral("QObject"), QStringLiteral("PlainObjectText"), NoTranslation},
+                              }));
+    EXPECT_NE(check.updated, check.original);
 }
 
-TEST(Catalogue, TheCompiledCatalogueGivesEveryTranslatedTextTheCodeLooksUp)
+TEST(CatalogueCheck, EveryTextOfTheClientIsTranslatedAndEveryEntryIsStillUsed)
 {
-    const auto rows = ReadCatalogueSource();
-    for (const Key& key : KeysLookedUp(Rooms)) {
-        const auto row = rows.find(key);
-        if (row == rows.end() || row->second.isNull())
+    const CatalogueCheck check = CheckCatalogue({SourceRoot + QStringLiteral("/library"), SourceRoot + QStringLiteral("/product")},
+                                                SourceRoot + QStringLiteral("/resources/client_en.ts"));
+    ASSERT_TRUE(check.ran) << check.log.toStdString();
+    EXPECT_TRUE(check.findings.empty()) << ::testing::PrintToString(check.findings);
+    // What lupdate writes back is what is stored: the catalogue is kept in
+    // its form, so that running lupdate never reorders a merged entry away.
+    EXPECT_TRUE(check.updated == check.original)
+        << "resources/client_en.ts is not in the form lupdate writes; run lupdate as the head of this file says";
+}
+
+TEST(CatalogueCheck, TheCompiledCatalogueGivesEveryTranslation)
+{
+    const auto rows = ReadCatalogue(ReadFile(SourceRoot + QStringLiteral("/resources/client_en.ts")));
+    ASSERT_GT(rows.size(), 300u);
+    for (const auto& [key, row] : rows) {
+        if (!row.type.isEmpty())
             continue;
-        EXPECT_EQ(QCoreApplication::translate(key.first.toUtf8().constData(),
-                                              key.second.toUtf8().constData()),
-                  row->second)
-            << key.second.toStdString();
+        EXPECT_EQ(QCoreApplication::translate(key.first.toUtf8().constData(), key.second.toUtf8().constData()),
+                  row.translation)
+            << key.first.toStdString() << " / " << key.second.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,51 @@ TEST_F(ModeTree, EnabledTableWritesEachRowOnEntering)
     mode.setMode(0);
     EXPECT_TRUE(logOn.isEnabled());
     EXPECT_FALSE(logOff.isEnabled());
+}
+
+// A window that rebuilds a pane deletes the widgets it registered; the next
+// change of mode must neither touch them nor keep them.
+TEST_F(ModeTree, DeletedObjectsAreSkippedAndForgotten)
+{
+    WarningLog warnings;
+    QAction kept(nullptr);
+    auto* pane = new QWidget;
+    auto* rebuilt = new QAction(nullptr);
+    mode.registerEnabled({{0, {&kept, pane, rebuilt}, {}}, {4, {}, {&kept, pane, rebuilt}}});
+    mode.registerProp(1, Mode::Leaving, rebuilt, "visible", false);
+    mode.setMode(1);
+    delete pane;
+    delete rebuilt;
+    mode.setMode(4);
+    EXPECT_FALSE(kept.isEnabled());
+    mode.setMode(0);
+    EXPECT_TRUE(kept.isEnabled());
+    // An object made after the deletions starts with no values of its own.
+    QAction successor(nullptr);
+    successor.setEnabled(false);
+    mode.registerProp(0, Mode::Entering, &successor, "enabled", true);
+    mode.setMode(0);
+    EXPECT_TRUE(successor.isEnabled());
+    EXPECT_FALSE(mode.getModeProp(4, Mode::Entering, &successor, "enabled").isValid());
+    EXPECT_TRUE(warnings.lines.empty());
+}
+
+// A slot that runs while the mode is entered may delete an object whose value
+// comes later in the same change.
+TEST_F(ModeTree, ObjectDeletedDuringTheChangeIsSkipped)
+{
+    auto* pane = new QWidget;
+    pane->setEnabled(false);
+    mode.registerProp(2, Mode::Entering, pane, "enabled", true);
+    QObject::connect(&mode, &Mode::enterMode, [&pane](int id) {
+        if (id == 1) {
+            delete pane;
+            pane = nullptr;
+        }
+    });
+    mode.setMode(2);
+    EXPECT_EQ(pane, nullptr);
+    EXPECT_EQ(mode.getMode(), 2);
 }
 
 TEST(Mode, FreshMachineHasNoCurrentMode)

@@ -1,12 +1,228 @@
+#include <functional>
+
+#include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWizard>
+#include <QWizardPage>
 
 #include <gtest/gtest.h>
 
 #include "prompter.h"
 
 namespace {
+
+bool IsPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-" && file.size() > 100;
+}
+
+// A document with a selection, as an editor holds it when the user prints.
+class PrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_directory.isValid());
+        m_editor.setPlainText(QStringLiteral("The first line.\nThe second line."));
+        QTextCursor cursor(m_editor.document());
+        cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        m_editor.setTextCursor(cursor);
+    }
+    QString pdf(const char* name) const { return m_directory.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_directory;
+    QTextEdit m_editor;
+    utils::ScriptedPrompter m_prompter;
+};
+
+TEST_F(PrintTest, PrintDialogAnsweredPrintsIntoThePdfFile)
+{
+    m_prompter.printAnswers = {{pdf("all.pdf"), false}, {pdf("selection.pdf"), true}};
+    for (const char* name : {"all.pdf", "selection.pdf"}) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer);
+        dialog.setWindowTitle(QStringLiteral("Print Dialog"));
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, m_editor.textCursor().hasSelection());
+        ASSERT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Accepted);
+        m_editor.print(&printer);
+        EXPECT_TRUE(IsPdf(pdf(name))) << name;
+    }
+    ASSERT_EQ(m_prompter.calls.size(), 2u);
+    EXPECT_EQ(m_prompter.calls[0].kind, utils::ScriptedPrompter::Kind::Print);
+    EXPECT_EQ(m_prompter.calls[0].title, QStringLiteral("Print Dialog"));
+    EXPECT_EQ(m_prompter.calls[0].text, QStringLiteral("selection"));
+}
+
+TEST_F(PrintTest, PrintDialogCancelledLeavesThePrinterAlone)
+{
+    m_prompter.printAnswers = {{QString(), false}};
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    EXPECT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Rejected);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(printer.outputFileName().isEmpty());
+    EXPECT_TRUE(m_prompter.calls.at(0).text.isEmpty());
+    // With no answer left the user cancels as well.
+    EXPECT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Rejected);
+}
+
+TEST_F(PrintTest, PreviewPaintsOntoThePrinterOnlyWhenTheUserPrints)
+{
+    m_prompter.printAnswers = {{pdf("preview.pdf"), false}, {QString(), false}};
+    int painted = 0;
+    for (const int expected : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog dialog(&printer);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* onto) {
+            ++painted;
+            m_editor.print(onto);
+        });
+        EXPECT_EQ(utils::Prompter::instance().exec(dialog), expected);
+    }
+    EXPECT_EQ(painted, 1);
+    EXPECT_TRUE(IsPdf(pdf("preview.pdf")));
+    ASSERT_EQ(m_prompter.calls.size(), 2u);
+    EXPECT_EQ(m_prompter.calls[1].kind, utils::ScriptedPrompter::Kind::PrintPreview);
+}
+
+TEST(ScriptedPrompterTest, WebAddressesGoToTheBrowserAndAreRecorded)
+{
+    utils::ScriptedPrompter prompter;
+    EXPECT_TRUE(utils::Prompter::instance().openUrl(QUrl(QStringLiteral("https://example.org/a?b=c"))));
+    prompter.browserOpens = false;
+    EXPECT_FALSE(utils::Prompter::instance().openUrl(QUrl(QStringLiteral("https://example.org/"))));
+    ASSERT_EQ(prompter.calls.size(), 2u);
+    EXPECT_EQ(prompter.calls[0].kind, utils::ScriptedPrompter::Kind::Url);
+    EXPECT_EQ(prompter.calls[0].text, QStringLiteral("https://example.org/a?b=c"));
+}
+
+// Asks for a name the wizard cannot go on without.
+class NamePage : public QWizardPage {
+public:
+    NamePage()
+    {
+        auto* name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("name"));
+        (new QVBoxLayout(this))->addWidget(name);
+        registerField(QStringLiteral("name*"), name);
+    }
+};
+
+class NameWizard : public QWizard {
+public:
+    NameWizard()
+    {
+        firstId = addPage(new NamePage);
+        lastId = addPage(new QWizardPage);
+        setWindowTitle(QStringLiteral("Name Wizard"));
+    }
+    int firstId;
+    int lastId;
+};
+
+TEST(ScriptedPrompterTest, AWizardStartsAtItsFirstPageAndIsWalkedByTheScript)
+{
+    utils::ScriptedPrompter prompter;
+    NameWizard wizard;
+    wizard.next();   // left over from an earlier run; the wizard starts afresh
+    int startedAt = -2;
+    prompter.onWizard = [&startedAt](QWizard& w) {
+        startedAt = w.currentId();
+        EXPECT_FALSE(w.button(QWizard::NextButton)->isEnabled());
+        w.currentPage()->findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("Ann"));
+        w.button(QWizard::NextButton)->click();
+        return w.currentId() == 1 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    EXPECT_EQ(utils::Prompter::instance().exec(wizard), QDialog::Accepted);
+    EXPECT_EQ(startedAt, wizard.firstId);
+    EXPECT_EQ(wizard.currentId(), wizard.lastId);
+    EXPECT_EQ(wizard.field(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    ASSERT_EQ(prompter.calls.size(), 1u);
+    EXPECT_EQ(prompter.calls[0].kind, utils::ScriptedPrompter::Kind::Wizard);
+    EXPECT_EQ(prompter.calls[0].title, QStringLiteral("Name Wizard"));
+
+    prompter.onWizard = nullptr;
+    EXPECT_EQ(utils::Prompter::instance().exec(wizard), QDialog::Rejected);
+}
+
+// Marks the two shared button texts, so that a test sees whether a dialog
+// took them from the catalogue or from the toolkit.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "Linguist") == 0 && (qstrcmp(sourceText, "Ok") == 0 || qstrcmp(sourceText, "Cancel") == 0))
+            return QStringLiteral("catalogue:") + QLatin1String(sourceText);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+struct InputCase {
+    const char* name;
+    std::function<bool()> ask;   // runs the toolkit's dialog; true when the answer read back
+};
+
+class ToolkitInputDialog : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(ToolkitInputDialog, ShowsTheCatalogueButtonTextsAndReturnsTheAnswer)
+{
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QStringList buttonTexts;
+    // Answers as soon as the dialog shows, from inside its modal loop.
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&buttonTexts, &answer] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+                buttonTexts.append(button->text());
+            if (dialog->inputMode() == QInputDialog::IntInput)
+                dialog->setIntValue(dialog->intValue() + 1);
+            else
+                dialog->setTextValue(dialog->textValue() + QStringLiteral("!"));
+            answer.stop();
+            dialog->accept();
+        }
+    });
+    answer.start();
+    EXPECT_TRUE(GetParam().ask());
+    QCoreApplication::removeTranslator(&translator);
+    buttonTexts.sort();
+    EXPECT_EQ(buttonTexts, (QStringList{QStringLiteral("catalogue:Cancel"), QStringLiteral("catalogue:Ok")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ToolkitInputDialog, ::testing::Values(
+    InputCase{"Text", [] {
+        return utils::Prompter::instance().getText(nullptr, "T", "L", QLineEdit::Normal, "typed")
+               == std::optional<QString>("typed!");
+    }},
+    InputCase{"Item", [] {
+        return utils::Prompter::instance().getItem(nullptr, "T", "L", {"a", "b"}, 1, true)
+               == std::optional<QString>("b!");
+    }},
+    InputCase{"Int", [] {
+        return utils::Prompter::instance().getInt(nullptr, "T", "L", 20, 20, 9999, 1) == std::optional<int>(21);
+    }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ScriptedPrompterTest, AnswersFromItsQueuesAndRecordsTheQuestions)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guitestenvironment.h"
 #include "settings.h"
 
 namespace {
@@ -91,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(Table, HomePage, ::testing::Values(
     HomePageCase{5, "", "HomePageChoice5Url"},
     HomePageCase{7, "", "HomePageChoice1Url"},
     HomePageCase{"not a number", "", "HomePageChoice1Url"}));
+
+// The editors keep one store for the whole process; what it holds is what a
+// window's own instance reads, and it lives in this run's private directory.
+TEST_F(SettingsTest, TheProcessWideStoreIsTheSameStoreAsEveryInstance)
+{
+    Settings* shared = Settings::instance();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(Settings::instance(), shared);
+    EXPECT_EQ(shared->fileName(), Settings().fileName());
+    EXPECT_TRUE(shared->fileName().startsWith(guitest::ConfigDirectory() + "/")) << shared->fileName().toStdString();
+
+    shared->addPictureDirectory("/from/the/editor");
+    EXPECT_EQ(Settings().getPictureDirectories(), (QList<QString>{"/from/the/editor"}));
+    Settings().addPictureDirectory("/from/a/window");
+    EXPECT_EQ(shared->getPictureDirectories(), (QList<QString>{"/from/the/editor", "/from/a/window"}));
+
+    shared->sync();
+    const QSettings onDisk(shared->fileName(), QSettings::IniFormat);
+    EXPECT_EQ(onDisk.value("MachineSettings/PictureDirectories/size").toInt(), 2);
+}
 
 TEST_F(SettingsTest, ObjectNameGroupNeedsAnObjectName)
 {

@@ -1,0 +1,90 @@
+// The console driven through the whole client: start-up opens it, its Log on
+// and Log off commands run over the real bus to the loopback test server.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include "applicationcomponent.h"
+#include "consoleview.h"
+#include "cryptographer.h"
+#include "registry.h"
+#include "windowharness.h"
+
+namespace {
+
+using utils::ScriptedPrompter;
+
+int Boxes(const ScriptedPrompter& prompter, QMessageBox::Icon icon)
+{
+    return static_cast<int>(std::count_if(prompter.calls.begin(), prompter.calls.end(), [icon](const auto& call) {
+        return call.kind == ScriptedPrompter::Kind::Message && call.icon == icon;
+    }));
+}
+
+const brel::data::User& SessionUser()
+{
+    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
+}
+
+TEST(ConsoleThroughTheApplication, StartUpOpensOneConsoleLoggedOff)
+{
+    harness::WindowHarness client;
+    ASSERT_TRUE(client.ready());
+    EXPECT_EQ(client.windows<ConsoleView>().size(), 1u);
+    EXPECT_TRUE(client.console()->isVisible());
+    EXPECT_FALSE(client.loggedOn());
+    EXPECT_FALSE(client.trigger("LogOff"));
+    EXPECT_TRUE(client.prompter().calls.empty());
+}
+
+TEST(ConsoleThroughTheApplication, LogsOnAndOffOverTheBus)
+{
+    harness::WindowHarness client;
+    ASSERT_TRUE(client.ready());
+
+    ASSERT_TRUE(client.logOn());
+    const std::int32_t session = client.sessionId();
+    EXPECT_TRUE(client.serverHoldsSession());
+    EXPECT_EQ(SessionUser().user_id(), 1);
+    EXPECT_TRUE(client.console()->windowTitle().endsWith(QStringLiteral(" @ 127.0.0.1]")))
+        << client.console()->windowTitle().toStdString();
+    ASSERT_EQ(client.prompter().calls.size(), 1u);
+    EXPECT_EQ(client.prompter().calls[0].kind, ScriptedPrompter::Kind::Dialog);
+
+    ASSERT_TRUE(client.logOff());
+    EXPECT_FALSE(client.server().hasSession(session));
+    EXPECT_EQ(client.console()->windowTitle(), QStringLiteral("Console"));
+    EXPECT_EQ(SessionUser().ByteSizeLong(), 0u);
+    EXPECT_TRUE(Cryptographer::instance()->isClear());
+    EXPECT_EQ(Boxes(client.prompter(), QMessageBox::Question), 1);
+}
+
+TEST(ConsoleThroughTheApplication, TheMultiFactorCodeIsAskedAndChecked)
+{
+    harness::WindowHarness client;
+    ASSERT_TRUE(client.ready());
+    ASSERT_TRUE(client.logOn(testserver::MultiFactorUserName, testserver::MultiFactorPassword,
+                             std::string(testserver::MultiFactorCode)));
+    EXPECT_TRUE(client.serverHoldsSession());
+    EXPECT_EQ(Boxes(client.prompter(), QMessageBox::Warning), 0);
+    ASSERT_TRUE(client.logOff());
+    EXPECT_FALSE(client.serverHoldsSession());
+}
+
+TEST(ConsoleThroughTheApplication, AWrongPasswordIsShownAndOpensNoSession)
+{
+    harness::WindowHarness client;
+    ASSERT_TRUE(client.ready());
+    EXPECT_FALSE(client.logOn(testserver::DemoUserName, "not-the-password"));
+    EXPECT_EQ(Boxes(client.prompter(), QMessageBox::Warning), 1);
+    EXPECT_FALSE(client.serverHoldsSession());
+    // The console stays usable: the right password logs on.
+    EXPECT_TRUE(client.logOn());
+    EXPECT_TRUE(client.serverHoldsSession());
+}
+
+}  // namespace
