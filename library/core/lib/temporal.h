@@ -52,7 +52,9 @@ public:
     // A negative part makes the whole duration negative: (1, -30, 0) is
     // minus one hour and thirty minutes.
     Time(int hours, int minutes, int seconds, TimeZone const& zone);
-    // "hh:mm:ss" with an optional fraction.
+    // "hh:mm:ss" with an optional sign and fraction (the strict duration
+    // text). A text of any other form gives a Time without duration or
+    // instant, whose texts read "not-a-date-time"; it never throws.
     Time(std::string const& text, TimeZone const& zone);
 
     boost::posix_time::time_duration getTimeDuration() const;

@@ -220,6 +220,29 @@ TEST_F(TimeTest, ReadsDelimitedText)
     EXPECT_EQ(Time(std::string("-01:30:00"), utc).getTimeDuration(), -(hours(1) + minutes(30)));
 }
 
+class TimeUnreadableTest : public TemporalTest, public ::testing::WithParamInterface<char const*>
+{
+};
+
+// A text that is not a time never reaches the date library's reader, which
+// overflows on a '/' where a digit belongs; the Time has no instant.
+TEST_P(TimeUnreadableTest, HasNoInstantAndNeverThrows)
+{
+    const ScopedTz tz(BerlinRules);
+    const utils::Clock::Pin pin(Utc("2021-01-15 12:00:00"));
+    const TimeZone berlin(std::string("Europe/Berlin"));
+    const Time time(std::string(GetParam()), berlin);
+    EXPECT_TRUE(time.getTimeDuration().is_not_a_date_time());
+    EXPECT_EQ(time.getUniversalTime(), "not-a-date-time");
+    EXPECT_EQ(time.getLocalTime(), "not-a-date-time");
+    EXPECT_EQ(time.getLocalTime(TimeZone(std::string("America/New_York"))), "not-a-date-time");
+    EXPECT_EQ(time - Time(9, 0, 0, berlin), "not-a-date-time");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TimeUnreadableTest,
+                         ::testing::Values("", "08:/00000", "+00:/00000", "ab:cd:ef", "09:30", "09:61:00",
+                                           "09:30:00 ", "09:30:00,5"));
+
 TEST_F(TimeTest, AnUnknownZoneReadsTheTimeAsUtc)
 {
     const Time time(9, 30, 0, TimeZone(std::string("Nowhere/Else")));
