@@ -79,9 +79,11 @@ std::string TimeZone::getDaylightSavingTimePeriod() const
     }
     const auto year = utils::Clock::localTime().date().year();
     const ptime start = m_timeZone->dst_local_start_time(year);
-    const ptime end = m_timeZone->dst_local_end_time(year);
+    ptime end = m_timeZone->dst_local_end_time(year);
     if (!(start < end)) {
-        return {};
+        // A summer that spans the new year: the one that starts this year
+        // ends in the next.
+        end = m_timeZone->dst_local_end_time(year + 1);
     }
     return utils::FormatPosixTime(start, "%m/%d/%y") + " - " + utils::FormatPosixTime(end, "%m/%d/%y");
 }

@@ -31,8 +31,9 @@ public:
     bool hasDaylightSavingTime() const;
     // The abbreviation in force at this moment.
     std::string getTimeZoneAbbrev() const;
-    // This year's period as "%m/%d/%y - %m/%d/%y"; "" when the zone has none
-    // or when it spans the turn of the year.
+    // This year's period as "%m/%d/%y - %m/%d/%y"; "" when the zone has none.
+    // A summer that spans the turn of the year is the one that starts this
+    // year, so its end lies in the next.
     std::string getDaylightSavingTimePeriod() const;
     // Whether a local date-time of the zone lies in daylight-saving time of
     // its own year.

@@ -117,20 +117,24 @@ class TimeZonePeriodTest : public TemporalTest, public ::testing::WithParamInter
 {
 };
 
-TEST_P(TimeZonePeriodTest, ShowsThisYearsSummerUnlessItSpansTheNewYear)
+TEST_P(TimeZonePeriodTest, ShowsTheSummerThatStartsThisYear)
 {
     const ScopedTz tz("UTC");
     const utils::Clock::Pin pin(Utc("2021-06-01 12:00:00"));
     EXPECT_EQ(TimeZone(std::string(GetParam().region)).getDaylightSavingTimePeriod(), GetParam().period);
 }
 
-// The n-th weekday of each rule in 2021, by python3's calendar module.
+// The n-th weekday of each rule in 2021, by python3's calendar module. A
+// southern summer starts this year and ends in the next.
 INSTANTIATE_TEST_SUITE_P(Regions, TimeZonePeriodTest,
                          ::testing::Values(PeriodCase{"America/New_York", "03/14/21 - 11/07/21"},
                                            PeriodCase{"Europe/Berlin", "03/28/21 - 10/31/21"},
                                            PeriodCase{"America/Godthab", "03/27/21 - 10/30/21"},
-                                           PeriodCase{"Asia/Kolkata", ""}, PeriodCase{"Australia/Sydney", ""},
-                                           PeriodCase{"Australia/Lord_Howe", ""}));
+                                           PeriodCase{"Asia/Kolkata", ""},
+                                           PeriodCase{"Australia/Sydney", "10/03/21 - 04/03/22"},
+                                           PeriodCase{"Australia/Lord_Howe", "10/03/21 - 04/03/22"},
+                                           PeriodCase{"Pacific/Auckland", "09/26/21 - 04/03/22"},
+                                           PeriodCase{"America/Sao_Paulo", "10/17/21 - 02/20/22"}));
 
 TEST_F(TimeZoneTest, ThisYearIsTheMachinesLocalYear)
 {
