@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <boost/date_time/posix_time/time_parsers.hpp>
 
 #include "timetext.h"
 
@@ -19,7 +20,7 @@ using boost::posix_time::time_duration;
 struct DurationCase
 {
     char const* text;
-    std::optional<time_duration> duration;
+    time_duration duration;
 };
 
 void PrintTo(DurationCase const& c, std::ostream* out)
@@ -27,17 +28,24 @@ void PrintTo(DurationCase const& c, std::ostream* out)
     *out << '"' << c.text << '"';
 }
 
-class DurationTextTest : public ::testing::TestWithParam<DurationCase>
+class ReadableDurationTest : public ::testing::TestWithParam<DurationCase>
 {
 };
 
-TEST_P(DurationTextTest, ReadsOnlyTheStrictForm)
+TEST_P(ReadableDurationTest, GivesItsDuration)
 {
     EXPECT_EQ(utils::ReadDurationText(GetParam().text), GetParam().duration);
 }
 
+// A text of the strict form means what it meant to the date library's own
+// reader, which the zone table's loader still runs after the check.
+TEST_P(ReadableDurationTest, MeansWhatItMeansToTheDateLibrary)
+{
+    EXPECT_EQ(boost::posix_time::duration_from_string(GetParam().text), GetParam().duration);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Readable, DurationTextTest,
+    Texts, ReadableDurationTest,
     ::testing::Values(DurationCase{"09:30:15", hours(9) + minutes(30) + seconds(15)},
                       DurationCase{"9:30:15", hours(9) + minutes(30) + seconds(15)},
                       DurationCase{"00:00:00", time_duration(0, 0, 0)},
@@ -52,21 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"09:30:00.123456789", hours(9) + minutes(30) + microseconds(123456)},
                       DurationCase{"-01:00:00.25", -(hours(1) + microseconds(250000))}));
 
+class UnreadableDurationTest : public ::testing::TestWithParam<char const*>
+{
+};
+
+TEST_P(UnreadableDurationTest, GivesNothing)
+{
+    EXPECT_EQ(utils::ReadDurationText(GetParam()), std::nullopt);
+}
+
 // What the date library's reader would take, and overflow on, or guess at.
-INSTANTIATE_TEST_SUITE_P(
-    Unreadable, DurationTextTest,
-    ::testing::Values(DurationCase{"", std::nullopt}, DurationCase{"08:/00000", std::nullopt},
-                      DurationCase{"+00:/00000", std::nullopt}, DurationCase{"/8:00:00", std::nullopt},
-                      DurationCase{"08:00:/0", std::nullopt}, DurationCase{"08:00:00./", std::nullopt},
-                      DurationCase{"08:00", std::nullopt}, DurationCase{"8", std::nullopt},
-                      DurationCase{"08:60:00", std::nullopt}, DurationCase{"08:00:60", std::nullopt},
-                      DurationCase{"08:0:00", std::nullopt}, DurationCase{"08-00-00", std::nullopt},
-                      DurationCase{"08.00.00", std::nullopt}, DurationCase{"08:00:00,5", std::nullopt},
-                      DurationCase{"08:00:00.", std::nullopt}, DurationCase{"08:00:00.1234567890", std::nullopt},
-                      DurationCase{"12345:00:00", std::nullopt}, DurationCase{"--08:00:00", std::nullopt},
-                      DurationCase{"+-08:00:00", std::nullopt}, DurationCase{" 08:00:00", std::nullopt},
-                      DurationCase{"08:00:00\n", std::nullopt}, DurationCase{"08:00:00Z", std::nullopt},
-                      DurationCase{"ab:cd:ef", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Texts, UnreadableDurationTest,
+                         ::testing::Values("", "08:/00000", "+00:/00000", "/8:00:00", "08:00:/0", "08:00:00./",
+                                           "08:00", "8", "08:60:00", "08:00:60", "08:0:00", "08-00-00", "08.00.00",
+                                           "08:00:00,5", "08:00:00.", "08:00:00.1234567890", "12345:00:00",
+                                           "--08:00:00", "+-08:00:00", " 08:00:00", "08:00:00\n", "08:00:00Z",
+                                           "ab:cd:ef"));
 
 struct RuleCase
 {
