@@ -3,10 +3,10 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 #include <boost/date_time/gregorian/gregorian_types.hpp>
-#include <boost/date_time/posix_time/time_parsers.hpp>
 
 #include "clock.h"
 #include "timeformat.h"
+#include "timetext.h"
 #include "timezonedatabase.h"
 
 namespace {
@@ -79,9 +79,11 @@ std::string TimeZone::getDaylightSavingTimePeriod() const
     }
     const auto year = utils::Clock::localTime().date().year();
     const ptime start = m_timeZone->dst_local_start_time(year);
-    const ptime end = m_timeZone->dst_local_end_time(year);
+    ptime end = m_timeZone->dst_local_end_time(year);
     if (!(start < end)) {
-        return {};
+        // A summer that spans the new year: the one that starts this year
+        // ends in the next.
+        end = m_timeZone->dst_local_end_time(year + 1);
     }
     return utils::FormatPosixTime(start, "%m/%d/%y") + " - " + utils::FormatPosixTime(end, "%m/%d/%y");
 }
@@ -108,7 +110,7 @@ Time::Time(int hours, int minutes, int seconds, TimeZone const& zone)
 }
 
 Time::Time(std::string const& text, TimeZone const& zone)
-    : Time(boost::posix_time::duration_from_string(text), zone)
+    : Time(utils::ReadDurationText(text).value_or(time_duration(boost::posix_time::not_a_date_time)), zone)
 {
 }
 
@@ -117,7 +119,10 @@ Time::Time(time_duration const& duration, TimeZone const& zone)
     , m_timeZone(zone)
     , m_today(utils::Clock::localTime().date())
     , m_naiveDateTime(m_today, duration)
-    , m_localDateTime(m_today, duration, zone.getTimeZone(), local_date_time::NOT_DATE_TIME_ON_ERROR)
+    , m_localDateTime(duration.is_special()
+                          ? local_date_time(boost::posix_time::not_a_date_time, zone.getTimeZone())
+                          : local_date_time(m_today, duration, zone.getTimeZone(),
+                                            local_date_time::NOT_DATE_TIME_ON_ERROR))
 {
 }
 

@@ -31,8 +31,9 @@ public:
     bool hasDaylightSavingTime() const;
     // The abbreviation in force at this moment.
     std::string getTimeZoneAbbrev() const;
-    // This year's period as "%m/%d/%y - %m/%d/%y"; "" when the zone has none
-    // or when it spans the turn of the year.
+    // This year's period as "%m/%d/%y - %m/%d/%y"; "" when the zone has none.
+    // A summer that spans the turn of the year is the one that starts this
+    // year, so its end lies in the next.
     std::string getDaylightSavingTimePeriod() const;
     // Whether a local date-time of the zone lies in daylight-saving time of
     // its own year.
@@ -52,7 +53,9 @@ public:
     // A negative part makes the whole duration negative: (1, -30, 0) is
     // minus one hour and thirty minutes.
     Time(int hours, int minutes, int seconds, TimeZone const& zone);
-    // "hh:mm:ss" with an optional fraction.
+    // "hh:mm:ss" with an optional sign and fraction (the strict duration
+    // text). A text of any other form gives a Time without duration or
+    // instant, whose texts read "not-a-date-time"; it never throws.
     Time(std::string const& text, TimeZone const& zone);
 
     boost::posix_time::time_duration getTimeDuration() const;

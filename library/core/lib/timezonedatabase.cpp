@@ -4,9 +4,15 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <ace/Assert.h>
+#include <boost/algorithm/string/trim.hpp>
 #include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <boost/tokenizer.hpp>
+
+#include "timetext.h"
 
 namespace {
 
@@ -40,6 +46,50 @@ void CheckZone(std::string const& region, boost::local_time::time_zone_ptr const
     }
 }
 
+// The columns the date library's reader turns into numbers.
+enum Column
+{
+    DaylightSavingAbbrev = 3,
+    Offset = 5,
+    Adjustment = 6,
+    StartRule = 7,
+    StartTime = 8,
+    EndRule = 9,
+    EndTime = 10,
+    ColumnCount = 11
+};
+
+// The reader's own duration reading overflows on a text such as
+// "+00:/00000", and its rule reading cannot tell a number that does not fit,
+// so each such field must have its strict form before the line goes on.
+// The line is split as the reader splits it; a wrong field count is left to
+// the reader, which reports it.
+void CheckNumberFields(std::string line)
+{
+    boost::trim_right(line);
+    const boost::tokenizer<boost::escaped_list_separator<char>> tokens(line);
+    const std::vector<std::string> fields(tokens.begin(), tokens.end());
+    if (fields.size() != ColumnCount) {
+        return;
+    }
+    const auto require = [&fields](Column column, bool sound, char const* what) {
+        if (!sound) {
+            throw std::invalid_argument(std::string("column ") + std::to_string(column + 1) + " is not " + what +
+                                        ": \"" + fields[column] + "\"");
+        }
+    };
+    const auto duration = [&fields](Column column) { return utils::ReadDurationText(fields[column]).has_value(); };
+    require(Offset, duration(Offset), "a duration");
+    // Without a daylight-saving abbreviation the reader reads no other column.
+    if (!fields[DaylightSavingAbbrev].empty()) {
+        require(Adjustment, duration(Adjustment), "a duration");
+        require(StartRule, utils::IsDayRuleText(fields[StartRule]), "a day rule");
+        require(StartTime, duration(StartTime), "a duration");
+        require(EndRule, utils::IsDayRuleText(fields[EndRule]), "a day rule");
+        require(EndTime, duration(EndTime), "a duration");
+    }
+}
+
 }  // namespace
 
 TimeZoneDatabase::TimeZoneDatabase() = default;
@@ -63,6 +113,7 @@ void TimeZoneDatabase::loadFromFile(std::string const& fileName)
         // With its line end, so that an empty line reaches the reader too.
         std::istringstream one(line + '\n');
         try {
+            CheckNumberFields(line);
             loaded.load_from_stream(one);
         } catch (std::exception const& error) {
             std::ostringstream message;

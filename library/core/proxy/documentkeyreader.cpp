@@ -277,7 +277,12 @@ bool DocumentKeyReader::inactive() const
 
 bool DocumentKeyReader::documentRevisionValid() const
 {
-    return m_key.has_document_key_document_revision() && !DbTimestamp(documentRevision()).isMaxTimestamp();
+    if (!m_key.has_document_key_document_revision()) {
+        return false;
+    }
+    // A revision that does not read pins the key to no revision at all.
+    const DbTimestamp revision(documentRevision());
+    return revision.isValid() && !revision.isMaxTimestamp();
 }
 
 std::string DocumentKeyReader::creationDateDisplay() const

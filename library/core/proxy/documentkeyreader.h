@@ -68,6 +68,8 @@ public:
     // The static verdict, whatever the clock says: no descriptor, switched
     // off, no weekday, no month or no permission.
     bool inactive() const;
+    // A revision is there, reads as a timestamp and is not the marker of the
+    // document's current revision.
     bool documentRevisionValid() const;
 
     std::string creationDateDisplay() const;

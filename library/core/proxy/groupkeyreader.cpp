@@ -1,12 +1,11 @@
 #include "groupkeyreader.h"
 
-#include <cassert>
 #include <tuple>
 
-#include <boost/date_time/gregorian/gregorian.hpp>
-
 #include "dbid.h"
+#include "dbtimestamp.h"
 #include "displayname.h"
+#include "timeformat.h"
 
 GroupKeyReader::GroupKeyReader(brel::data::GroupKey const& groupKey)
     : m_groupKey(groupKey)
@@ -64,11 +63,13 @@ std::string GroupKeyReader::creationDateDisplay() const
     if (stored.empty()) {
         return {};
     }
-    // Reads the first three fields as year, month and day; a stored timestamp's
-    // time of day is ignored.
-    boost::gregorian::date const dateTime = boost::gregorian::from_string(stored);
-    assert(! dateTime.is_not_a_date());
-    return boost::gregorian::to_iso_extended_string(dateTime);
+    // The stored timestamp's UTC date; its time of day is not shown. A text
+    // that is no timestamp shows nothing, as in every other reader.
+    const DbTimestamp timestamp(stored);
+    if (!timestamp.isValid()) {
+        return {};
+    }
+    return utils::FormatPosixTime(timestamp.toPosixTime(), "%Y-%m-%d");
 }
 
 std::string GroupKeyReader::userDisplayName() const

@@ -21,8 +21,7 @@ public:
     std::string groupName() const;
     std::string description() const;
     std::string creationDate() const;
-    // The date part as "%Y-%m-%d". A malformed date lets the date library's
-    // conversion or range error through.
+    // The date part as "%Y-%m-%d"; "" for a text that is no timestamp.
     std::string creationDateDisplay() const;
     std::string userDisplayName() const;
     std::string userDisplayNameAlphabetical() const;

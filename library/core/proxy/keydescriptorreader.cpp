@@ -1,8 +1,8 @@
 #include "keydescriptorreader.h"
 
 #include <exception>
-#include <locale>
-#include <sstream>
+#include <optional>
+#include <stdexcept>
 
 #include <ace/Log_Msg.h>
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -10,6 +10,8 @@
 
 #include "dbtimestamp.h"
 #include "displayname.h"
+#include "timeformat.h"
+#include "timetext.h"
 
 KeyDescriptorReader::KeyDescriptorReader(brel::data::SecurityDescriptor const* descriptor)
     : m_descriptor(descriptor)
@@ -106,9 +108,10 @@ std::string KeyDescriptorReader::activeHoursDisplay() const
         return (boost::format("%1% - %2%") % GetFormattedTime(from) % GetFormattedTime(to)).str();
     } catch (std::exception const& error) {
         // A list shows every key; one stored time that does not read must not
-        // take the whole list down, so the texts are shown as stored.
+        // take the whole list down. It shows no hours, like every other
+        // unreadable text of a key; the validator refuses such a key.
         ACE_ERROR((LM_WARNING, ACE_TEXT("KeyDescriptorReader::activeHoursDisplay: %C\n"), error.what()));
-        return (boost::format("%1% - %2%") % from % to).str();
+        return {};
     }
 }
 
@@ -152,10 +155,11 @@ std::string KeyDescriptorReader::LocalDateDisplay(std::string const& stored)
 
 std::string GetFormattedTime(std::string const& time)
 {
-    const boost::posix_time::ptime instant =
-        boost::posix_time::time_from_string((boost::format("%1% %2%") % "2001-01-01" % time).str());
-    std::ostringstream out;
-    out.imbue(std::locale(std::locale::classic(), new boost::posix_time::time_facet("%I:%M %p")));
-    out << instant;
-    return out.str();
+    const std::optional<boost::posix_time::time_duration> duration = utils::ReadDurationText(time);
+    if (!duration) {
+        throw std::invalid_argument("not a time of day: \"" + time + "\"");
+    }
+    // Laid on a fixed day, so that hours of 24 or more and negative times
+    // wrap around the clock.
+    return utils::FormatPosixTime(boost::posix_time::ptime(boost::gregorian::date(2001, 1, 1), *duration), "%I:%M %p");
 }

@@ -49,6 +49,6 @@ private:
     brel::data::SecurityDescriptor const* m_descriptor;
 };
 
-// A time of day ("hh:mm:ss") on the 12-hour clock, "%I:%M %p". Throws the
-// date library's error for a text that is not a time of day.
+// A time of day ("hh:mm:ss") on the 12-hour clock, "%I:%M %p". Throws
+// std::invalid_argument for a text that is not the strict duration text.
 std::string GetFormattedTime(std::string const& time);

@@ -1,13 +1,16 @@
 #include "keyvalidator.h"
 
 #include <exception>
+#include <optional>
 
 #include <ace/Log_Msg.h>
-#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/local_time/local_time.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "clock.h"
+#include "dbtimestamp.h"
+#include "timetext.h"
 
 namespace keyconditions {
 
@@ -53,45 +56,47 @@ bool LocalMonthAndWeekday(int& month, int& weekday)
 bool OutsideActiveHours(std::string const& from, std::string const& to, std::string const& region,
                         boost::local_time::tz_database const& timeZones)
 {
+    const std::optional<boost::posix_time::time_duration> lowerTime = utils::ReadDurationText(from);
+    const std::optional<boost::posix_time::time_duration> upperTime = utils::ReadDurationText(to);
+    if (!lowerTime || !upperTime) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: unreadable active hours \"%C\" to \"%C\"\n"), from.c_str(),
+                   to.c_str()));
+        return true;
+    }
     try {
-        const boost::posix_time::time_duration lowerTime = boost::posix_time::duration_from_string(from);
-        const boost::posix_time::time_duration upperTime = boost::posix_time::duration_from_string(to);
+        // An empty region is looked up like any other and is not held, so the
+        // hours are reckoned in UTC.
         const boost::local_time::time_zone_ptr zone = timeZones.time_zone_from_region(region);
         const ptime now = NowToTheSecond();
         const boost::gregorian::date today =
             zone ? boost::local_time::local_date_time(now, zone).local_time().date() : now.date();
-        // Both bounds lie on the region's own date and are inclusive. A bound
-        // that does not exist that day compares later than every instant.
-        const ptime lower = Bound(today, lowerTime, zone);
-        const ptime upper = Bound(today, upperTime, zone);
+        // Both bounds lie on the region's own date and are inclusive.
+        const ptime lower = Bound(today, *lowerTime, zone);
+        const ptime upper = Bound(today, *upperTime, zone);
         const bool afterLower = !lower.is_not_a_date_time() && now >= lower;
         const bool beforeUpper = upper.is_not_a_date_time() || now <= upper;
-        if (lowerTime > upperTime) {
+        if (*lowerTime > *upperTime) {
             // Hours such as 22:00 to 06:00 run over midnight: usable late in
             // the evening and early in the morning.
-            return !afterLower && !(beforeUpper && !upper.is_not_a_date_time());
+            return !afterLower && !beforeUpper;
         }
         return !(afterLower && beforeUpper);
     } catch (std::exception const& error) {
-        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: unreadable active hours \"%C\" to \"%C\": %C\n"),
-                   from.c_str(), to.c_str(), error.what()));
+        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: active hours \"%C\" to \"%C\" in \"%C\": %C\n"),
+                   from.c_str(), to.c_str(), region.c_str(), error.what()));
         return true;
     }
 }
 
 bool Expired(std::string const& expirationDate)
 {
-    try {
-        const boost::gregorian::date expiration = boost::gregorian::from_string(expirationDate);
-        if (expiration.is_special()) {
-            throw std::out_of_range("not a date");
-        }
-        return utils::Clock::universalTime().date() >= expiration;
-    } catch (std::exception const& error) {
-        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: unreadable expiration date \"%C\": %C\n"),
-                   expirationDate.c_str(), error.what()));
+    const DbTimestamp expiration(expirationDate);
+    if (!expiration.isValid()) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("KeyValidator: unreadable expiration date \"%C\"\n"),
+                   expirationDate.c_str()));
         return true;
     }
+    return utils::Clock::universalTime() >= expiration.toPosixTime();
 }
 
 } // namespace keyconditions

@@ -30,13 +30,17 @@ namespace keyconditions {
 bool LocalMonthAndWeekday(int& month, int& weekday);
 
 // Whether now lies outside the active hours from and to, read as times of day
-// in the region's zone (UTC when the table does not hold the region). A
-// window whose from is later than its to runs over midnight.
+// in the region's zone (UTC when the region is empty or the table does not
+// hold it), or a bound is not a strict time text. A window whose from is
+// later than its to runs over midnight. A bound that does not exist on the
+// region's date (a daylight-saving gap or overlap) counts as later than every
+// instant: a missing lower bound refuses, a missing upper bound never does.
 bool OutsideActiveHours(std::string const& from, std::string const& to, std::string const& region,
                         boost::local_time::tz_database const& timeZones);
 
-// Whether the key has reached its expiration day (UTC), or its expiration
-// date does not read as a date.
+// Whether now (UTC) has reached the stored expiration instant, time of day
+// included, or the text is no valid timestamp. A date-only text
+// ("YYYY-MM-DD 00:00:00") expires at the start of its day, UTC.
 bool Expired(std::string const& expirationDate);
 
 } // namespace keyconditions
@@ -69,9 +73,7 @@ public:
         }
         const std::string from = reader.activeFrom();
         const std::string to = reader.activeTo();
-        const std::string region = reader.activeRegion();
-        if (from != to && !region.empty() &&
-            keyconditions::OutsideActiveHours(from, to, region, m_timeZones)) {
+        if (from != to && keyconditions::OutsideActiveHours(from, to, reader.activeRegion(), m_timeZones)) {
             conditions |= KeyNotActiveNow;
         }
         if (keyconditions::Expired(reader.expirationDate())) {

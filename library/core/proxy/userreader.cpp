@@ -1,18 +1,7 @@
 #include "userreader.h"
 
-#include <optional>
-
 #include "displayname.h"
 #include "timestamptext.h"
-
-namespace {
-
-std::optional<std::string> IfPresent(bool present, std::string const& text)
-{
-    return present ? std::optional<std::string>(text) : std::nullopt;
-}
-
-} // namespace
 
 UserReader::UserReader(brel::data::User const& user)
     : m_user(user)
@@ -86,16 +75,14 @@ std::string UserReader::creationDateDisplay() const
 
 std::string UserReader::displayName() const
 {
-    return proxyname::DisplayName(IfPresent(m_user.has_user_last_name(), m_user.user_last_name()),
-                                  IfPresent(m_user.has_user_first_name(), m_user.user_first_name()),
-                                  IfPresent(m_user.has_user_middle_name(), m_user.user_middle_name()), false);
+    return proxyname::DisplayName(proxyname::NonEmpty(lastName()), proxyname::NonEmpty(firstName()),
+                                  proxyname::NonEmpty(middleName()), false);
 }
 
 std::string UserReader::displayNameAlphabetical() const
 {
-    return proxyname::DisplayName(IfPresent(m_user.has_user_last_name(), m_user.user_last_name()),
-                                  IfPresent(m_user.has_user_first_name(), m_user.user_first_name()),
-                                  IfPresent(m_user.has_user_middle_name(), m_user.user_middle_name()), true);
+    return proxyname::DisplayName(proxyname::NonEmpty(lastName()), proxyname::NonEmpty(firstName()),
+                                  proxyname::NonEmpty(middleName()), true);
 }
 
 bool UserReader::isValid() const

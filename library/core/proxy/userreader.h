@@ -27,7 +27,8 @@ public:
     bool property(UserProxy::Property property) const;
     std::string creationDate() const;
     std::string creationDateDisplay() const;
-    // A name counts when its field is present, even when empty.
+    // Only names that are not empty count: without a last and a first name
+    // the result is empty, an empty middle name gives the two-part form.
     std::string displayName() const;
     std::string displayNameAlphabetical() const;
     bool isValid() const;

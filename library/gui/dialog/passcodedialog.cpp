@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -92,6 +93,10 @@ void PasscodeDialog::initializeLayout()
     for (int index = 0; index < 12; ++index) {
         m_keys[index]->setText(KeyText(index));
         m_keys[index]->setFont(font);
+        // No key may answer Return itself: a focused digit key would add its
+        // digit again instead of submitting what was typed.
+        m_keys[index]->setAutoDefault(false);
+        m_keys[index]->setDefault(false);
         connect(m_keys[index], &QPushButton::clicked, this, handlers[index]);
         grid->addWidget(m_keys[index], Cells[index].row, Cells[index].column);
     }
@@ -124,6 +129,20 @@ void PasscodeDialog::setPasscode(const QString& passcode)
 void PasscodeDialog::enterPasscodeDigit(char digit)
 {
     m_display->setText(m_display->text() + QChar::fromLatin1(digit));
+}
+
+void PasscodeDialog::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QDialog::keyPressEvent(event);
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        passcode10ButtonClicked(false);
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        enterPasscodeDigit(static_cast<char>('0' + (key - Qt::Key_0)));
+    } else {
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void PasscodeDialog::passcode1ButtonClicked(bool) { enterPasscodeDigit('1'); }

@@ -3,12 +3,14 @@
 #include <QDialog>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
 // A telephone-style keypad on which the user enters a key's passcode with the
-// mouse. The digits go into a masked display that takes no keyboard input;
-// Enter accepts the dialog when at least one digit was entered.
+// mouse or the number keys. The digits go into a masked display that takes no
+// keyboard input of its own; the keypad's Enter key and Return or Enter on
+// the keyboard accept the dialog when at least one digit was entered.
 class PasscodeDialog : public QDialog {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public slots:
     void passcode10ButtonClicked(bool checked);
     void passcode11ButtonClicked(bool checked);
     void passcode12ButtonClicked(bool checked);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void initializeLayout();

@@ -19,11 +19,27 @@ QString GetStringFromVariant(const QVariant& value)
     return value.toString();
 }
 
+namespace {
+
+// The first instant of a local day. Where the clocks skip midnight itself,
+// the toolkit has no such local time; read with the offset in force before
+// the change, midnight is the instant the clocks jump.
+QDateTime LocalDayStart(const QDate& date)
+{
+    const QDateTime midnight(date, QTime(0, 0), Qt::LocalTime);
+    if (midnight.isValid())
+        return midnight.toUTC();
+    const int offsetBefore = QDateTime(date.addDays(-1), QTime(12, 0), Qt::LocalTime).offsetFromUtc();
+    return QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(-offsetBefore);
+}
+
+} // namespace
+
 std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date)
 {
-    const QDateTime start = QDateTime(date, QTime(0, 0), Qt::LocalTime).toUTC();
-    const QDateTime end = start.addDays(1).addMSecs(-1);
-    return {start, end};
+    // A day of a daylight-saving change lasts 23 or 25 hours: it ends where
+    // the next local day starts, not 24 hours after its own start.
+    return {LocalDayStart(date), LocalDayStart(date.addDays(1)).addMSecs(-1)};
 }
 
 namespace {

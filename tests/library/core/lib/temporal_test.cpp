@@ -117,20 +117,24 @@ class TimeZonePeriodTest : public TemporalTest, public ::testing::WithParamInter
 {
 };
 
-TEST_P(TimeZonePeriodTest, ShowsThisYearsSummerUnlessItSpansTheNewYear)
+TEST_P(TimeZonePeriodTest, ShowsTheSummerThatStartsThisYear)
 {
     const ScopedTz tz("UTC");
     const utils::Clock::Pin pin(Utc("2021-06-01 12:00:00"));
     EXPECT_EQ(TimeZone(std::string(GetParam().region)).getDaylightSavingTimePeriod(), GetParam().period);
 }
 
-// The n-th weekday of each rule in 2021, by python3's calendar module.
+// The n-th weekday of each rule in 2021, by python3's calendar module. A
+// southern summer starts this year and ends in the next.
 INSTANTIATE_TEST_SUITE_P(Regions, TimeZonePeriodTest,
                          ::testing::Values(PeriodCase{"America/New_York", "03/14/21 - 11/07/21"},
                                            PeriodCase{"Europe/Berlin", "03/28/21 - 10/31/21"},
                                            PeriodCase{"America/Godthab", "03/27/21 - 10/30/21"},
-                                           PeriodCase{"Asia/Kolkata", ""}, PeriodCase{"Australia/Sydney", ""},
-                                           PeriodCase{"Australia/Lord_Howe", ""}));
+                                           PeriodCase{"Asia/Kolkata", ""},
+                                           PeriodCase{"Australia/Sydney", "10/03/21 - 04/03/22"},
+                                           PeriodCase{"Australia/Lord_Howe", "10/03/21 - 04/03/22"},
+                                           PeriodCase{"Pacific/Auckland", "09/26/21 - 04/03/22"},
+                                           PeriodCase{"America/Sao_Paulo", "10/17/21 - 02/20/22"}));
 
 TEST_F(TimeZoneTest, ThisYearIsTheMachinesLocalYear)
 {
@@ -219,6 +223,29 @@ TEST_F(TimeTest, ReadsDelimitedText)
               hours(9) + minutes(30) + boost::posix_time::milliseconds(500));
     EXPECT_EQ(Time(std::string("-01:30:00"), utc).getTimeDuration(), -(hours(1) + minutes(30)));
 }
+
+class TimeUnreadableTest : public TemporalTest, public ::testing::WithParamInterface<char const*>
+{
+};
+
+// A text that is not a time never reaches the date library's reader, which
+// overflows on a '/' where a digit belongs; the Time has no instant.
+TEST_P(TimeUnreadableTest, HasNoInstantAndNeverThrows)
+{
+    const ScopedTz tz(BerlinRules);
+    const utils::Clock::Pin pin(Utc("2021-01-15 12:00:00"));
+    const TimeZone berlin(std::string("Europe/Berlin"));
+    const Time time(std::string(GetParam()), berlin);
+    EXPECT_TRUE(time.getTimeDuration().is_not_a_date_time());
+    EXPECT_EQ(time.getUniversalTime(), "not-a-date-time");
+    EXPECT_EQ(time.getLocalTime(), "not-a-date-time");
+    EXPECT_EQ(time.getLocalTime(TimeZone(std::string("America/New_York"))), "not-a-date-time");
+    EXPECT_EQ(time - Time(9, 0, 0, berlin), "not-a-date-time");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TimeUnreadableTest,
+                         ::testing::Values("", "08:/00000", "+00:/00000", "ab:cd:ef", "09:30", "09:61:00",
+                                           "09:30:00 ", "09:30:00,5"));
 
 TEST_F(TimeTest, AnUnknownZoneReadsTheTimeAsUtc)
 {

@@ -89,7 +89,10 @@ TEST_P(RevisionTest, OnlyTheMaximumDateMeansTheCurrentRevision)
 INSTANTIATE_TEST_SUITE_P(Revisions, RevisionTest,
                          ::testing::Values(RevisionCase{"9999-12-31 00:00:00", false},
                                            RevisionCase{"9999-12-31 18:30:00", false},
-                                           RevisionCase{"2024-05-01 10:00:00", true}, RevisionCase{"soon", true}));
+                                           RevisionCase{"2024-05-01 10:00:00", true},
+                                           // Unreadable revisions pin the key to nothing.
+                                           RevisionCase{"soon", false}, RevisionCase{"", false},
+                                           RevisionCase{"2024-13-01 10:00:00", false}));
 
 TEST(DocumentKeyReader, EqualityIgnoresOwnerDatesAndEmphasisButNotDurationOrPermissions)
 {
@@ -180,8 +183,10 @@ INSTANTIATE_TEST_SUITE_P(Hours, ActiveHoursTest,
                                            HoursCase{"00:00:00", "00:00:00", ""},
                                            HoursCase{"08:00:00", "", ""},
                                            HoursCase{"22:00:00", "06:30:59", "10:00 PM - 06:30 AM"},
-                                           // Unreadable times are shown as stored.
-                                           HoursCase{"ab:cd", "17:00:00", "ab:cd - 17:00:00"}));
+                                           // Unreadable times show no hours.
+                                           HoursCase{"ab:cd", "17:00:00", ""},
+                                           HoursCase{"08:/00000", "17:00:00", ""},
+                                           HoursCase{"09:00:00", "17:/00000", ""}));
 
 struct TimeCase {
     const char* time;
@@ -203,7 +208,22 @@ TEST_P(FormattedTimeTest, DropsSecondsAndWrapsTheDay)
 INSTANTIATE_TEST_SUITE_P(Times, FormattedTimeTest,
                          ::testing::Values(TimeCase{"00:00:00", "12:00 AM"}, TimeCase{"09:05:59", "09:05 AM"},
                                            TimeCase{"12:30:00", "12:30 PM"}, TimeCase{"23:59:59", "11:59 PM"},
-                                           TimeCase{"24:15:00", "12:15 AM"}, TimeCase{"-01:00:00", "11:00 PM"}));
+                                           TimeCase{"24:15:00", "12:15 AM"}, TimeCase{"-01:00:00", "11:00 PM"},
+                                           TimeCase{"+07:45:00", "07:45 AM"}, TimeCase{"7:45:00", "07:45 AM"},
+                                           TimeCase{"13:15:00.999999999", "01:15 PM"}));
+
+class UnreadableTimeTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnreadableTimeTest, IsRefusedBeforeTheDateLibrarySeesIt)
+{
+    EXPECT_THROW(GetFormattedTime(GetParam()), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, UnreadableTimeTest,
+                         ::testing::Values("", "08:/00000", "/8:00:00", "08:00:/0", "08:00", "8", "08:60:00",
+                                           "08:00:60", "08-00-00", "08:00:00.", "08:00:00.1234567890",
+                                           " 08:00:00", "08:00:00 ", "+-08:00:00", "12345:00:00",
+                                           "\xef\xbc\x90" "8:00:00"));
 
 TEST(KeyDisplayTexts, DatesAreShownInTheMachinesZone)
 {

@@ -121,8 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {.from = "09:00:00", .to = "17:00:00", .region = "America/New_York"}, 0x08},
         ConditionCase{"equal hours are the whole day", "UTC0", "2026-01-13 03:00:00",
                       {.from = "09:00:00", .to = "09:00:00", .region = "America/New_York"}, 0},
-        ConditionCase{"hours without a region do not restrict", "UTC0", "2026-01-13 03:00:00",
-                      {.from = "09:00:00", .to = "17:00:00"}, 0},
         ConditionCase{"unknown region: hours in UTC, outside", "UTC0", "2026-01-13 08:59:59",
                       {.from = "09:00:00", .to = "17:00:00", .region = "Nowhere/Atlantis"}, 0x08},
         ConditionCase{"unknown region: hours in UTC, inside", "UTC0", "2026-01-13 09:00:00",
@@ -151,17 +149,84 @@ INSTANTIATE_TEST_SUITE_P(
                       {.from = "00:30:00", .to = "01:30:00", .region = "America/New_York"}, 0},
         // 03:00 UTC on 14 January is 22:00 on 13 January in New York.
         ConditionCase{"bounds lie on the region's own date", "UTC0", "2026-01-14 03:00:00",
-                      {.from = "20:00:00", .to = "23:00:00", .region = "America/New_York"}, 0},
-        ConditionCase{"expires at the start of its day, UTC", NewYorkRules, "2026-01-13 00:00:00",
-                      {.expiration = "2026-01-13 23:00:00"}, 0x20},
-        ConditionCase{"the day after expiry", "UTC0", "2026-01-13 12:00:00",
-                      {.expiration = "2026-01-12"}, 0x20},
-        ConditionCase{"the last second before the expiry day", NewYorkRules, "2026-01-13 23:59:59",
-                      {.expiration = "2026-01-14 00:00:00"}, 0},
+                      {.from = "20:00:00", .to = "23:00:00", .region = "America/New_York"}, 0}));
+
+// A key expires at its stored instant, UTC, whatever the machine's zone: a
+// date-only text at the start of its day, a text with a time of day at that
+// time, not at the start of its day.
+INSTANTIATE_TEST_SUITE_P(
+    ExpiryInstants, KeyConditionTest,
+    ::testing::Values(
+        ConditionCase{"date only: the last second before", NewYorkRules, "2026-01-12 23:59:59",
+                      {.expiration = "2026-01-13"}, 0},
+        ConditionCase{"date only: at its instant", NewYorkRules, "2026-01-13 00:00:00",
+                      {.expiration = "2026-01-13"}, 0x20},
+        ConditionCase{"date only: after", NewYorkRules, "2026-01-13 00:00:01", {.expiration = "2026-01-13"}, 0x20},
+        ConditionCase{"midnight as the wizards store it: before", NewYorkRules, "2026-01-12 23:59:59",
+                      {.expiration = "2026-01-13 00:00:00"}, 0},
+        ConditionCase{"midnight as the wizards store it: at", NewYorkRules, "2026-01-13 00:00:00",
+                      {.expiration = "2026-01-13 00:00:00"}, 0x20},
+        ConditionCase{"midnight as the wizards store it: a day after", NewYorkRules, "2026-01-14 12:00:00",
+                      {.expiration = "2026-01-13 00:00:00"}, 0x20},
+        ConditionCase{"with a time: earlier that day", NewYorkRules, "2026-01-13 00:00:00",
+                      {.expiration = "2026-01-13 15:30:00"}, 0},
+        ConditionCase{"with a time: the last second before", NewYorkRules, "2026-01-13 15:29:59",
+                      {.expiration = "2026-01-13 15:30:00"}, 0},
+        ConditionCase{"with a time: at its instant", NewYorkRules, "2026-01-13 15:30:00",
+                      {.expiration = "2026-01-13 15:30:00"}, 0x20},
+        ConditionCase{"with a time: after", NewYorkRules, "2026-01-13 15:30:01",
+                      {.expiration = "2026-01-13 15:30:00"}, 0x20},
+        ConditionCase{"with a fraction: just before", "UTC0", "2026-01-13 15:30:00.499999",
+                      {.expiration = "2026-01-13 15:30:00.500000"}, 0},
+        ConditionCase{"with a fraction: at its instant", "UTC0", "2026-01-13 15:30:00.500000",
+                      {.expiration = "2026-01-13 15:30:00.500000"}, 0x20},
+        ConditionCase{"the maximum date has not expired", "UTC0", "2026-01-13 12:00:00",
+                      {.expiration = "9999-12-31 00:00:00"}, 0},
         ConditionCase{"the minimum date has always expired", "UTC0", "2026-01-13 12:00:00",
-                      {.expiration = "1400-01-01 00:00:00"}, 0x20},
-        ConditionCase{"a month name reads as its month", "UTC0", "2026-01-13 12:00:00",
-                      {.expiration = "2026-Jan-14"}, 0}));
+                      {.expiration = "1400-01-01 00:00:00"}, 0x20}));
+
+// Hours with an empty region are reckoned in UTC, not in the machine's zone.
+INSTANTIATE_TEST_SUITE_P(
+    HoursWithoutRegion, KeyConditionTest,
+    ::testing::Values(
+        ConditionCase{"no region: one second before", NewYorkRules, "2026-01-13 08:59:59",
+                      {.from = "09:00:00", .to = "17:00:00"}, 0x08},
+        ConditionCase{"no region: the first second", NewYorkRules, "2026-01-13 09:00:00",
+                      {.from = "09:00:00", .to = "17:00:00"}, 0},
+        ConditionCase{"no region: the last second", NewYorkRules, "2026-01-13 17:00:00",
+                      {.from = "09:00:00", .to = "17:00:00"}, 0},
+        ConditionCase{"no region: one second after", NewYorkRules, "2026-01-13 17:00:01",
+                      {.from = "09:00:00", .to = "17:00:00"}, 0x08},
+        ConditionCase{"no region: overnight, late evening", NewYorkRules, "2026-01-13 23:00:00",
+                      {.from = "22:00:00", .to = "06:00:00"}, 0},
+        ConditionCase{"no region: overnight, midday", NewYorkRules, "2026-01-13 12:00:00",
+                      {.from = "22:00:00", .to = "06:00:00"}, 0x08},
+        ConditionCase{"no region: equal hours are the whole day", NewYorkRules, "2026-01-13 03:00:00",
+                      {.from = "09:00:00", .to = "09:00:00"}, 0}));
+
+// New York's clocks skip from 02:00 EST (07:00 UTC) to 03:00 EDT on 8 March
+// 2026. An upper bound in the gap never refuses, overnight windows included,
+// so 22:00 to 02:30 is open wherever 22:00 to 01:30 is.
+INSTANTIATE_TEST_SUITE_P(
+    OvernightOnTheSpringForwardDay, KeyConditionTest,
+    ::testing::Values(
+        ConditionCase{"to 01:30, at 01:00 EST", "UTC0", "2026-03-08 06:00:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 02:30 in the gap, at 01:00 EST", "UTC0", "2026-03-08 06:00:00",
+                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 01:30, at 01:45 EST", "UTC0", "2026-03-08 06:45:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"to 02:30 in the gap, at 01:45 EST", "UTC0", "2026-03-08 06:45:00",
+                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 01:30, at 23:00 EDT", "UTC0", "2026-03-09 03:00:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 02:30 in the gap, at 23:00 EDT", "UTC0", "2026-03-09 03:00:00",
+                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 01:30, at noon", "UTC0", "2026-03-08 16:00:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0x08},
+        // The missing upper bound compares later than every instant of the day.
+        ConditionCase{"to 02:30 in the gap, at noon", "UTC0", "2026-03-08 16:00:00",
+                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0}));
 
 // A key that cannot be read is not usable, and the verdict never throws: one
 // bad key in a list must not end the listing.
@@ -175,8 +240,20 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"expiration not a date", "UTC0", "2026-01-13 12:00:00", {.expiration = "soon"}, 0x20},
         ConditionCase{"empty from with a region", "UTC0", "2026-01-13 12:00:00",
                       {.from = "", .to = "08:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"expiration with a month name", "UTC0", "2026-01-13 12:00:00",
+                      {.expiration = "2026-Jan-14"}, 0x20},
+        ConditionCase{"expiration with a slash for a digit", "UTC0", "2026-01-13 12:00:00",
+                      {.expiration = "2026-01-/4"}, 0x20},
         ConditionCase{"from not a time", "UTC0", "2026-01-13 12:00:00",
-                      {.from = "ab:cd:ef", .to = "08:00:00", .region = "America/New_York"}, 0x08}));
+                      {.from = "ab:cd:ef", .to = "08:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"from with a slash for a digit", "UTC0", "2026-01-13 12:00:00",
+                      {.from = "08:/00000", .to = "17:00:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"to with a slash for a digit, no region", "UTC0", "2026-01-13 12:00:00",
+                      {.from = "08:00:00", .to = "17:/00000"}, 0x08},
+        ConditionCase{"from without seconds", "UTC0", "2026-01-13 12:00:00",
+                      {.from = "08:00", .to = "17:00:00"}, 0x08},
+        ConditionCase{"from with minutes past 59", "UTC0", "2026-01-13 12:00:00",
+                      {.from = "08:75:00", .to = "17:00:00"}, 0x08}));
 
 class KeyValidatorTest : public ::testing::Test {
 protected:
@@ -201,6 +278,29 @@ TEST_F(KeyValidatorTest, AKeyWithoutDescriptorIsRefusedWithoutThrowing)
     std::uint64_t conditions = 0;
     EXPECT_NO_THROW(conditions = Conditions(bd::DocumentKey()));
     EXPECT_EQ(conditions, 0x01u | 0x02u | 0x04u | 0x20u | 0x40u);
+}
+
+// A key record as a server sent it, with "08:/00000" for its from: the date
+// library's reader multiplies before it checks a character, so '/' overflowed
+// a signed integer on its way to the display and the verdict.
+TEST_F(KeyValidatorTest, AKeyWhoseFromHasASlashForADigitShowsNoHoursAndIsRefused)
+{
+    static constexpr char Record[] =
+        "\xf2\x42\x4c\xc5\x3e\xff\xff\x0f\x00\x92\x3f\x10\x41\x6d\x65\x72\x69\x63\x61\x2f\x4e\x65\x77\x5f"
+        "\x59\x6f\x72\x6b\xe2\x3f\x09\x30\x38\x3a\x2f\x30\x30\x30\x30\x30\xb2\x40\x08\x31\x37\x3a\x30\x30"
+        "\x3a\x30\x30\xa5\x42\x01\x00\x00\x00\xc2\x43\x13\x39\x39\x39\x39\x2d\x31\x32\x2d\x33\x31\x20\x30"
+        "\x30\x3a\x30\x30\x3a\x30\x30";
+    bd::DocumentKey key;
+    ASSERT_TRUE(key.ParseFromArray(Record, sizeof(Record) - 1));
+    const DocumentKeyReader reader(key);
+    ASSERT_EQ(reader.activeFrom(), "08:/00000");
+    ASSERT_EQ(reader.activeRegion(), "America/New_York");
+
+    const ScopedTz zone("UTC0");
+    // 15:00 UTC is 10:00 in New York, inside the hours the key meant.
+    const utils::Clock::Pin now(Utc("2026-01-13 15:00:00"));
+    EXPECT_EQ(reader.activeHoursDisplay(), "");
+    EXPECT_EQ(Conditions(key), 0x08u);
 }
 
 TEST_F(KeyValidatorTest, FolderKeysCheckTheirOwnViewPermission)

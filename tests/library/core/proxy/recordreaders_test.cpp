@@ -16,15 +16,14 @@ constexpr int Null = DbId::m_NullId;
 
 // ---- display names ------------------------------------------------------
 
+// Every family joins only the names that are not empty.
 struct NameCase {
     const char* label;
     const char* last;   // nullptr: field absent
     const char* first;
     const char* middle;
-    const char* messageNatural;
-    const char* messageAlphabetical;
-    const char* userNatural;
-    const char* userAlphabetical;
+    const char* natural;
+    const char* alphabetical;
 };
 
 brel::data::User Person(NameCase const& c)
@@ -51,10 +50,10 @@ TEST_P(DisplayNameTest, MessageSenderAndRecipient)
     *message.mutable_message_sender() = Person(c);
     *message.mutable_message_recipient() = Person(c);
     MessageReader const reader(message);
-    EXPECT_EQ(c.messageNatural, reader.senderDisplayName());
-    EXPECT_EQ(c.messageAlphabetical, reader.senderDisplayNameAlphabetical());
-    EXPECT_EQ(c.messageNatural, reader.recipientDisplayName());
-    EXPECT_EQ(c.messageAlphabetical, reader.recipientDisplayNameAlphabetical());
+    EXPECT_EQ(c.natural, reader.senderDisplayName());
+    EXPECT_EQ(c.alphabetical, reader.senderDisplayNameAlphabetical());
+    EXPECT_EQ(c.natural, reader.recipientDisplayName());
+    EXPECT_EQ(c.alphabetical, reader.recipientDisplayNameAlphabetical());
 }
 
 TEST_P(DisplayNameTest, GroupKeyUserFollowsTheMessageRule)
@@ -63,29 +62,31 @@ TEST_P(DisplayNameTest, GroupKeyUserFollowsTheMessageRule)
     brel::data::GroupKey key;
     *key.mutable_group_key_user() = Person(c);
     GroupKeyReader const reader(key);
-    EXPECT_EQ(c.messageNatural, reader.userDisplayName());
-    EXPECT_EQ(c.messageAlphabetical, reader.userDisplayNameAlphabetical());
+    EXPECT_EQ(c.natural, reader.userDisplayName());
+    EXPECT_EQ(c.alphabetical, reader.userDisplayNameAlphabetical());
 }
 
-TEST_P(DisplayNameTest, UserCountsPresentNamesEvenWhenEmpty)
+// A present but empty name gives no blanks: "Console [  @ host]" came of it.
+TEST_P(DisplayNameTest, UserJoinsOnlyTheNamesThatAreNotEmpty)
 {
     NameCase const& c = GetParam();
     brel::data::User const user = Person(c);
     UserReader const reader(user);
-    EXPECT_EQ(c.userNatural, reader.displayName());
-    EXPECT_EQ(c.userAlphabetical, reader.displayNameAlphabetical());
+    EXPECT_EQ(c.natural, reader.displayName());
+    EXPECT_EQ(c.alphabetical, reader.displayNameAlphabetical());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DisplayNameTest,
-    ::testing::Values(NameCase{"Full", "Doe", "Jane", "Q", "Jane Q Doe", "Doe, Jane Q", "Jane Q Doe", "Doe, Jane Q"},
-                      NameCase{"NoMiddle", "Doe", "Jane", nullptr, "Jane Doe", "Doe, Jane", "Jane Doe", "Doe, Jane"},
-                      NameCase{"EmptyMiddle", "Doe", "Jane", "", "Jane Doe", "Doe, Jane", "Jane  Doe", "Doe, Jane "},
-                      NameCase{"NoFirst", "Doe", nullptr, "Q", "", "", "", ""},
-                      NameCase{"NoLast", nullptr, "Jane", nullptr, "", "", "", ""},
-                      NameCase{"EmptyLastAndFirst", "", "", nullptr, "", "", " ", ", "},
-                      NameCase{"AsStored", " doe ", "JANE", nullptr, "JANE  doe ", " doe , JANE", "JANE  doe ",
-                               " doe , JANE"}),
+    ::testing::Values(NameCase{"Full", "Doe", "Jane", "Q", "Jane Q Doe", "Doe, Jane Q"},
+                      NameCase{"NoMiddle", "Doe", "Jane", nullptr, "Jane Doe", "Doe, Jane"},
+                      NameCase{"EmptyMiddle", "Doe", "Jane", "", "Jane Doe", "Doe, Jane"},
+                      NameCase{"NoFirst", "Doe", nullptr, "Q", "", ""},
+                      NameCase{"NoLast", nullptr, "Jane", nullptr, "", ""},
+                      NameCase{"EmptyFirst", "Doe", "", "Q", "", ""},
+                      NameCase{"EmptyLastAndFirst", "", "", nullptr, "", ""},
+                      NameCase{"EmptyAll", "", "", "", "", ""},
+                      NameCase{"AsStored", " doe ", "JANE", nullptr, "JANE  doe ", " doe , JANE"}),
     [](auto const& p) { return std::string(p.param.label); });
 
 TEST(MessageDisplayName, AbsentUserGivesEmptyText)
@@ -320,21 +321,15 @@ TEST_P(GroupKeyDateTest, DisplaysTheDatePart)
     EXPECT_EQ(GetParam().display, r.creationDateDisplay());
 }
 
+// A text that is no timestamp shows nothing, as in every other reader; it
+// never throws nor stops the program.
 INSTANTIATE_TEST_SUITE_P(Dates, GroupKeyDateTest,
                          ::testing::Values(KeyDateCase{"2024-02-29 13:45:00", "2024-02-29"},
-                                           KeyDateCase{"2024/1/5", "2024-01-05"},
-                                           KeyDateCase{"2024.Mar.07", "2024-03-07"},
-                                           KeyDateCase{"2024 december 1", "2024-12-01"},
-                                           KeyDateCase{"", ""}));
-
-TEST(GroupKeyReader, MalformedDatesReachTheCaller)
-{
-    for (const char* stored : {"2023-02-29", "1399-01-01", "2024-13-01", "abcd-01-01"}) {
-        brel::data::GroupKey key;
-        key.set_group_key_creation_date(stored);
-        EXPECT_ANY_THROW((void)GroupKeyReader(key).creationDateDisplay()) << stored;
-    }
-}
+                                           KeyDateCase{"2024-02-29 23:59:59.999999", "2024-02-29"},
+                                           KeyDateCase{"2024-12-01", "2024-12-01"}, KeyDateCase{"", ""},
+                                           KeyDateCase{"2023-02-29", ""}, KeyDateCase{"1399-01-01", ""},
+                                           KeyDateCase{"2024-13-01", ""}, KeyDateCase{"abcd-01-01", ""},
+                                           KeyDateCase{"2024-01-/5", ""}, KeyDateCase{"2024.Mar.07", ""}));
 
 brel::data::GroupKey SampleKey()
 {

@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -67,6 +68,92 @@ TEST_F(PasscodeDialogTest, EnterAcceptsTheDigitsTypedAsThePasscode)
     press("P10BL");
     EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
     EXPECT_EQ(m_dialog.getPasscode(), QStringLiteral("402"));
+}
+
+// The dialog on screen and active, as the openers run it, so that key
+// presses reach the widget that has the focus as a user's would.
+class ShownPasscodeDialogTest : public PasscodeDialogTest {
+protected:
+    void SetUp() override
+    {
+        m_dialog.show();
+        QApplication::setActiveWindow(&m_dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
+    }
+
+    // A key press as the keyboard delivers it: to the focused widget, else
+    // to the active window.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &m_dialog, key, modifiers);
+    }
+};
+
+TEST_F(ShownPasscodeDialogTest, NoKeyIsADefaultButton)
+{
+    for (QPushButton* button : m_dialog.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
+}
+
+struct SubmitCase {
+    const char* name;
+    Qt::Key key;
+};
+
+void PrintTo(const SubmitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SubmitKeyTest : public ShownPasscodeDialogTest, public ::testing::WithParamInterface<SubmitCase> {};
+
+// A clicked digit key keeps the focus; Return used to click it once more, so
+// the passcode carried an extra digit and the opener refused it.
+TEST_P(SubmitKeyTest, ClickedDigitsThenTheKeyboardsEnterGiveExactlyThoseDigits)
+{
+    press("P07BL");
+    press("P03BL");
+    press("P09BL");
+    ASSERT_EQ(QApplication::focusWidget(), key("P09BL"));
+    type(GetParam().key);
+    EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_dialog.getPasscode(), QStringLiteral("739"));
+    EXPECT_FALSE(m_dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SubmitKeyTest,
+                         ::testing::Values(SubmitCase{"Return", Qt::Key_Return},
+                                           SubmitCase{"Enter", Qt::Key_Enter}));
+
+TEST_F(ShownPasscodeDialogTest, NumberKeysTypeDigitsAndOtherKeysDoNot)
+{
+    type(Qt::Key_4);
+    press("P02BL");
+    type(Qt::Key_0, Qt::KeypadModifier);
+    type(Qt::Key_A);
+    type(Qt::Key_5, Qt::ControlModifier);
+    type(Qt::Key_Space);  // clicks the focused key 2 like a mouse click
+    EXPECT_EQ(display()->text(), QStringLiteral("4202"));
+    type(Qt::Key_Return);
+    EXPECT_EQ(m_dialog.getPasscode(), QStringLiteral("4202"));
+}
+
+TEST_F(ShownPasscodeDialogTest, TheKeyboardsEnterWithNothingTypedRejects)
+{
+    type(Qt::Key_Return);
+    EXPECT_EQ(m_dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(m_dialog.getPasscode().isEmpty());
+}
+
+TEST_F(ShownPasscodeDialogTest, EscapeStillRejects)
+{
+    press("P01BL");
+    type(Qt::Key_Escape);
+    EXPECT_EQ(m_dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(m_dialog.getPasscode().isEmpty());
 }
 
 TEST_F(PasscodeDialogTest, EnterWithNothingTypedRejects)

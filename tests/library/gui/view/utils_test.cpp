@@ -1,4 +1,5 @@
 #include <ctime>
+#include <ostream>
 
 #include <QCursor>
 #include <QFile>
@@ -91,6 +92,70 @@ TEST(DaySpan, DayTwoHoursEastOfUtc)
     EXPECT_EQ(end, QDateTime(QDate(2024, 3, 5), QTime(21, 59, 59, 999), Qt::UTC));
     EXPECT_EQ(start.timeSpec(), Qt::UTC);
 }
+
+struct DaySpanCase {
+    const char* what;
+    const char* zone;
+    QDate day;
+    QDateTime start;  // UTC
+    QDateTime end;    // UTC
+};
+
+void PrintTo(const DaySpanCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class DaySpanTest : public ::testing::TestWithParam<DaySpanCase> {};
+
+// A day runs from its local midnight to the next local midnight, so a day
+// of a daylight-saving change lasts 23 or 25 hours, not 24.
+TEST_P(DaySpanTest, RunsFromLocalMidnightToTheNextLocalMidnight)
+{
+    const DaySpanCase& c = GetParam();
+    LocalZone zone(c.zone);
+    const auto [start, end] = utils::DateToDurationUTC(c.day);
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(start.timeSpec(), Qt::UTC);
+    EXPECT_EQ(end.timeSpec(), Qt::UTC);
+}
+
+QDateTime Utc(int year, int month, int day, int hour, int minute = 0, int second = 0, int msec = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::UTC);
+}
+
+constexpr char Berlin[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr char NewYork[] = "EST5EDT,M3.2.0,M11.1.0";
+// Brazil's rules of 2018: summer from the third Sunday of October to the
+// third Sunday of February, both changes at midnight.
+constexpr char SaoPaulo[] = "BRT3BRST,M10.3.0/0,M2.3.0/0";
+
+// TZ=<zone> date -u -d 'TZ="<zone>" <day> 00:00' '+%F %T'
+INSTANTIATE_TEST_SUITE_P(
+    Days, DaySpanTest,
+    ::testing::Values(
+        DaySpanCase{"Berlin, an ordinary day", Berlin, QDate(2024, 3, 5), Utc(2024, 3, 4, 23),
+                    Utc(2024, 3, 5, 22, 59, 59, 999)},
+        DaySpanCase{"Berlin, spring forward: 23 hours", Berlin, QDate(2024, 3, 31), Utc(2024, 3, 30, 23),
+                    Utc(2024, 3, 31, 21, 59, 59, 999)},
+        DaySpanCase{"Berlin, fall back: 25 hours", Berlin, QDate(2024, 10, 27), Utc(2024, 10, 26, 22),
+                    Utc(2024, 10, 27, 22, 59, 59, 999)},
+        DaySpanCase{"Berlin, the day before spring forward", Berlin, QDate(2024, 3, 30), Utc(2024, 3, 29, 23),
+                    Utc(2024, 3, 30, 22, 59, 59, 999)},
+        DaySpanCase{"New York, spring forward: 23 hours", NewYork, QDate(2024, 3, 10), Utc(2024, 3, 10, 5),
+                    Utc(2024, 3, 11, 3, 59, 59, 999)},
+        DaySpanCase{"New York, fall back: 25 hours", NewYork, QDate(2024, 11, 3), Utc(2024, 11, 3, 4),
+                    Utc(2024, 11, 4, 4, 59, 59, 999)},
+        // The clocks skip from 00:00 to 01:00: the day starts when they jump.
+        DaySpanCase{"Sao Paulo, midnight skipped", SaoPaulo, QDate(2018, 10, 21), Utc(2018, 10, 21, 3),
+                    Utc(2018, 10, 22, 1, 59, 59, 999)},
+        DaySpanCase{"Sao Paulo, the day before midnight is skipped", SaoPaulo, QDate(2018, 10, 20),
+                    Utc(2018, 10, 20, 3), Utc(2018, 10, 21, 2, 59, 59, 999)},
+        // The clocks go back from 00:00 to 23:00 of the day before.
+        DaySpanCase{"Sao Paulo, the hour before midnight repeated", SaoPaulo, QDate(2019, 2, 16),
+                    Utc(2019, 2, 16, 2), Utc(2019, 2, 17, 2, 59, 59, 999)}));
 
 TEST(StoredDateTime, DigitsStayAsStoredAcrossALocalDaylightSavingGap)
 {
