@@ -39,8 +39,7 @@ bool MessageDispatcher::dispatch()
     frame.setMajorOpcode(m_majorOpcode);
     frame.setMinorOpcode(m_minorOpcode);
     frame.setSessionId(m_sessionId);
-    frame.setBody(m_request);
-    frame.encrypt(key);
+    frame.encrypt(key, m_request);
 
     if (frame.connect() != 0 || frame.send() < 0 || frame.receive() != 0) {
         m_majorErcode = frame.getMajorErcode();
@@ -60,12 +59,15 @@ bool MessageDispatcher::dispatch()
     }
     m_majorErcode = frame.getMajorErcode();
     m_minorErcode = frame.getMinorErcode();
-    // Only an authenticated header may change the session we speak for; an
-    // empty reply has no tag that vouches for it.
+    // The tag covers the code part only, never the header: the session id in
+    // a reply header is taken on trust, as the protocol has it. A reply whose
+    // code verified under our key at least came from a holder of that key
+    // over this connection; an empty reply does not show even that, so it
+    // leaves the session we speak for alone.
     if (!emptyReply) {
         m_sessionId = frame.getSessionId();
     }
-    m_reply = frame.getBody();
+    m_reply = frame.takeBody();
     return true;
 }
 

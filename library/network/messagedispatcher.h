@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "ercode.h"
 #include "opcode.h"
@@ -14,8 +15,9 @@ public:
     // The request is held by reference: it must outlive dispatch().
     MessageDispatcher(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request);
 
-    // True when a reply arrived whole and authenticated (or is the empty
-    // reply a server may send); the error codes are then the server's. On
+    // True when a reply arrived whole and its code part verified under the
+    // session key (or is the empty reply a server may send); the error codes
+    // are then the server's, as its header states them. On
     // false the error codes are never (0, 0): (1, 1) when no usable reply
     // arrived.
     bool dispatch();
@@ -23,6 +25,9 @@ public:
     common::Ercode getMajorErcode() const { return m_majorErcode; }
     common::Ercode getMinorErcode() const { return m_minorErcode; }
     std::string getReply() const { return m_reply; }
+    // The reply handed over, leaving none behind: a reply of megabytes is
+    // then not copied once more on its way to the bus.
+    std::string takeReply() { return std::exchange(m_reply, std::string()); }
     bool noEr() const { return m_majorErcode == common::NoEr && m_minorErcode == common::NoEr; }
 
     static void setServerName(const std::string& serverName);
