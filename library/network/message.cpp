@@ -395,13 +395,27 @@ int Message::decrypt(const unsigned char* key)
     if (m_code.empty()) {
         return 1;
     }
-    std::string plain(m_code.size(), '\0');
+    std::string plain;
+    const int read = decrypt(key, plain);
+    if (read >= 0) {
+        setBody(std::move(plain));
+    }
+    return read;
+}
+
+int Message::decrypt(const unsigned char* key, std::string& plain)
+{
+    plain.clear();
+    if (m_code.empty()) {
+        return 1;
+    }
+    plain.resize(m_code.size());
     const int read = AesGcmDecrypt(m_code.data(), plain.data(), m_code.size(), key ? key : ZeroKey, m_ivec.data(),
                                    m_atag.data());
     if (read < 0) {
+        plain.clear();
         return -1;
     }
-    setBody(std::move(plain));
     // Emptied, not freed: the buffer goes on to the next frame.
     m_code.clear();
     m_codeLength = 0;

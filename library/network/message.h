@@ -50,6 +50,11 @@ public:
     // of megabytes is not copied into the frame just to be encrypted.
     int encrypt(const unsigned char* key, std::string_view body);
     int decrypt(const unsigned char* key);
+    // As decrypt, into the caller's buffer instead of the body, so that a
+    // buffer whose pages are already there can take a reply of megabytes;
+    // the buffer is left empty when there was nothing to do or the tag does
+    // not verify.
+    int decrypt(const unsigned char* key, std::string& plain);
 
     // 0 when hmac is not empty and equals the HMAC part, else -1.
     int certifyHmac(const std::string& hmac) const;

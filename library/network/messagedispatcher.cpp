@@ -1,5 +1,7 @@
 #include "messagedispatcher.h"
 
+#include <openssl/crypto.h>
+
 #include <ace/Log_Msg.h>
 
 #include "cryptographer.h"
@@ -13,16 +15,38 @@ int MessageDispatcher::m_sessionId = DbId::m_NullId;
 std::string MessageDispatcher::m_sessionCreationDate;
 long MessageDispatcher::m_timeLimitMilliseconds = network::RoundTripTimeLimitSeconds * 1000L;
 
+namespace {
+
+// The reply buffer of the last round trip, wiped, kept for the next one: a
+// large reply then lands in pages that are already there instead of fresh
+// ones the system maps and zeroes on every round trip (which costs more than
+// the network and the cipher together). Beyond this size it is given back.
+constexpr std::size_t KeptReplyCapacity = 4 * 1024 * 1024;
+thread_local std::string SpareReply;
+
+}  // namespace
+
 MessageDispatcher::MessageDispatcher(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                      const std::string& request)
     : m_majorOpcode(majorOpcode), m_minorOpcode(minorOpcode), m_request(request)
 {
+    m_reply.swap(SpareReply);
+}
+
+MessageDispatcher::~MessageDispatcher()
+{
+    OPENSSL_cleanse(m_reply.data(), m_reply.size());
+    m_reply.clear();
+    if (m_reply.capacity() <= KeptReplyCapacity) {
+        SpareReply.swap(m_reply);
+    }
 }
 
 bool MessageDispatcher::dispatch()
 {
     m_majorErcode = common::NullEr;
     m_minorErcode = common::NullEr;
+    OPENSSL_cleanse(m_reply.data(), m_reply.size());
     m_reply.clear();
 
     // Before log-on the key is all zero; a key we cannot read is no reason to
@@ -54,7 +78,7 @@ bool MessageDispatcher::dispatch()
     }
 
     const bool emptyReply = frame.getCodeLength() == 0;
-    if (frame.decrypt(key) < 0) {
+    if (frame.decrypt(key, m_reply) < 0) {
         return false;
     }
     m_majorErcode = frame.getMajorErcode();
@@ -67,7 +91,6 @@ bool MessageDispatcher::dispatch()
     if (!emptyReply) {
         m_sessionId = frame.getSessionId();
     }
-    m_reply = frame.takeBody();
     return true;
 }
 

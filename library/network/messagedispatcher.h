@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "ercode.h"
 #include "opcode.h"
@@ -14,6 +13,10 @@ class MessageDispatcher
 public:
     // The request is held by reference: it must outlive dispatch().
     MessageDispatcher(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request);
+    // Wipes the reply: it may hold what only this user may read.
+    ~MessageDispatcher();
+    MessageDispatcher(const MessageDispatcher&) = delete;
+    MessageDispatcher& operator=(const MessageDispatcher&) = delete;
 
     // True when a reply arrived whole and its code part verified under the
     // session key (or is the empty reply a server may send); the error codes
@@ -24,10 +27,9 @@ public:
 
     common::Ercode getMajorErcode() const { return m_majorErcode; }
     common::Ercode getMinorErcode() const { return m_minorErcode; }
-    std::string getReply() const { return m_reply; }
-    // The reply handed over, leaving none behind: a reply of megabytes is
-    // then not copied once more on its way to the bus.
-    std::string takeReply() { return std::exchange(m_reply, std::string()); }
+    // Valid while the dispatcher lives: a reply of megabytes is not copied
+    // on its way to the bus.
+    const std::string& getReply() const { return m_reply; }
     bool noEr() const { return m_majorErcode == common::NoEr && m_minorErcode == common::NoEr; }
 
     static void setServerName(const std::string& serverName);

@@ -72,22 +72,26 @@ void ServerComponent::defaultRequestHandler(const common::Opcode majorOpcode, co
     // The reply is emitted only after the round trip is over and the cursor
     // is back, so nothing a receiver opens runs under the wait cursor, and
     // nothing a receiver does is mistaken for a failure of this round trip.
-    BusReply outcome = NoReply();
+    // The dispatcher outlives the emission: receivers read its reply in place.
+    MessageDispatcher dispatcher(majorOpcode, minorOpcode, request);
+    bool delivered = false;
     try {
-        utils::WaitCursor waitCursor(true);
-        MessageDispatcher dispatcher(majorOpcode, minorOpcode, request);
+        const utils::WaitCursor waitCursor(true);
         // A reply that broke off after its header is no more usable than
         // none at all: its error codes are not vouched for by anything, and
         // the window that asked must hear back either way.
-        if (dispatcher.dispatch()) {
-            outcome = BusReply{dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.takeReply()};
-        }
+        delivered = dispatcher.dispatch();
     } catch (const std::exception& error) {
         // A cipher failure inside the round trip: the window still hears back.
         LogAbandoned("defaultRequestHandler", error);
-        outcome = NoReply();
     }
-    emit deliverReply(majorOpcode, minorOpcode, request, outcome.majorErcode, outcome.minorErcode, outcome.reply);
+    if (delivered) {
+        emit deliverReply(majorOpcode, minorOpcode, request, dispatcher.getMajorErcode(),
+                          dispatcher.getMinorErcode(), dispatcher.getReply());
+    } else {
+        const BusReply none = NoReply();
+        emit deliverReply(majorOpcode, minorOpcode, request, none.majorErcode, none.minorErcode, none.reply);
+    }
 }
 
 void ServerComponent::authenticateUserRequestHandler(const common::Opcode majorOpcode,
@@ -99,7 +103,7 @@ void ServerComponent::authenticateUserRequestHandler(const common::Opcode majorO
         outcome.majorErcode = dispatcher.getMajorErcode();
         outcome.minorErcode = dispatcher.getMinorErcode();
         if (delivered) {
-            outcome.reply = dispatcher.takeReply();
+            outcome.reply = dispatcher.getReply();
         }
         if (delivered && dispatcher.noEr()) {
             if (setUpSession(outcome.reply) == SessionSetUp::Refused) {

@@ -143,6 +143,36 @@ TEST_F(RoundTrip, ServerErrorCodesArriveAsTheServerSentThem)
     EXPECT_EQ(dispatcher.getReply(), "diagnostics");
 }
 
+class ReplySizeTest : public RoundTrip, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ReplySizeTest, ArrivesWholeAndLeavesNothingBehindForTheNextReply)
+{
+    // Bytes that differ from place to place, so a part read twice or out of
+    // order cannot pass for the right one.
+    std::string large(GetParam(), '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>((i * 131 + i / 251) & 0xff);
+    }
+    std::string next = "next";
+    m_server.setHandler(Echo, [&large, &next](const Request& request) {
+        Outcome outcome;
+        outcome.body = request.body == "large" ? large : next;
+        return outcome;
+    });
+    for (const char* asked : {"large", "next", "large"}) {
+        const std::string request = asked;
+        MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+        ASSERT_TRUE(dispatcher.dispatch()) << asked;
+        EXPECT_TRUE(dispatcher.getReply() == (request == "large" ? large : next)) << asked;
+    }
+}
+
+// Around the read-ahead, the read step and the size of buffers kept for the
+// next round trip.
+INSTANTIATE_TEST_SUITE_P(Sizes, ReplySizeTest,
+                         ::testing::Values(std::size_t{1}, std::size_t{8080}, std::size_t{8081}, std::size_t{8192},
+                                           std::size_t{1024 * 1024 + 3}, std::size_t{5 * 1024 * 1024}));
+
 TEST_F(RoundTrip, BigEndianPeerIsUnderstood)
 {
     m_server.setFault(Fault::BigEndianHeader);
