@@ -125,6 +125,13 @@
     </message>
 </context>
 <context>
+    <name>AbstractMainWindow</name>
+    <message>
+        <source>ReplyNotTakenIn</source>
+        <translation>This window could not take in an answer from the server and may not show its latest state.</translation>
+    </message>
+</context>
+<context>
     <name>AuthenticateUserLogEvent</name>
     <message>
         <source>Name</source>

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 #include <ace/CDR_Stream.h>
-#include <ace/ACE.h>
 #include <ace/Log_Msg.h>
-#include <ace/OS_NS_errno.h>
-#include <ace/OS_NS_sys_socket.h>
-#include <ace/OS_NS_sys_uio.h>
-#include <ace/OS_NS_sys_time.h>
 
 #include "crypto.h"
 #include "ercode.h"
@@ -23,13 +23,33 @@ constexpr unsigned char ZeroKey[16] = {};
 // that really arrive, not with what a header announced.
 constexpr std::size_t ReadStep = 1024 * 1024;
 
+// The code buffer of the last frame, kept for the next one: a large frame
+// then reuses pages that are already there instead of having fresh ones
+// mapped and zeroed by the system on every round trip. Only ciphertext ever
+// lives in it. Beyond this size it is given back.
+constexpr std::size_t KeptCodeCapacity = 4 * 1024 * 1024;
+thread_local MessageCode::Bytes SpareCode;
+
+bool WouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
 }  // namespace
 
 Message::Message(std::uint16_t port, const char* host) : MessageChannel(port, host)
 {
+    m_code.swap(SpareCode);
+    m_code.clear();
 }
 
-Message::~Message() = default;
+Message::~Message()
+{
+    if (m_code.capacity() <= KeptCodeCapacity) {
+        m_code.clear();
+        SpareCode.swap(m_code);
+    }
+}
 
 void Message::encodeHeader(char (&buffer)[m_HeaderLength]) const
 {
@@ -131,27 +151,28 @@ ssize_t Message::send()
     parts[5].iov_base = const_cast<char*>(m_body.data());
     parts[5].iov_len = m_bodyLength;
 
-    std::size_t expected = 0;
+    m_frameLength = 0;
     for (const iovec& part : parts) {
-        expected += part.iov_len;
+        m_frameLength += part.iov_len;
     }
-    // One switch to non-blocking mode for the whole frame: ACE's timed
-    // calls would switch back and forth around every write and read.
-    getSockStream().enable(ACE_NONBLOCK);
-    const ACE_Time_Value deadline = ACE_OS::gettimeofday() + getTimeLimit();
-    std::size_t written = 0;
+    m_moved = 0;
+    m_stop = Stop::None;
+    makeNonBlocking();
+    const Deadline deadline = deadlineFromNow();
     iovec* next = parts;
-    int left = 6;
-    bool failed = false;
-    while (left > 0 && !failed) {
-        if (next->iov_len == 0) {
+    std::size_t left = 6;
+    while (m_moved < m_frameLength) {
+        while (next->iov_len == 0) {
             ++next;
             --left;
-            continue;
         }
-        const ssize_t sent = ACE_OS::sendv(getSockStream().get_handle(), next, left);
+        msghdr message{};
+        message.msg_iov = next;
+        message.msg_iovlen = left;
+        // A server that went away must fail this call, not end the process.
+        const ssize_t sent = ::sendmsg(getSockStream().get_handle(), &message, MSG_NOSIGNAL);
         if (sent > 0) {
-            written += static_cast<std::size_t>(sent);
+            m_moved += static_cast<std::size_t>(sent);
             std::size_t consumed = static_cast<std::size_t>(sent);
             while (left > 0 && consumed >= next->iov_len) {
                 consumed -= next->iov_len;
@@ -162,49 +183,104 @@ ssize_t Message::send()
                 next->iov_base = static_cast<char*>(next->iov_base) + consumed;
                 next->iov_len -= consumed;
             }
-        } else if (sent < 0 && (errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR)) {
-            failed = !waitUntil(deadline, false);
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else if (sent < 0 && WouldBlock(errno)) {
+            if (waitFor(POLLOUT, deadline) == 0) {
+                stoppedAt(errno == ETIMEDOUT ? Stop::TimedOut : Stop::Failed);
+                break;
+            }
         } else {
-            failed = true;
+            stoppedAt(Stop::Failed);
+            break;
         }
     }
-    if (failed || written != expected) {
-        ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) %p\n"), ACE_TEXT("Message::send()")));
+    if (m_stop != Stop::None) {
+        ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) Message::send(): %C\n"), stopText().c_str()));
         return -1;
     }
-    return static_cast<ssize_t>(written);
+    return static_cast<ssize_t>(m_moved);
 }
 
-bool Message::waitUntil(const ACE_Time_Value& deadline, bool forReading)
+void Message::stoppedAt(Stop stop)
 {
-    const ACE_Time_Value now = ACE_OS::gettimeofday();
-    if (now >= deadline) {
-        return false;
+    m_stop = stop;
+    m_stopError = stop == Stop::Failed ? errno : 0;
+}
+
+std::string Message::stopText() const
+{
+    char text[256];
+    const std::size_t moved = std::min(m_moved, m_frameLength);
+    switch (m_stop) {
+    case Stop::Closed:
+        std::snprintf(text, sizeof text, "the server closed the connection after %zu of %zu bytes", moved,
+                      m_frameLength);
+        break;
+    case Stop::TimedOut:
+        std::snprintf(text, sizeof text, "the server did not go on within the time limit of %ld ms, after %zu of %zu bytes",
+                      static_cast<long>(getTimeLimit().msec()), moved, m_frameLength);
+        break;
+    case Stop::Failed:
+    case Stop::None: {
+        char reason[128];
+        // The text of the error this very call met, never a stale one.
+        const char* described = ::strerror_r(m_stopError, reason, sizeof reason);
+        std::snprintf(text, sizeof text, "the connection failed (%s) after %zu of %zu bytes", described, moved,
+                      m_frameLength);
+        break;
     }
-    ACE_Time_Value remaining = deadline - now;
-    const ACE_HANDLE handle = getSockStream().get_handle();
-    return (forReading ? ACE::handle_read_ready(handle, &remaining) : ACE::handle_write_ready(handle, &remaining)) > 0;
+    }
+    return text;
 }
 
 ssize_t Message::receiveExactly(void* buffer, std::size_t length)
 {
     auto* out = static_cast<char*>(buffer);
-    std::size_t received = 0;
-    while (received < length) {
-        // Try first and wait only when nothing is there: most parts have
-        // arrived by the time the header has been read.
-        const ssize_t got = ACE_OS::recv(getSockStream().get_handle(), out + received, length - received);
-        if (got > 0) {
-            received += static_cast<std::size_t>(got);
-        } else if (got < 0 && (errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR)) {
-            if (!waitUntil(m_deadline, true)) {
+    std::size_t done = std::min(length, m_aheadEnd - m_aheadBegin);
+    std::memcpy(out, m_ahead.data() + m_aheadBegin, done);
+    m_aheadBegin += done;
+    const ACE_HANDLE handle = getSockStream().get_handle();
+    while (done < length) {
+        if (m_waitBeforeReading) {
+            // Right after the request went out nothing can have come back
+            // yet: wait first rather than read for nothing.
+            m_waitBeforeReading = false;
+            if (waitFor(POLLIN, m_deadline) == 0) {
+                stoppedAt(errno == ETIMEDOUT ? Stop::TimedOut : Stop::Failed);
                 return -1;
             }
+        }
+        // A large part is read straight into its place, a small one through
+        // the read-ahead together with what follows it.
+        const bool direct = length - done >= m_ReadAhead;
+        const ssize_t got = direct ? ::recv(handle, out + done, length - done, 0)
+                                   : ::recv(handle, m_ahead.data(), m_ahead.size(), 0);
+        if (got > 0) {
+            const auto count = static_cast<std::size_t>(got);
+            m_moved += count;
+            if (direct) {
+                done += count;
+            } else {
+                const std::size_t taken = std::min(count, length - done);
+                std::memcpy(out + done, m_ahead.data(), taken);
+                done += taken;
+                m_aheadBegin = taken;
+                m_aheadEnd = count;
+            }
+        } else if (got == 0) {
+            stoppedAt(Stop::Closed);
+            return -1;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (WouldBlock(errno)) {
+            m_waitBeforeReading = true;
         } else {
-            return -1;  // the peer closed, or the connection broke
+            stoppedAt(Stop::Failed);
+            return -1;
         }
     }
-    return static_cast<ssize_t>(received);
+    return static_cast<ssize_t>(done);
 }
 
 template <typename Buffer>
@@ -225,10 +301,18 @@ ssize_t Message::receiveInto(Buffer& bytes, std::uint32_t length)
 
 ssize_t Message::receiveHeader()
 {
+    makeNonBlocking();
+    m_deadline = deadlineFromNow();
+    m_aheadBegin = m_aheadEnd = 0;
+    m_waitBeforeReading = true;
+    m_moved = 0;
+    m_frameLength = m_HeaderLength;
+    m_stop = Stop::None;
+
     char header[m_HeaderLength];
     if (receiveExactly(header, m_HeaderLength) < 0) {
-        ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) %p\n"),
-                   ACE_TEXT("Message::receiveHeader(): headerCount != m_HeaderLength")));
+        ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) Message::receiveHeader(): headerCount != m_HeaderLength: %C\n"),
+                   stopText().c_str()));
         return -1;
     }
     if (!decodeHeader(header)) {
@@ -239,6 +323,8 @@ ssize_t Message::receiveHeader()
                    ACE_TEXT("Message::receiveHeader(): part lengths are not those of a reply")));
         return -1;
     }
+    m_frameLength = std::size_t{m_HeaderLength} + m_hmacLength + m_ivecLength + m_atagLength + m_codeLength +
+                    m_bodyLength;
     return m_HeaderLength;
 }
 
@@ -269,10 +355,11 @@ ssize_t Message::receiveBody()
 
 ssize_t Message::receive()
 {
-    getSockStream().enable(ACE_NONBLOCK);
-    m_deadline = ACE_OS::gettimeofday() + getTimeLimit();
-    if (receiveHeader() < 0 || receiveHmac() < 0 || receiveIvec() < 0 || receiveAtag() < 0 || receiveCode() < 0 ||
-        receiveBody() < 0) {
+    if (receiveHeader() < 0) {
+        return -1;
+    }
+    if (receiveHmac() < 0 || receiveIvec() < 0 || receiveAtag() < 0 || receiveCode() < 0 || receiveBody() < 0) {
+        ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) Message::receive(): reply cut short: %C\n"), stopText().c_str()));
         return -1;
     }
     return 0;
@@ -283,14 +370,22 @@ int Message::encrypt(const unsigned char* key)
     if (m_body.empty()) {
         return 1;
     }
+    const std::string body = takeBody();
+    return encrypt(key, body);
+}
+
+int Message::encrypt(const unsigned char* key, std::string_view body)
+{
+    if (body.empty()) {
+        return 1;
+    }
     // A repeated IV under one GCM key gives the key stream away: RandomBytes
     // throws rather than hand back an IV the generator did not vouch for.
     RandomBytes(m_ivec.data(), m_ivec.size());
-    Bytes code(m_body.size(), 0);
-    const int written = AesGcmEncrypt(reinterpret_cast<const unsigned char*>(m_body.data()), code.data(),
-                                      m_body.size(), key ? key : ZeroKey, m_ivec.data(), m_atag.data());
-    // Bodies run to megabytes: hand the buffers over rather than copy them.
-    setCode(std::move(code));
+    m_code.resize(body.size());
+    m_codeLength = static_cast<std::uint32_t>(body.size());
+    const int written = AesGcmEncrypt(reinterpret_cast<const unsigned char*>(body.data()), m_code.data(),
+                                      body.size(), key ? key : ZeroKey, m_ivec.data(), m_atag.data());
     setBody(std::string());
     return written;
 }
@@ -300,14 +395,30 @@ int Message::decrypt(const unsigned char* key)
     if (m_code.empty()) {
         return 1;
     }
-    std::string plain(m_code.size(), '\0');
+    std::string plain;
+    const int read = decrypt(key, plain);
+    if (read >= 0) {
+        setBody(std::move(plain));
+    }
+    return read;
+}
+
+int Message::decrypt(const unsigned char* key, std::string& plain)
+{
+    plain.clear();
+    if (m_code.empty()) {
+        return 1;
+    }
+    plain.resize(m_code.size());
     const int read = AesGcmDecrypt(m_code.data(), plain.data(), m_code.size(), key ? key : ZeroKey, m_ivec.data(),
                                    m_atag.data());
     if (read < 0) {
+        plain.clear();
         return -1;
     }
-    setBody(std::move(plain));
-    setCode(Bytes());
+    // Emptied, not freed: the buffer goes on to the next frame.
+    m_code.clear();
+    m_codeLength = 0;
     return read;
 }
 

@@ -1,6 +1,7 @@
 #include "messagedispatcher.h"
 
 #include <netinet/in.h>
+#include <openssl/crypto.h>
 
 #include <ace/INET_Addr.h>
 #include <ace/Log_Msg.h>
@@ -18,16 +19,38 @@ int MessageDispatcher::m_sessionId = DbId::m_NullId;
 std::string MessageDispatcher::m_sessionCreationDate;
 long MessageDispatcher::m_timeLimitMilliseconds = network::RoundTripTimeLimitSeconds * 1000L;
 
+namespace {
+
+// The reply buffer of the last round trip, wiped, kept for the next one: a
+// large reply then lands in pages that are already there instead of fresh
+// ones the system maps and zeroes on every round trip (which costs more than
+// the network and the cipher together). Beyond this size it is given back.
+constexpr std::size_t KeptReplyCapacity = 4 * 1024 * 1024;
+thread_local std::string SpareReply;
+
+}  // namespace
+
 MessageDispatcher::MessageDispatcher(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                      const std::string& request)
     : m_majorOpcode(majorOpcode), m_minorOpcode(minorOpcode), m_request(request)
 {
+    m_reply.swap(SpareReply);
+}
+
+MessageDispatcher::~MessageDispatcher()
+{
+    OPENSSL_cleanse(m_reply.data(), m_reply.size());
+    m_reply.clear();
+    if (m_reply.capacity() <= KeptReplyCapacity) {
+        SpareReply.swap(m_reply);
+    }
 }
 
 bool MessageDispatcher::dispatch()
 {
     m_majorErcode = common::NullEr;
     m_minorErcode = common::NullEr;
+    OPENSSL_cleanse(m_reply.data(), m_reply.size());
     m_reply.clear();
 
     // Before log-on the key is all zero; a key we cannot read is no reason to
@@ -44,8 +67,7 @@ bool MessageDispatcher::dispatch()
     frame.setMajorOpcode(m_majorOpcode);
     frame.setMinorOpcode(m_minorOpcode);
     frame.setSessionId(m_sessionId);
-    frame.setBody(m_request);
-    frame.encrypt(key);
+    frame.encrypt(key, m_request);
 
     m_connectedAddress.clear();
     m_connectedPort = 0;
@@ -70,17 +92,19 @@ bool MessageDispatcher::dispatch()
     }
 
     const bool emptyReply = frame.getCodeLength() == 0;
-    if (frame.decrypt(key) < 0) {
+    if (frame.decrypt(key, m_reply) < 0) {
         return false;
     }
     m_majorErcode = frame.getMajorErcode();
     m_minorErcode = frame.getMinorErcode();
-    // Only an authenticated header may change the session we speak for; an
-    // empty reply has no tag that vouches for it.
+    // The tag covers the code part only, never the header: the session id in
+    // a reply header is taken on trust, as the protocol has it. A reply whose
+    // code verified under our key at least came from a holder of that key
+    // over this connection; an empty reply does not show even that, so it
+    // leaves the session we speak for alone.
     if (!emptyReply) {
         m_sessionId = frame.getSessionId();
     }
-    m_reply = frame.getBody();
     return true;
 }
 

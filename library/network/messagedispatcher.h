@@ -13,16 +13,23 @@ class MessageDispatcher
 public:
     // The request is held by reference: it must outlive dispatch().
     MessageDispatcher(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request);
+    // Wipes the reply: it may hold what only this user may read.
+    ~MessageDispatcher();
+    MessageDispatcher(const MessageDispatcher&) = delete;
+    MessageDispatcher& operator=(const MessageDispatcher&) = delete;
 
-    // True when a reply arrived whole and authenticated (or is the empty
-    // reply a server may send); the error codes are then the server's. On
+    // True when a reply arrived whole and its code part verified under the
+    // session key (or is the empty reply a server may send); the error codes
+    // are then the server's, as its header states them. On
     // false the error codes are never (0, 0): (1, 1) when no usable reply
     // arrived.
     bool dispatch();
 
     common::Ercode getMajorErcode() const { return m_majorErcode; }
     common::Ercode getMinorErcode() const { return m_minorErcode; }
-    std::string getReply() const { return m_reply; }
+    // Valid while the dispatcher lives: a reply of megabytes is not copied
+    // on its way to the bus.
+    const std::string& getReply() const { return m_reply; }
     bool noEr() const { return m_majorErcode == common::NoEr && m_minorErcode == common::NoEr; }
 
     static void setServerName(const std::string& serverName);

@@ -100,6 +100,13 @@ public:
         m_body = std::move(body);
         m_bodyLength = static_cast<std::uint32_t>(m_body.size());
     }
+    // Hands the bytes over, leaving the part empty: a reply runs to
+    // megabytes and has only one reader.
+    std::string takeBody()
+    {
+        m_bodyLength = 0;
+        return std::exchange(m_body, std::string());
+    }
 
 protected:
     std::uint32_t m_bodyLength = 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iomanip>
 #include <locale>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -75,6 +77,137 @@ Bio TextBuffer(const char* text, int length)
     return Bio(BIO_new_mem_buf(text, length));
 }
 
+// Parsing a 2048-bit key from PEM costs most of a millisecond, and every
+// handshake makes a handler of its own: each key text and each key file is
+// parsed once per process, and every handler shares the one parsed key (the
+// library counts its references). A key file whose content changed, or a
+// different passphrase, is parsed again; what failed to parse is not kept,
+// so its error is reported every time.
+class ParsedKeys
+{
+public:
+    static ParsedKeys& instance()
+    {
+        // Never destroyed: at exit the crypto library may already have shut
+        // down, and freeing keys after that is not safe.
+        static ParsedKeys* const keys = new ParsedKeys;
+        return *keys;
+    }
+
+    template <typename Parse>
+    int load(const std::string& source, const std::string& stamp, PkiHandler::Key& slot, Parse parse)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto found = m_keys.find(source);
+            if (found != m_keys.end() && found->second.stamp == stamp && EVP_PKEY_up_ref(found->second.key.get())) {
+                slot.reset(found->second.key.get());
+                return AUTH_CODE_SUCCESS;
+            }
+        }
+        const int code = parse(slot);
+        if (code == AUTH_CODE_SUCCESS && EVP_PKEY_up_ref(slot.get())) {
+            const std::lock_guard lock(m_mutex);
+            m_keys[source] = Entry{stamp, PkiHandler::Key(slot.get())};
+        }
+        return code;
+    }
+
+private:
+    struct Entry {
+        std::string stamp;
+        PkiHandler::Key key;
+    };
+    std::mutex m_mutex;
+    std::map<std::string, Entry> m_keys;
+};
+
+// Stands for a passphrase in a cache key without keeping it.
+std::string PassphraseStamp(const char* passphrase)
+{
+    if (passphrase == nullptr) {
+        return "none";
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(passphrase, std::strlen(passphrase), digest, &length, EVP_sha256(), nullptr) != 1) {
+        return {};
+    }
+    return utils::HexText(digest, length);
+}
+
+// A key file is read whole and its content names the parsed key: a file
+// replaced on disk, however quickly, is parsed again. No key file comes near
+// this size.
+constexpr std::size_t MaxKeyFileSize = 1024 * 1024;
+
+// The file's bytes, wiped when they go: a private key file may hold its key
+// unencrypted.
+struct FileText {
+    std::string bytes;
+    bool opened = false;
+    ~FileText() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+};
+
+void ReadKeyFile(const std::string& path, FileText& text)
+{
+    const Bio file = FileBuffer(path);
+    if (!file) {
+        return;
+    }
+    text.opened = true;
+    text.bytes.resize(MaxKeyFileSize + 1);
+    std::size_t length = 0;
+    int got = 0;
+    while (length < text.bytes.size() &&
+           (got = BIO_read(file.get(), text.bytes.data() + length, static_cast<int>(text.bytes.size() - length))) > 0) {
+        length += static_cast<std::size_t>(got);
+    }
+    OPENSSL_cleanse(text.bytes.data() + length, text.bytes.size() - length);
+    text.bytes.resize(length);
+}
+
+std::string ContentStamp(const std::string& bytes)
+{
+    return PassphraseStamp(bytes.c_str());
+}
+
+template <typename Load>
+int LoadKeyFile(const char* kind, const std::string& path, const std::string& extraStamp, int unreadableCode,
+                PkiHandler::Key& slot, Load load)
+{
+    FileText text;
+    ReadKeyFile(path, text);
+    if (!text.opened) {
+        return AUTH_CODE_FOPEN;
+    }
+    if (text.bytes.size() > MaxKeyFileSize) {
+        return unreadableCode;
+    }
+    return ParsedKeys::instance().load(std::string(kind) + path, ContentStamp(text.bytes) + ' ' + extraStamp, slot,
+                                       [&text, &load](PkiHandler::Key& key) {
+                                           return load(TextBuffer(text.bytes.data(),
+                                                                  static_cast<int>(text.bytes.size())),
+                                                       key);
+                                       });
+}
+
+int LoadPublicKeyFile(const std::string& path, PkiHandler::Key& slot)
+{
+    return LoadKeyFile("public file ", path, std::string(), AUTH_CODE_READ_PUBLIC_KEY, slot,
+                       [](const Bio& bio, PkiHandler::Key& key) {
+                           return LoadPublicKey(bio, AUTH_CODE_FOPEN, AUTH_CODE_READ_PUBLIC_KEY, key);
+                       });
+}
+
+int LoadPrivateKeyFile(const std::string& path, const char* passphrase, PkiHandler::Key& slot)
+{
+    return LoadKeyFile("private file ", path, PassphraseStamp(passphrase), AUTH_CODE_READ_PRIVATE_KEY, slot,
+                       [passphrase](const Bio& bio, PkiHandler::Key& key) {
+                           return LoadPrivateKey(bio, AUTH_CODE_FOPEN, AUTH_CODE_READ_PRIVATE_KEY, passphrase, key);
+                       });
+}
+
 }  // namespace
 
 void PkiHandler::KeyFree::operator()(EVP_PKEY* key) const
@@ -135,7 +268,7 @@ int PkiHandler::encryptDataWithPublicKey(const unsigned char* plaintext, utils::
                                          std::size_t& outLength, const std::string& publicKeyFile)
 {
     Key key;
-    const int code = LoadPublicKey(FileBuffer(publicKeyFile), AUTH_CODE_FOPEN, AUTH_CODE_READ_PUBLIC_KEY, key);
+    const int code = LoadPublicKeyFile(publicKeyFile, key);
     return code != AUTH_CODE_SUCCESS ? code : encryptDataWithPublicKey(plaintext, out, outLength, key.get());
 }
 
@@ -201,8 +334,7 @@ int PkiHandler::decryptEncryptedDataWithPrivateKey(const unsigned char* cipherte
                                                    const std::string& privateKeyFile, const char* passphrase)
 {
     Key key;
-    const int code = LoadPrivateKey(FileBuffer(privateKeyFile), AUTH_CODE_FOPEN, AUTH_CODE_READ_PRIVATE_KEY,
-                                    passphrase, key);
+    const int code = LoadPrivateKeyFile(privateKeyFile, passphrase, key);
     return code != AUTH_CODE_SUCCESS
         ? code
         : decryptEncryptedDataWithPrivateKey(ciphertext, length, out, outLength, key.get());
@@ -240,25 +372,30 @@ int PkiHandler::decryptEncryptedDataWithPrivateKey(const char* ciphertext, std::
 int PkiHandler::perpetualKeysMode(const std::string& privateKeyFile, const std::string& publicKeyFile,
                                   Key& privateKey, Key& publicKey, const char* passphrase) const
 {
-    const int code = LoadPublicKey(FileBuffer(publicKeyFile), AUTH_CODE_FOPEN, AUTH_CODE_READ_PUBLIC_KEY, publicKey);
+    const int code = LoadPublicKeyFile(publicKeyFile, publicKey);
     if (code != AUTH_CODE_SUCCESS) {
         return code;
     }
-    return LoadPrivateKey(FileBuffer(privateKeyFile), AUTH_CODE_FOPEN, AUTH_CODE_READ_PRIVATE_KEY, passphrase,
-                          privateKey);
+    return LoadPrivateKeyFile(privateKeyFile, passphrase, privateKey);
 }
 
 int PkiHandler::ephemeralKeysMode(const char* privateKeyText, const char* publicKeyText, Key& privateKey,
                                   Key& publicKey) const
 {
-    const int code = LoadPublicKey(TextBuffer(publicKeyText, -1), AUTH_CODE_MEM_BUF, AUTH_CODE_READ_BIO_PUBLIC_KEY,
-                                   publicKey);
+    const int code = ParsedKeys::instance().load(
+        std::string("public text ") + publicKeyText, std::string(), publicKey, [publicKeyText](Key& key) {
+            return LoadPublicKey(TextBuffer(publicKeyText, -1), AUTH_CODE_MEM_BUF, AUTH_CODE_READ_BIO_PUBLIC_KEY, key);
+        });
     if (code != AUTH_CODE_SUCCESS) {
         return code;
     }
     const std::string passphrase = getPassphrase();
-    return LoadPrivateKey(TextBuffer(privateKeyText, -1), AUTH_CODE_MEM_BUF, AUTH_CODE_READ_PRIVATE_KEY,
-                          passphrase.c_str(), privateKey);
+    return ParsedKeys::instance().load(
+        std::string("private text ") + privateKeyText, PassphraseStamp(passphrase.c_str()), privateKey,
+        [privateKeyText, &passphrase](Key& key) {
+            return LoadPrivateKey(TextBuffer(privateKeyText, -1), AUTH_CODE_MEM_BUF, AUTH_CODE_READ_PRIVATE_KEY,
+                                  passphrase.c_str(), key);
+        });
 }
 
 std::string PkiHandler::getPassphrase() const

@@ -1,5 +1,9 @@
 #include "abstractviewmanager.h"
 
+#include <QtGlobal>
+
+#include "busedge.h"
+
 AbstractViewManager::AbstractViewManager(QObject* parent) : Component(parent) {}
 
 AbstractViewManager::~AbstractViewManager() = default;
@@ -9,10 +13,17 @@ void AbstractViewManager::receiveEvent(const common::Evcode, const common::Evcod
 void AbstractViewManager::receiveReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
                                        const std::string& request, const common::Ercode majorErcode,
                                        const common::Ercode minorErcode, const std::string& reply) {
-    if (majorErcode == common::NoEr && minorErcode == common::NoEr) {
-        processReply(majorOpcode, minorOpcode, request, reply);
-    } else {
-        processError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+    const std::optional<std::string> failure = common::RunAtBusEdge([&] {
+        if (majorErcode == common::NoEr && minorErcode == common::NoEr) {
+            processReply(majorOpcode, minorOpcode, request, reply);
+        } else {
+            processError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+        }
+    });
+    if (failure) {
+        // A manager has no window of its own to show this in.
+        qWarning("%s::receiveReply: reply to operation %d abandoned: %s", metaObject()->className(), majorOpcode,
+                 failure->c_str());
     }
 }
 

@@ -1,6 +1,12 @@
 #include "abstractmainwindow.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QtGlobal>
+
+#include "busedge.h"
+#include "linguist.h"
+#include "prompter.h"
 
 AbstractMainWindow::AbstractMainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -19,10 +25,22 @@ void AbstractMainWindow::receiveReply(const common::Opcode majorOpcode,
                                       const common::Ercode majorErcode,
                                       const common::Ercode minorErcode, const std::string& reply)
 {
-    if (majorErcode != 0 || minorErcode != 0)
-        processError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
-    else
-        processReply(majorOpcode, minorOpcode, request, reply);
+    const QPointer<AbstractMainWindow> self(this);
+    const std::optional<std::string> failure = common::RunAtBusEdge([&] {
+        if (majorErcode != 0 || minorErcode != 0)
+            processError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+        else
+            processReply(majorOpcode, minorOpcode, request, reply);
+    });
+    if (!failure)
+        return;
+    qWarning("%s::receiveReply: reply to operation %d abandoned: %s",
+             self ? metaObject()->className() : "AbstractMainWindow", majorOpcode, failure->c_str());
+    // What the window shows may now lag behind the server: the user has to
+    // know, and a window that closed itself on the way has nothing to show.
+    if (self)
+        utils::Prompter::critical(this, Linguist::tr("Error"),
+                                  QCoreApplication::translate("AbstractMainWindow", "ReplyNotTakenIn"));
 }
 
 void AbstractMainWindow::receiveEvent(const common::Evcode, const common::Evcode,

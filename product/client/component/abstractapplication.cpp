@@ -15,6 +15,9 @@ bool AbstractApplication::notify(QObject* receiver, QEvent* event) {
         qWarning("%s", qUtf8Printable(QStringLiteral("std::length_error: %1").arg(QString::fromUtf8(error.what()))));
     } catch (const std::exception& error) {
         qWarning("%s", qUtf8Printable(QStringLiteral("std::exception: %1").arg(QString::fromUtf8(error.what()))));
+    } catch (...) {
+        // Not a standard exception, but no more a reason to end the program.
+        qWarning("an exception that is not a standard one");
     }
     return false;
 }

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-// The application object. A standard exception that escapes an event handler
-// (a slot, a bus receiver) abandons that one event and is logged; the program
+// The application object. An exception that escapes an event handler (a
+// slot, a bus receiver) abandons that one event and is logged; the program
 // goes on.
 class AbstractApplication : public QApplication {
     Q_OBJECT

@@ -70,25 +70,27 @@ void ServerComponent::receiveRequest(const common::Opcode majorOpcode, const com
 void ServerComponent::defaultRequestHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
                                             const std::string& request) {
     // The reply is emitted only after the round trip is over and the cursor
-    // is back, so nothing a receiver throws or opens runs under the wait
-    // cursor or is mistaken for a failure of this round trip.
-    std::optional<BusReply> outcome;
+    // is back, so nothing a receiver opens runs under the wait cursor, and
+    // nothing a receiver does is mistaken for a failure of this round trip.
+    // The dispatcher outlives the emission: receivers read its reply in place.
+    MessageDispatcher dispatcher(majorOpcode, minorOpcode, request);
+    bool delivered = false;
     try {
-        utils::WaitCursor waitCursor(true);
-        MessageDispatcher dispatcher(majorOpcode, minorOpcode, request);
-        if (dispatcher.dispatch()) {
-            outcome = BusReply{dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply()};
-        } else if (dispatcher.getMajorErcode() == common::NullEr && dispatcher.getMinorErcode() == common::NullEr) {
-            outcome = NoReply();
-        }
+        const utils::WaitCursor waitCursor(true);
+        // A reply that broke off after its header is no more usable than
+        // none at all: its error codes are not vouched for by anything, and
+        // the window that asked must hear back either way.
+        delivered = dispatcher.dispatch();
     } catch (const std::exception& error) {
         // A cipher failure inside the round trip: the window still hears back.
         LogAbandoned("defaultRequestHandler", error);
-        outcome = NoReply();
     }
-    if (outcome) {
-        emit deliverReply(majorOpcode, minorOpcode, request, outcome->majorErcode, outcome->minorErcode,
-                          outcome->reply);
+    if (delivered) {
+        emit deliverReply(majorOpcode, minorOpcode, request, dispatcher.getMajorErcode(),
+                          dispatcher.getMinorErcode(), dispatcher.getReply());
+    } else {
+        const BusReply none = NoReply();
+        emit deliverReply(majorOpcode, minorOpcode, request, none.majorErcode, none.minorErcode, none.reply);
     }
 }
 

@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+// A test of the program's own application class runs under that class.
+#ifdef TESSARIN_TEST_APPLICATION_HEADER
+#include TESSARIN_TEST_APPLICATION_HEADER
+using TestApplication = TESSARIN_TEST_APPLICATION;
+#else
+using TestApplication = QApplication;
+#endif
+
 namespace guitest {
 
 namespace {
@@ -27,7 +35,7 @@ public:
         // No QStandardPaths test mode: it points every process at the one
         // ~/.qttest directory, and tests running in parallel would then share
         // (and race on) their settings.
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        m_application = std::make_unique<TestApplication>(m_argc, m_argv);
         QCoreApplication::setOrganizationName(QStringLiteral("TessarinTest"));
         QCoreApplication::setApplicationName(QStringLiteral("GuiTest"));
         m_translator = std::make_unique<QTranslator>();

@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <string>
+
+#include <ace/Log_Msg.h>
 
 #include "cryptographer.h"
 #include "dbid.h"
@@ -94,7 +97,7 @@ TEST_F(RoundTrip, WrongSessionKeyIsRefusedByTheServer)
     EXPECT_TRUE(dispatcher.getReply().empty());
 }
 
-TEST_F(RoundTrip, AuthenticatedReplyReplacesTheSessionId)
+TEST_F(RoundTrip, ReplyWhoseCodeVerifiesReplacesTheSessionIdItsHeaderNames)
 {
     m_server.setHandler(Echo, [](const Request&) {
         Outcome outcome;
@@ -140,6 +143,36 @@ TEST_F(RoundTrip, ServerErrorCodesArriveAsTheServerSentThem)
     EXPECT_EQ(dispatcher.getReply(), "diagnostics");
 }
 
+class ReplySizeTest : public RoundTrip, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ReplySizeTest, ArrivesWholeAndLeavesNothingBehindForTheNextReply)
+{
+    // Bytes that differ from place to place, so a part read twice or out of
+    // order cannot pass for the right one.
+    std::string large(GetParam(), '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>((i * 131 + i / 251) & 0xff);
+    }
+    std::string next = "next";
+    m_server.setHandler(Echo, [&large, &next](const Request& request) {
+        Outcome outcome;
+        outcome.body = request.body == "large" ? large : next;
+        return outcome;
+    });
+    for (const char* asked : {"large", "next", "large"}) {
+        const std::string request = asked;
+        MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+        ASSERT_TRUE(dispatcher.dispatch()) << asked;
+        EXPECT_TRUE(dispatcher.getReply() == (request == "large" ? large : next)) << asked;
+    }
+}
+
+// Around the read-ahead, the read step and the size of buffers kept for the
+// next round trip.
+INSTANTIATE_TEST_SUITE_P(Sizes, ReplySizeTest,
+                         ::testing::Values(std::size_t{1}, std::size_t{8080}, std::size_t{8081}, std::size_t{8192},
+                                           std::size_t{1024 * 1024 + 3}, std::size_t{5 * 1024 * 1024}));
+
 TEST_F(RoundTrip, BigEndianPeerIsUnderstood)
 {
     m_server.setFault(Fault::BigEndianHeader);
@@ -179,7 +212,8 @@ TEST_P(MisbehavingServer, EndsInANoReplyFailureWithoutHanging)
     EXPECT_EQ(dispatcher.getMajorErcode(), common::NullEr);
     EXPECT_EQ(dispatcher.getMinorErcode(), common::NullEr);
     EXPECT_TRUE(dispatcher.getReply().empty());
-    // Nothing unauthenticated may change the session we speak for.
+    // A reply that failed or broke off must not change the session we speak
+    // for.
     EXPECT_EQ(MessageDispatcher::getSessionId(), DbId::m_NullId);
 }
 
@@ -193,6 +227,69 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"WrongByteOrder", Fault::WrongByteOrder},
                       FaultCase{"NeverAnswer", Fault::NeverAnswer}),
     [](const ::testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.name); });
+
+// The frame's log lines, caught while a test runs.
+class CaughtLog {
+public:
+    CaughtLog()
+    {
+        ACE_LOG_MSG->msg_ostream(&m_stream, false);
+        ACE_LOG_MSG->set_flags(ACE_Log_Msg::OSTREAM);
+        ACE_LOG_MSG->clr_flags(ACE_Log_Msg::STDERR);
+    }
+    ~CaughtLog()
+    {
+        ACE_LOG_MSG->set_flags(ACE_Log_Msg::STDERR);
+        ACE_LOG_MSG->clr_flags(ACE_Log_Msg::OSTREAM);
+        ACE_LOG_MSG->msg_ostream(nullptr, false);
+    }
+    std::string text() const { return m_stream.str(); }
+
+private:
+    std::ostringstream m_stream;
+};
+
+struct CauseCase {
+    const char* name;
+    Fault fault;
+    const char* cause;
+};
+
+class EarlyEnd : public RoundTrip, public ::testing::WithParamInterface<CauseCase> {};
+
+TEST_P(EarlyEnd, IsLoggedWithItsRealCause)
+{
+    // "reply" encrypts to a 5-byte code: a whole reply frame is 117 bytes.
+    m_server.setHandler(Echo, [](const Request&) {
+        Outcome outcome;
+        outcome.body = "reply";
+        return outcome;
+    });
+    m_server.setFault(GetParam().fault);
+    MessageDispatcher::setTimeLimitMilliseconds(300);
+    const std::string request = "q";
+    MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
+    std::string log;
+    {
+        const CaughtLog caught;
+        EXPECT_FALSE(dispatcher.dispatch());
+        log = caught.text();
+    }
+    EXPECT_NE(log.find(GetParam().cause), std::string::npos) << log;
+    // The error text a failed read left behind earlier is no cause at all.
+    EXPECT_EQ(log.find("Resource temporarily unavailable"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EarlyEnd,
+    ::testing::Values(
+        CauseCase{"ClosedBeforeHeader", Fault::CloseBeforeHeader, "the server closed the connection after 0 of 80 bytes"},
+        CauseCase{"ClosedInTheHeader", Fault::ShortHeader, "the server closed the connection after 40 of 80 bytes"},
+        CauseCase{"ClosedInTheCode", Fault::PartLongerThanSent,
+                  "the server closed the connection after 115 of 117 bytes"},
+        CauseCase{"NeverAnswered", Fault::NeverAnswer,
+                  "the server did not go on within the time limit of 300 ms, after 0 of 80 bytes"}),
+    [](const ::testing::TestParamInfo<CauseCase>& c) { return std::string(c.param.name); });
 
 TEST(RoundTripWithoutServer, NoAddressMeansNoReply)
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "pkihandler.h"
@@ -150,6 +152,44 @@ TEST_F(PkiHandlerTest, BadBuiltInTextsGiveTheirCodes)
     EXPECT_EQ(handler.ephemeralKeysMode("", "not a key", privateKey, publicKey), AUTH_CODE_READ_BIO_PUBLIC_KEY);
     EXPECT_EQ(handler.ephemeralKeysMode("not a key", publicText.c_str(), privateKey, publicKey),
               AUTH_CODE_READ_PRIVATE_KEY);
+}
+
+TEST_F(PkiHandlerTest, EveryHandlerSharesTheKeysParsedFromOneText)
+{
+    const std::string publicText = ReadFile(publicKeyFile);
+    const std::string privateText = ReadFile(privateKeyFile);
+    PkiHandler::Key firstPrivate, firstPublic, secondPrivate, secondPublic;
+    ASSERT_EQ(PkiHandler().ephemeralKeysMode(privateText.c_str(), publicText.c_str(), firstPrivate, firstPublic),
+              AUTH_CODE_SUCCESS);
+    ASSERT_EQ(PkiHandler().ephemeralKeysMode(privateText.c_str(), publicText.c_str(), secondPrivate, secondPublic),
+              AUTH_CODE_SUCCESS);
+    EXPECT_EQ(firstPrivate.get(), secondPrivate.get());
+    EXPECT_EQ(firstPublic.get(), secondPublic.get());
+    // A key one handler lets go of stays usable by the others.
+    firstPublic.reset();
+    ASSERT_EQ(PkiHandler::encryptDataWithPublicKey("ABC", out, outLength, secondPublic.get()), AUTH_CODE_SUCCESS);
+    EXPECT_EQ(server.decrypt(out.str(outLength)), std::optional<std::string>("ABC"));
+}
+
+TEST_F(PkiHandlerTest, AKeyFileIsParsedOnceUntilItsContentChanges)
+{
+    const std::string file = scratch.writeServerPublicKey("rotating.pem").string();
+    PkiHandler::Key privateKey, first, second, third;
+    ASSERT_EQ(PkiHandler().perpetualKeysMode(privateKeyFile, file, privateKey, first, nullptr), AUTH_CODE_SUCCESS);
+    ASSERT_EQ(PkiHandler().perpetualKeysMode(privateKeyFile, file, privateKey, second, nullptr), AUTH_CODE_SUCCESS);
+    EXPECT_EQ(first.get(), second.get());
+
+    // Replaced at once by a key of the same size: the server can no longer
+    // read what is encrypted for it, so the new key is the one in use.
+    scratch.write("rotating.pem", ReadFile(TestServerKey("client_public.pem")));
+    ASSERT_EQ(PkiHandler().perpetualKeysMode(privateKeyFile, file, privateKey, third, nullptr), AUTH_CODE_SUCCESS);
+    EXPECT_NE(third.get(), first.get());
+    ASSERT_EQ(PkiHandler::encryptDataWithPublicKey("ABC", out, outLength, third.get()), AUTH_CODE_SUCCESS);
+    EXPECT_EQ(server.decrypt(out.str(outLength)), std::nullopt);
+
+    // A file gone is reported as gone, not served from memory.
+    std::filesystem::remove(file);
+    EXPECT_EQ(PkiHandler().perpetualKeysMode(privateKeyFile, file, privateKey, third, nullptr), AUTH_CODE_FOPEN);
 }
 
 TEST(NewEncryptionKeyTest, IsBackslashXAndThirtyTwoLowerCaseHexDigits)

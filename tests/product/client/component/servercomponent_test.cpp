@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -294,53 +296,117 @@ TEST_F(ServerComponentTest, LogOnWithAFalseFlagIsDeliveredUnchangedAndInstallsNo
 }
 
 struct RoadCase {
+    const char* name;
     int majorOpcode;
+    Fault fault;
+    // What the server's handler answers before the fault breaks its reply.
+    int serverMajorErcode;
+    int expectedMajorErcode;
+    int expectedMinorErcode;
 };
 
 class FailedRoundTrip : public ServerComponentTest, public ::testing::WithParamInterface<RoadCase> {};
 
-TEST_P(FailedRoundTrip, ComesBackAsNoReplyWithAnEmptyText) {
-    m_server.setFault(Fault::CloseBeforeHeader);
+TEST_P(FailedRoundTrip, StillAnswersTheRequesterWithAnEmptyReply) {
+    const int serverMajorErcode = GetParam().serverMajorErcode;
+    m_server.setHandler(GetParam().majorOpcode, [serverMajorErcode](const Request&) {
+        Outcome outcome;
+        outcome.majorErcode = serverMajorErcode;
+        outcome.body = "diagnostics the client never sees whole";
+        return outcome;
+    });
+    m_server.setFault(GetParam().fault);
     m_component.receiveRequest(GetParam().majorOpcode, -9, "body");
     ASSERT_EQ(m_replies.size(), 1u);
     EXPECT_EQ(m_replies[0].majorOpcode, GetParam().majorOpcode);
     EXPECT_EQ(m_replies[0].minorOpcode, -9);
-    EXPECT_EQ(m_replies[0].majorErcode, common::ServiceNoReplyEr);
-    EXPECT_EQ(m_replies[0].minorErcode, 1);
+    EXPECT_EQ(m_replies[0].request, "body");
+    EXPECT_EQ(m_replies[0].majorErcode, GetParam().expectedMajorErcode);
+    EXPECT_EQ(m_replies[0].minorErcode, GetParam().expectedMinorErcode);
     EXPECT_EQ(m_replies[0].reply, "");
     expectNothingInstalled();
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, FailedRoundTrip,
-                         ::testing::Values(RoadCase{common::AuthenticateUser}, RoadCase{common::SelectDictionary}),
-                         [](const ::testing::TestParamInfo<RoadCase>& road) {
-                             return road.param.majorOpcode == common::AuthenticateUser ? "LogOn" : "DefaultRoad";
-                         });
+// The default road answers every failed round trip with "no reply"; the
+// log-on road passes on the error codes of a header that did arrive.
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FailedRoundTrip,
+    ::testing::Values(
+        RoadCase{"DefaultRoadClosedBeforeHeader", common::SelectDictionary, Fault::CloseBeforeHeader, 0,
+                 common::ServiceNoReplyEr, 1},
+        RoadCase{"DefaultRoadShortHeader", common::SelectDictionary, Fault::ShortHeader, 0, common::ServiceNoReplyEr,
+                 1},
+        RoadCase{"DefaultRoadCutAfterAHeaderSayingNoError", common::SelectDictionary, Fault::PartLongerThanSent, 0,
+                 common::ServiceNoReplyEr, 1},
+        RoadCase{"DefaultRoadCutAfterAHeaderCarryingAnError", common::SelectDictionary, Fault::PartLongerThanSent,
+                 common::ServiceNoDataFoundEr, common::ServiceNoReplyEr, 1},
+        RoadCase{"DefaultRoadBadTag", common::SelectDictionary, Fault::BadTag, common::ServiceNoDataFoundEr,
+                 common::ServiceNoReplyEr, 1},
+        RoadCase{"DefaultRoadPlaintextBody", common::SelectDictionary, Fault::PlaintextBody, 0,
+                 common::ServiceNoReplyEr, 1},
+        RoadCase{"DeleteCutAfterAHeaderCarryingAnError", common::DeleteMessage, Fault::PartLongerThanSent,
+                 common::ServiceNoDataFoundEr, common::ServiceNoReplyEr, 1},
+        RoadCase{"LogOnClosedBeforeHeader", common::AuthenticateUser, Fault::CloseBeforeHeader, 0,
+                 common::ServiceNoReplyEr, 1},
+        RoadCase{"LogOnCutAfterAHeaderCarryingAnError", common::AuthenticateUser, Fault::PartLongerThanSent,
+                 common::ServiceBadPasswordEr, common::ServiceBadPasswordEr, 0}),
+    [](const ::testing::TestParamInfo<RoadCase>& road) { return std::string(road.param.name); });
 
-struct ForwardCase {
-    int majorOpcode;
-    bool sent;
-};
-
-class ForwardingSet : public ServerComponentTest, public ::testing::WithParamInterface<ForwardCase> {};
-
-TEST_P(ForwardingSet, OnlyTheBusOperationsReachTheServer) {
-    m_component.receiveRequest(GetParam().majorOpcode, common::DefaultOpcode, "");
-    EXPECT_EQ(m_server.requestCount(), GetParam().sent ? 1 : 0);
-    EXPECT_EQ(m_replies.size(), GetParam().sent ? 1u : 0u);
+// Every operation code there is, from the lowest client-local code to one
+// past the highest server operation: only the bus operations of the server
+// road reach the server, and each of them comes back as exactly one reply.
+std::set<int> ServedOnTheBus() {
+    std::set<int> served;
+    const std::pair<int, int> ranges[] = {
+        {3, 3},    // AuthenticateUser, its own road
+        {4, 10},   // TerminateUserSession, the unnamed 5, the document and folder deletes
+        {13, 18},  // the message, message-folder and user-group deletes
+        {20, 25},  // InsertDictionary to InsertFolder
+        {28, 33},  // the message and user-group inserts
+        {39, 41},  // SelectDictionary, SelectDocumentKey, SelectDocument
+        {43, 46},  // SelectFolderKey, SelectFolder, SelectGroupKey, SelectGroup
+        {49, 60},  // SelectMessageFolder to UpdateFolder, with the unnamed 55
+        {64, 68},  // UpdateMessageFolder, UpdateMessage (its own road) to UpdateUserGroupUser
+    };
+    for (const auto& [first, last] : ranges) {
+        for (int major = first; major <= last; ++major) {
+            served.insert(major);
+        }
+    }
+    return served;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, ForwardingSet,
-    ::testing::Values(ForwardCase{2, false}, ForwardCase{4, true}, ForwardCase{5, true}, ForwardCase{10, true},
-                      ForwardCase{11, false}, ForwardCase{12, false}, ForwardCase{13, true}, ForwardCase{19, false},
-                      ForwardCase{20, true}, ForwardCase{26, false}, ForwardCase{34, false}, ForwardCase{35, false},
-                      ForwardCase{39, true}, ForwardCase{42, false}, ForwardCase{46, true}, ForwardCase{47, false},
-                      ForwardCase{55, true}, ForwardCase{61, false}, ForwardCase{64, true}, ForwardCase{68, true},
-                      ForwardCase{69, false}, ForwardCase{-26, false}, ForwardCase{-53, false}),
-    [](const ::testing::TestParamInfo<ForwardCase>& op) {
-        return (op.param.majorOpcode < 0 ? "Minus" : "Op") + std::to_string(std::abs(op.param.majorOpcode));
-    });
+class ForwardingSet : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_NE(m_server.start(), 0);
+        MessageDispatcher::setServerName("127.0.0.1");
+        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
+        MessageDispatcher::setSessionId(DbId::m_NullId);
+        Cryptographer::instance()->clear();
+        QObject::connect(&m_component, &ServerComponent::deliverReply, &m_component,
+                         [this](const common::Opcode, const common::Opcode, const std::string&, const common::Ercode,
+                                const common::Ercode, const std::string&) { ++m_replies; });
+    }
+    TestServer m_server;
+    ServerComponent m_component;
+    int m_replies = 0;
+};
+
+TEST_P(ForwardingSet, OnlyTheBusOperationsReachTheServer) {
+    const bool served = ServedOnTheBus().count(GetParam()) == 1;
+    m_component.receiveRequest(GetParam(), common::DefaultOpcode, "");
+    EXPECT_EQ(m_server.requestCount(), served ? 1 : 0);
+    EXPECT_EQ(m_replies, served ? 1 : 0);
+    if (served) {
+        EXPECT_EQ(m_server.lastRequestFrame().majorOpcode, GetParam());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCode, ForwardingSet, ::testing::Range(-57, 77),
+                         [](const ::testing::TestParamInfo<int>& op) {
+                             return (op.param < 0 ? "Minus" : "Op") + std::to_string(std::abs(op.param));
+                         });
 
 class MessageUpdate : public ServerComponentTest {
 protected:
