@@ -4,13 +4,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
 #include <ace/CDR_Stream.h>
 #include <ace/Log_Msg.h>
+#include <openssl/crypto.h>
 
 #include "crypto.h"
 #include "ercode.h"
@@ -29,6 +32,41 @@ constexpr std::size_t ReadStep = 1024 * 1024;
 // lives in it. Beyond this size it is given back.
 constexpr std::size_t KeptCodeCapacity = 4 * 1024 * 1024;
 thread_local MessageCode::Bytes SpareCode;
+
+// Drawing 16 bytes from the library's generator costs more than encrypting
+// a kilobyte with them: IVs are drawn many at a time and handed out one per
+// frame. A forked child must never hand out its parent's IVs again (under
+// the same session key that gives the key stream away), so a fork empties
+// the pool of the thread that forked, the only one the child has.
+class IvPool
+{
+public:
+    static constexpr std::size_t Count = 256;
+
+    void take(unsigned char* iv, std::size_t length)
+    {
+        static std::once_flag registered;
+        std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, [] { Local().m_next = Count; }); });
+        if (m_next == Count) {
+            RandomBytes(m_bytes.data(), m_bytes.size());
+            m_next = 0;
+        }
+        std::memcpy(iv, m_bytes.data() + m_next * MessageIvec::m_IvecSize, length);
+        // Handed out once: nothing of it stays behind to be handed out again.
+        OPENSSL_cleanse(m_bytes.data() + m_next * MessageIvec::m_IvecSize, MessageIvec::m_IvecSize);
+        ++m_next;
+    }
+
+    static IvPool& Local()
+    {
+        thread_local IvPool pool;
+        return pool;
+    }
+
+private:
+    std::array<unsigned char, Count * MessageIvec::m_IvecSize> m_bytes{};
+    std::size_t m_next = Count;
+};
 
 bool WouldBlock(int error)
 {
@@ -381,7 +419,7 @@ int Message::encrypt(const unsigned char* key, std::string_view body)
     }
     // A repeated IV under one GCM key gives the key stream away: RandomBytes
     // throws rather than hand back an IV the generator did not vouch for.
-    RandomBytes(m_ivec.data(), m_ivec.size());
+    IvPool::Local().take(m_ivec.data(), m_ivec.size());
     m_code.resize(body.size());
     m_codeLength = static_cast<std::uint32_t>(body.size());
     const int written = AesGcmEncrypt(reinterpret_cast<const unsigned char*>(body.data()), m_code.data(),

@@ -1,37 +1,97 @@
-// One request and reply through MessageDispatcher against the loopback test
-// server, beside the floor any round trip pays: connect, send the same bytes,
-// receive the same bytes, close, on a raw socket to a raw peer.
+// One request and reply through MessageDispatcher, beside the floor any round
+// trip pays: connect, send the same bytes, receive the same bytes, close, on
+// a raw blocking socket. Both talk to the same raw peer, which reads a whole
+// request frame and answers with one prepared reply frame of the same size
+// (encrypted under the all-zero key, as before log-on), so the peer's work
+// is the same for both and only the client side differs. From 64 KiB on, the
+// floor also encrypts the request and decrypts the reply with AES-128-GCM,
+// work no client can skip.
+//
+// Each iteration runs one floor round trip and one of ours, in alternating
+// order, so that neither sees a machine or an allocator the other did not.
+// The reported time is ours; the counters give our mean, the floor's mean
+// and the ratio. Sizes can also run each in a process of its own:
+//   tessarin_roundtrip_bench --benchmark_filter='RoundTrip/1048576$'
 
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "crypto.h"
 #include "dbid.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
-#include "testserver.h"
 
 namespace {
 
 constexpr std::size_t FrameOverhead = 112;
+constexpr std::size_t HeaderLength = 80;
+constexpr std::size_t CodeLengthOffset = 72;
+constexpr std::size_t GcmFloorFrom = 64 * 1024;
+constexpr unsigned char ZeroKey[16] = {};
 
-// Reads a whole request frame (80-byte header announcing the code length)
-// and answers with an empty 112-byte reply frame, doing nothing else.
+void PutField(std::string& frame, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        frame[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xffu);
+    }
+}
+
+// A frame of 112 + size bytes as the wire has it: little-endian header with
+// the IV and tag lengths 16 and the code length, then IV, tag and code.
+std::string Frame(std::size_t size, bool encrypted)
+{
+    std::string frame(FrameOverhead + size, '\0');
+    const std::uint32_t fields[] = {1, 0x80000000u, 0, 1, 0, 39, 1, 1, 1, 2026, 12, 12, 12, 0, 0};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        PutField(frame, 4 * i, fields[i]);
+    }
+    PutField(frame, 64, 16);
+    PutField(frame, 68, 16);
+    PutField(frame, CodeLengthOffset, static_cast<std::uint32_t>(size));
+    if (encrypted && size > 0) {
+        auto* bytes = reinterpret_cast<unsigned char*>(frame.data());
+        const std::string plain(size, 'p');
+        bytes[HeaderLength] = 0x42;  // a fixed IV will do for a benchmark
+        AesGcmEncrypt(reinterpret_cast<const unsigned char*>(plain.data()), bytes + FrameOverhead, size, ZeroKey,
+                      bytes + HeaderLength, bytes + HeaderLength + 16);
+    }
+    return frame;
+}
+
+bool ReadAll(int fd, char* into, std::size_t length)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::recv(fd, into + done, length - done, MSG_WAITALL);
+        if (got <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Reads a whole request frame (its header announces the code length) and
+// answers with the prepared reply, doing nothing else.
 class RawPeer
 {
 public:
-    RawPeer()
+    RawPeer(std::string reply, std::size_t requestSize)
+        : m_reply(std::move(reply)), m_request(FrameOverhead + requestSize)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -39,7 +99,7 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
         ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 16);
+        ::listen(m_listener, 64);
         ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
         m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
@@ -56,79 +116,121 @@ public:
 private:
     void serve()
     {
-        std::vector<char> buffer(1 << 20);
-        const std::string reply(FrameOverhead, '\0');
+        std::vector<char>& request = m_request;
         while (!m_stop) {
             const int connection = ::accept(m_listener, nullptr, nullptr);
             if (connection < 0) {
                 continue;
             }
-            char header[80];
-            if (::recv(connection, header, sizeof header, MSG_WAITALL) == 80) {
+            if (ReadAll(connection, request.data(), HeaderLength)) {
                 std::uint32_t code = 0;
-                std::memcpy(&code, header + 72, 4);
-                std::size_t left = 32 + code;
-                while (left > 0) {
-                    const ssize_t got = ::recv(connection, buffer.data(), std::min(left, buffer.size()), 0);
-                    if (got <= 0) {
-                        break;
-                    }
-                    left -= static_cast<std::size_t>(got);
+                std::memcpy(&code, request.data() + CodeLengthOffset, 4);
+                const std::size_t rest = std::min<std::size_t>(32 + code, request.size() - HeaderLength);
+                if (ReadAll(connection, request.data() + HeaderLength, rest)) {
+                    ::send(connection, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
                 }
-                ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
             }
             ::close(connection);
         }
     }
 
+    std::string m_reply;
+    std::vector<char> m_request;
     int m_listener = -1;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
-void BM_RawSocketFloor(benchmark::State& state)
+// The floor: one blocking socket, buffers made once, the bytes of the frame.
+class Floor
 {
-    RawPeer peer;
-    const std::string request(FrameOverhead + static_cast<std::size_t>(state.range(0)), 'r');
-    std::string header = request.substr(0, 80);
-    const auto code = static_cast<std::uint32_t>(state.range(0));
-    std::string bytes = request;
-    std::memcpy(bytes.data() + 72, &code, 4);
-    char reply[FrameOverhead];
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(peer.port());
-    for (auto _ : state) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        ::recv(fd, reply, sizeof reply, MSG_WAITALL);
-        ::close(fd);
+public:
+    Floor(std::uint16_t port, std::size_t size)
+        : m_request(Frame(size, false)), m_reply(FrameOverhead + size), m_plain(size, 'r'), m_decrypted(size),
+          m_gcm(size >= GcmFloorFrom)
+    {
+        m_address.sin_family = AF_INET;
+        m_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_address.sin_port = htons(port);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-}
-BENCHMARK(BM_RawSocketFloor)->Arg(0)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
 
-void BM_DispatchRoundTrip(benchmark::State& state)
+    bool roundTrip()
+    {
+        auto* request = reinterpret_cast<unsigned char*>(m_request.data());
+        auto* reply = reinterpret_cast<unsigned char*>(m_reply.data());
+        if (m_gcm) {
+            AesGcmEncrypt(m_plain.data(), request + FrameOverhead, m_plain.size(), ZeroKey, request + HeaderLength,
+                          request + HeaderLength + 16);
+        }
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        bool whole = ::connect(fd, reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address) == 0 &&
+                     ::send(fd, m_request.data(), m_request.size(), MSG_NOSIGNAL) ==
+                         static_cast<ssize_t>(m_request.size()) &&
+                     ReadAll(fd, m_reply.data(), m_reply.size());
+        ::close(fd);
+        if (whole && m_gcm) {
+            whole = AesGcmDecrypt(reply + FrameOverhead, m_decrypted.data(), m_decrypted.size(), ZeroKey,
+                                  reply + HeaderLength, reply + HeaderLength + 16) >= 0;
+        }
+        return whole;
+    }
+
+private:
+    std::string m_request;
+    std::vector<char> m_reply;
+    std::vector<unsigned char> m_plain;
+    std::vector<unsigned char> m_decrypted;
+    bool m_gcm;
+    sockaddr_in m_address{};
+};
+
+void BM_RoundTrip(benchmark::State& state)
 {
-    testserver::TestServer server;
-    server.setHandler(common::SelectDocument, [](const testserver::Request&) { return testserver::Outcome{}; });
-    server.start();
+    const auto size = static_cast<std::size_t>(state.range(0));
+    RawPeer peer(Frame(size, true), size);
+    Floor floor(peer.port(), size);
     MessageDispatcher::setServerName("127.0.0.1");
-    MessageDispatcher::setServerPort(server.port());
+    MessageDispatcher::setServerPort(peer.port());
     MessageDispatcher::setSessionId(DbId::m_NullId);
-    const std::string request(static_cast<std::size_t>(state.range(0)), 'r');
+    const std::string request(size, 'r');
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTotal{};
+    Clock::duration floorTotal{};
+    bool oursFirst = true;
     for (auto _ : state) {
-        MessageDispatcher dispatcher(common::SelectDocument, common::DefaultOpcode, request);
-        if (!dispatcher.dispatch()) {
+        Clock::duration ours{};
+        Clock::duration base{};
+        bool whole = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto started = Clock::now();
+            if ((turn == 0) == oursFirst) {
+                MessageDispatcher dispatcher(common::SelectDocument, common::DefaultOpcode, request);
+                whole = dispatcher.dispatch() && dispatcher.getReply().size() == size && whole;
+                ours = Clock::now() - started;
+            } else {
+                whole = floor.roundTrip() && whole;
+                base = Clock::now() - started;
+            }
+        }
+        if (!whole) {
             state.SkipWithError("round trip failed");
             break;
         }
+        oursFirst = !oursFirst;
+        oursTotal += ours;
+        floorTotal += base;
+        state.SetIterationTime(std::chrono::duration<double>(ours).count());
     }
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double oursMicroseconds = std::chrono::duration<double, std::micro>(oursTotal).count() / iterations;
+    const double floorMicroseconds = std::chrono::duration<double, std::micro>(floorTotal).count() / iterations;
+    state.counters["ours_us"] = oursMicroseconds;
+    state.counters["floor_us"] = floorMicroseconds;
+    state.counters["ratio"] = floorMicroseconds > 0 ? oursMicroseconds / floorMicroseconds : 0;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_DispatchRoundTrip)->Arg(0)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseManualTime();
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -204,6 +205,32 @@ TEST(MessageFrame, TwoEncryptionsNeverShareAnIv)
     first.encrypt(nullptr);
     second.encrypt(nullptr);
     EXPECT_NE(std::memcmp(first.getIvec(), second.getIvec(), 16), 0);
+}
+
+TEST(MessageFrame, AForkedChildNeverHandsOutTheIvsOfItsParent)
+{
+    Message before(1024, "localhost");
+    before.encrypt(nullptr, "drawn before the fork");
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Message frame(1024, "localhost");
+        frame.encrypt(nullptr, "same key, other process");
+        const bool written = ::write(pipe[1], frame.getIvec(), 16) == 16;
+        ::_exit(written ? 0 : 1);
+    }
+    Message frame(1024, "localhost");
+    frame.encrypt(nullptr, "same key, this process");
+    unsigned char childIv[16] = {};
+    EXPECT_EQ(::read(pipe[0], childIv, sizeof childIv), 16);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(std::memcmp(frame.getIvec(), childIv, 16), 0);
 }
 
 TEST(MessageReceive, ByteSwappedHeaderIsReadBigEndian)
