@@ -38,6 +38,24 @@ ptime Bound(boost::gregorian::date const& day, boost::posix_time::time_duration 
     return bound.is_not_a_date_time() ? ptime(boost::posix_time::not_a_date_time) : bound.utc_time();
 }
 
+// The last instant an upper bound covers. A time the clocks skip lasts until
+// they jump forward; a time they repeat lasts until its second occurrence.
+// Read as "never", such a bound would leave an overnight window open all day.
+ptime UpperBound(boost::gregorian::date const& day, boost::posix_time::time_duration const& time,
+                 boost::local_time::time_zone_ptr const& zone)
+{
+    const ptime exact = Bound(day, time, zone);
+    if (!exact.is_not_a_date_time() || !zone || !zone->has_dst()) {
+        return exact;
+    }
+    try {
+        // Standard time is the later of the two readings of a repeated time.
+        return boost::local_time::local_date_time(day, time, zone, false).utc_time();
+    } catch (boost::local_time::time_label_invalid const&) {
+        return zone->dst_local_start_time(day.year()) - zone->base_utc_offset();
+    }
+}
+
 } // namespace
 
 bool LocalMonthAndWeekday(int& month, int& weekday)
@@ -72,7 +90,7 @@ bool OutsideActiveHours(std::string const& from, std::string const& to, std::str
             zone ? boost::local_time::local_date_time(now, zone).local_time().date() : now.date();
         // Both bounds lie on the region's own date and are inclusive.
         const ptime lower = Bound(today, *lowerTime, zone);
-        const ptime upper = Bound(today, *upperTime, zone);
+        const ptime upper = UpperBound(today, *upperTime, zone);
         const bool afterLower = !lower.is_not_a_date_time() && now >= lower;
         const bool beforeUpper = upper.is_not_a_date_time() || now <= upper;
         if (*lowerTime > *upperTime) {

@@ -32,9 +32,10 @@ bool LocalMonthAndWeekday(int& month, int& weekday);
 // Whether now lies outside the active hours from and to, read as times of day
 // in the region's zone (UTC when the region is empty or the table does not
 // hold it), or a bound is not a strict time text. A window whose from is
-// later than its to runs over midnight. A bound that does not exist on the
-// region's date (a daylight-saving gap or overlap) counts as later than every
-// instant: a missing lower bound refuses, a missing upper bound never does.
+// later than its to runs over midnight. A lower bound that does not exist on
+// the region's date (a daylight-saving gap or overlap) refuses; an upper bound
+// in a gap lasts until the clocks jump, one in an overlap until its later
+// occurrence, so it never refuses a time its window holds.
 bool OutsideActiveHours(std::string const& from, std::string const& to, std::string const& region,
                         boost::local_time::tz_database const& timeZones);
 

@@ -140,13 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
         // 16:00 UTC on 8 March is noon EDT.
         ConditionCase{"from inside the spring gap: shut all day", "UTC0", "2026-03-08 16:00:00",
                       {.from = "02:30:00", .to = "17:00:00", .region = "America/New_York"}, 0x08},
-        ConditionCase{"to inside the spring gap: only from applies", "UTC0", "2026-03-08 16:00:00",
+        ConditionCase{"to inside the spring gap: shut once the clocks jump", "UTC0", "2026-03-08 16:00:00",
+                      {.from = "01:00:00", .to = "02:30:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"to inside the spring gap: open until the clocks jump", "UTC0", "2026-03-08 06:59:59",
                       {.from = "01:00:00", .to = "02:30:00", .region = "America/New_York"}, 0},
         // 17:00 UTC on 1 November is noon EST.
         ConditionCase{"from inside the autumn overlap: shut all day", "UTC0", "2026-11-01 17:00:00",
                       {.from = "01:30:00", .to = "17:00:00", .region = "America/New_York"}, 0x08},
-        ConditionCase{"to inside the autumn overlap: only from applies", "UTC0", "2026-11-01 17:00:00",
-                      {.from = "00:30:00", .to = "01:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to inside the autumn overlap: shut at noon", "UTC0", "2026-11-01 17:00:00",
+                      {.from = "00:30:00", .to = "01:30:00", .region = "America/New_York"}, 0x08},
+        // 06:30 UTC is 01:30 EST, the second time the clocks show it.
+        ConditionCase{"to inside the autumn overlap: open to its second occurrence", "UTC0",
+                      "2026-11-01 06:30:00", {.from = "00:30:00", .to = "01:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to inside the autumn overlap: shut one second later", "UTC0", "2026-11-01 06:30:01",
+                      {.from = "00:30:00", .to = "01:30:00", .region = "America/New_York"}, 0x08},
         // 03:00 UTC on 14 January is 22:00 on 13 January in New York.
         ConditionCase{"bounds lie on the region's own date", "UTC0", "2026-01-14 03:00:00",
                       {.from = "20:00:00", .to = "23:00:00", .region = "America/New_York"}, 0}));
@@ -205,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {.from = "09:00:00", .to = "09:00:00"}, 0}));
 
 // New York's clocks skip from 02:00 EST (07:00 UTC) to 03:00 EDT on 8 March
-// 2026. An upper bound in the gap never refuses, overnight windows included,
-// so 22:00 to 02:30 is open wherever 22:00 to 01:30 is.
+// 2026. An upper bound in the gap lasts until the clocks jump, overnight
+// windows included, so 22:00 to 02:30 is open wherever 22:00 to 01:30 is, and
+// neither is open at noon.
 INSTANTIATE_TEST_SUITE_P(
     OvernightOnTheSpringForwardDay, KeyConditionTest,
     ::testing::Values(
@@ -224,9 +232,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0},
         ConditionCase{"to 01:30, at noon", "UTC0", "2026-03-08 16:00:00",
                       {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0x08},
-        // The missing upper bound compares later than every instant of the day.
         ConditionCase{"to 02:30 in the gap, at noon", "UTC0", "2026-03-08 16:00:00",
-                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0}));
+                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"to 02:30 in the gap, at the jump", "UTC0", "2026-03-08 07:00:00",
+                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 02:30 in the gap, one second after the jump", "UTC0", "2026-03-08 07:00:01",
+                      {.from = "22:00:00", .to = "02:30:00", .region = "America/New_York"}, 0x08}));
+
+// New York's clocks fall back from 02:00 EDT to 01:00 EST on 1 November 2026
+// (06:00 UTC): an overnight window ending at 01:30 lasts to the second 01:30.
+INSTANTIATE_TEST_SUITE_P(
+    OvernightOnTheFallBackDay, KeyConditionTest,
+    ::testing::Values(
+        ConditionCase{"to 01:30, at the first 01:45 (EDT)", "UTC0", "2026-11-01 05:45:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 01:30, at the second 01:15 (EST)", "UTC0", "2026-11-01 06:15:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0},
+        ConditionCase{"to 01:30, at the second 01:45 (EST)", "UTC0", "2026-11-01 06:45:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0x08},
+        ConditionCase{"to 01:30, at noon", "UTC0", "2026-11-01 17:00:00",
+                      {.from = "22:00:00", .to = "01:30:00", .region = "America/New_York"}, 0x08}));
 
 // A key that cannot be read is not usable, and the verdict never throws: one
 // bad key in a list must not end the listing.
