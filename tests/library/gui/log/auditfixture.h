@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,21 @@ inline std::uint32_t Bits(std::initializer_list<int> bits)
     return word;
 }
 
+inline std::optional<std::string> Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+inline void RestoreVariable(const char* name, const std::optional<std::string>& value)
+{
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
 // Collects what reaches the logging facility.
 class LineCatcher : public ACE_Log_Msg_Callback {
 public:
@@ -83,6 +99,9 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("Quillmoor Inc"));
         QCoreApplication::setApplicationName(QStringLiteral("TessarinClient"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        // The whole executable runs in one process: the user's names come back after each test.
+        m_user = Variable("USER");
+        m_userName = Variable("USERNAME");
         setenv("USER", "auditor", 1);
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setServerPort(4433);
@@ -104,6 +123,8 @@ protected:
         QCoreApplication::setOrganizationName(m_organization);
         QCoreApplication::setApplicationName(m_application);
         QCoreApplication::setApplicationVersion(m_version);
+        RestoreVariable("USER", m_user);
+        RestoreVariable("USERNAME", m_userName);
     }
 
     static std::string Pid() { return std::to_string(static_cast<long>(ACE_OS::getpid())); }
@@ -118,6 +139,8 @@ private:
     QString m_organization;
     QString m_application;
     QString m_version;
+    std::optional<std::string> m_user;
+    std::optional<std::string> m_userName;
 };
 
 }  // namespace audittest
