@@ -13,7 +13,6 @@ pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 
 if(TESSARIN_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 if(TESSARIN_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -18,15 +18,37 @@ function(tessarin_library name)
   tessarin_warnings(${name})
 endfunction()
 
-# tessarin_test(<name> SOURCES ... [DEPENDS ...]): one GoogleTest executable per library.
+# tessarin_test(<name> SOURCES ... [DEPENDS ...] [SHARDS <n>]): one GoogleTest
+# executable per library, run by CTest as one process, so a case costs its own
+# time and not a process start; a failure still shows the whole GoogleTest
+# output. An executable that runs long is split into <n> entries with
+# GoogleTest's own sharding, which CTest runs side by side. Every case must
+# therefore pass beside any other case of its executable, in any order.
 function(tessarin_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   tessarin_warnings(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT DEFINED ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  elseif(NOT ARG_SHARDS MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "tessarin_test(${name}): SHARDS must be a whole number from 1, not '${ARG_SHARDS}'")
+  endif()
+  if(ARG_SHARDS EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(entry ${name}.shard-${number}-of-${ARG_SHARDS})
+    add_test(NAME ${entry} COMMAND ${name})
+    # Shards of one executable are the longest entries: start them first.
+    set_tests_properties(${entry} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      COST ${ARG_SHARDS})
+  endforeach()
 endfunction()
 
 # tessarin_bench(<name> SOURCES ... [DEPENDS ...])

@@ -1,62 +1,27 @@
 #include "dbtimestamp.h"
 
-#include <exception>
 #include <stdexcept>
 
 #include <ace/Assert.h>
-#include <ace/Log_Msg.h>
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/posix_time/time_formatters.hpp>
-#include <boost/date_time/time_parsing.hpp>
-#include <boost/format.hpp>
-#include <boost/regex.hpp>
 
 #include "clock.h"
-#include "timeformat.h"
+#include "dbtimestamptext.h"
 
 namespace {
 
 using boost::posix_time::ptime;
 
-constexpr char DbFormat[] = "%Y-%m-%d %H:%M:%S%F";
-constexpr char RfcFormat[] = "%Y-%m-%d %H:%M:%S";
-constexpr char DisplayFormat[] = "%Y-%m-%d %H:%M:%S%F%Q";
-
-// Every text the server, the database or a user hands us: optional quotes,
-// the date with or without hyphens, and an optional time whose parts come
-// together, with an optional fraction and an optional (ignored) Z.
-boost::regex const& TimestampFormat()
-{
-    static const boost::regex format(
-        R"('?(\d{4})-?(\d{2})-?(\d{2})(?:[T|t|\-| ])?(?:(\d{2})[:|\.]?(\d{2})[:|\.]?(\d{2})(?:\.(\d{1,12}))?[Z|z]?)?'?)");
-    return format;
-}
-
+// The database's own text, nearly every text we are handed, is read at fixed
+// offsets; every other form, and every text that does not read, goes to the
+// full reader, which alone decides what is refused and logged.
 ptime PosixTimeDefaultValue(std::string const& source)
 {
-    boost::smatch parts;
-    if (!boost::regex_match(source, parts, TimestampFormat())) {
-        return ptime(boost::posix_time::not_a_date_time);
+    if (const auto instant = utils::ReadDbText(source)) {
+        return *instant;
     }
-    std::string iso;
-    if (!parts[4].matched) {
-        iso = (boost::format("%1%%2%%3%T000000") % parts[1] % parts[2] % parts[3]).str();
-    } else if (!parts[7].matched) {
-        iso = (boost::format("%1%%2%%3%T%4%%5%%6%") % parts[1] % parts[2] % parts[3] % parts[4] % parts[5] % parts[6])
-                  .str();
-    } else {
-        // Microseconds are all the database keeps: further digits are cut, not rounded.
-        iso = (boost::format("%1%%2%%3%T%4%%5%%6%.%7%") % parts[1] % parts[2] % parts[3] % parts[4] % parts[5] %
-               parts[6] % parts[7].str().substr(0, 6))
-                  .str();
-    }
-    try {
-        return boost::date_time::parse_iso_time<ptime>(iso, 'T');
-    } catch (std::exception const& error) {
-        // An impossible date (month 13, 30 February, a year before 1400).
-        ACE_ERROR((LM_WARNING, ACE_TEXT("(%N:%l) PosixTimeDefaultValue: %C\n"), error.what()));
-        return ptime(boost::posix_time::not_a_date_time);
-    }
+    return utils::ReadTimestampText(source);
 }
 
 // Compared as instants: the date of an instant past 9999 cannot even be asked for.
@@ -80,9 +45,13 @@ std::string WriteOrEmpty(ptime const& time, Writer writer)
     }
 }
 
-std::string Write(ptime const& time, char const* format)
+// The display form's zone offset prints nothing for an instant without a
+// zone, so it is the database form.
+enum class Fraction { Kept, Dropped };
+
+std::string Write(ptime const& time, Fraction fraction)
 {
-    return time.is_special() ? std::string() : utils::FormatPosixTime(time, format);
+    return time.is_special() ? std::string() : utils::WriteDbText(time, fraction == Fraction::Kept);
 }
 
 }  // namespace
@@ -147,17 +116,17 @@ ptime DbTimestamp::localTime(TimeZonePtr const& zone) const
 
 std::string DbTimestamp::toDbString() const
 {
-    return Write(toPosixTime(), DbFormat);
+    return Write(toPosixTime(), Fraction::Kept);
 }
 
 std::string DbTimestamp::toRfcString() const
 {
-    return Write(toPosixTime(), RfcFormat);
+    return Write(toPosixTime(), Fraction::Dropped);
 }
 
 std::string DbTimestamp::toDisplayString() const
 {
-    return Write(toPosixTime(), DisplayFormat);
+    return Write(toPosixTime(), Fraction::Kept);
 }
 
 std::string DbTimestamp::toIsoString() const
@@ -178,17 +147,17 @@ std::string DbTimestamp::toSimpleString() const
 
 std::string DbTimestamp::toLocalDbString(TimeZonePtr const& zone) const
 {
-    return isValid() ? Write(localTime(zone), DbFormat) : std::string();
+    return isValid() ? Write(localTime(zone), Fraction::Kept) : std::string();
 }
 
 std::string DbTimestamp::toLocalRfcString(TimeZonePtr const& zone) const
 {
-    return isValid() ? Write(localTime(zone), RfcFormat) : std::string();
+    return isValid() ? Write(localTime(zone), Fraction::Dropped) : std::string();
 }
 
 std::string DbTimestamp::toLocalDisplayString(TimeZonePtr const& zone) const
 {
-    return isValid() ? Write(localTime(zone), DisplayFormat) : std::string();
+    return isValid() ? Write(localTime(zone), Fraction::Kept) : std::string();
 }
 
 std::string DbTimestamp::toLocalIsoString(TimeZonePtr const& zone) const

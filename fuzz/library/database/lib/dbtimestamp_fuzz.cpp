@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a timestamp text, the way every date field of a
 // record from the server is read. No text may throw or crash; an invalid
 // timestamp must show blank in every form, and a valid one must read back
-// from its own database text.
+// from its own database text. Where the fixed-width reader takes a text, it
+// must read the instant the full reader reads, and the fixed-width writer
+// must write what the time facet writes.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include <boost/date_time/local_time/posix_time_zone.hpp>
 
 #include "dbtimestamp.h"
+#include "dbtimestamptext.h"
+#include "timeformat.h"
 
 namespace {
 
@@ -44,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
+    const boost::posix_time::ptime full = utils::ReadTimestampText(text);
+    if (const auto fixed = utils::ReadDbText(text)) {
+        Require(*fixed == full);
+    }
+    Require(utils::WriteDbText(full, true) == utils::FormatPosixTime(full, "%Y-%m-%d %H:%M:%S%F"));
+    Require(utils::WriteDbText(full, false) == utils::FormatPosixTime(full, "%Y-%m-%d %H:%M:%S"));
     const DbTimestamp timestamp(text);
     const std::string utc = timestamp.toDbString() + timestamp.toRfcString() + timestamp.toDisplayString() +
                             timestamp.toIsoString() + timestamp.toIsoExtendedString() + timestamp.toSimpleString();

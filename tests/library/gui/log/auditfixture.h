@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,21 @@ inline std::uint32_t Bits(std::initializer_list<int> bits)
     return word;
 }
 
+inline std::optional<std::string> Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+inline void RestoreVariable(const char* name, const std::optional<std::string>& value)
+{
+    if (value) {
+        setenv(name, value->c_str(), 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
 // Collects what reaches the logging facility.
 class LineCatcher : public ACE_Log_Msg_Callback {
 public:
@@ -104,6 +120,9 @@ protected:
         QCoreApplication::setOrganizationName(QStringLiteral("Quillmoor Inc"));
         QCoreApplication::setApplicationName(QStringLiteral("TessarinClient"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+        // The whole executable runs in one process: the user's names come back after each test.
+        m_user = Variable("USER");
+        m_userName = Variable("USERNAME");
         setenv("USER", "auditor", 1);
         MessageDispatcher::setSessionId(77);
         ACE_LOG_MSG->msg_callback(&m_catcher);
@@ -123,6 +142,8 @@ protected:
         QCoreApplication::setOrganizationName(m_organization);
         QCoreApplication::setApplicationName(m_application);
         QCoreApplication::setApplicationVersion(m_version);
+        RestoreVariable("USER", m_user);
+        RestoreVariable("USERNAME", m_userName);
     }
 
     // The destination and session keys every line of this fixture carries.
@@ -141,6 +162,8 @@ private:
     QString m_organization;
     QString m_application;
     QString m_version;
+    std::optional<std::string> m_user;
+    std::optional<std::string> m_userName;
 };
 
 }  // namespace audittest

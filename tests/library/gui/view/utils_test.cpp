@@ -70,18 +70,26 @@ class LocalZone {
 public:
     explicit LocalZone(const char* zone)
         : m_old(qgetenv("TZ"))
+        , m_wasSet(qEnvironmentVariableIsSet("TZ"))
     {
         qputenv("TZ", zone);
         tzset();
     }
     ~LocalZone()
     {
-        qputenv("TZ", m_old);
+        // An empty TZ is UTC, not the machine's zone: an unset one stays unset
+        // for the tests after this one in the same process.
+        if (m_wasSet) {
+            qputenv("TZ", m_old);
+        } else {
+            qunsetenv("TZ");
+        }
         tzset();
     }
 
 private:
     QByteArray m_old;
+    bool m_wasSet;
 };
 
 TEST(DaySpan, DayTwoHoursEastOfUtc)

@@ -1,0 +1,156 @@
+#include "dbtimestamptext.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+#include <ace/Log_Msg.h>
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <boost/date_time/time_parsing.hpp>
+#include <boost/format.hpp>
+#include <boost/regex.hpp>
+
+#include "timeformat.h"
+
+namespace utils {
+
+namespace {
+
+using boost::posix_time::ptime;
+using boost::posix_time::time_duration;
+
+// The database keeps microseconds; the fixed-width forms below assume so.
+constexpr int FractionDigits = 6;
+static_assert(time_duration::num_fractional_digits() == FractionDigits);
+
+// "YYYY-MM-DD hh:mm:ss" and, after it, "." with the fraction digits.
+constexpr std::size_t WholeLength = 19;
+constexpr std::size_t LongestLength = WholeLength + 1 + FractionDigits;
+
+// Every text the server, the database or a user hands us: optional quotes,
+// the date with or without hyphens, and an optional time whose parts come
+// together, with an optional fraction and an optional (ignored) Z.
+boost::regex const& TimestampFormat()
+{
+    static const boost::regex format(
+        R"('?(\d{4})-?(\d{2})-?(\d{2})(?:[T|t|\-| ])?(?:(\d{2})[:|\.]?(\d{2})[:|\.]?(\d{2})(?:\.(\d{1,12}))?[Z|z]?)?'?)");
+    return format;
+}
+
+// Only ASCII digits: anything else is left to the full reader.
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, std::int64_t& value)
+{
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit > 9) {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+void WriteDigits(char* out, std::int64_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+}  // namespace
+
+std::optional<ptime> ReadDbText(std::string_view text)
+{
+    if (text.size() < WholeLength || text.size() == WholeLength + 1 || text.size() > LongestLength) {
+        return std::nullopt;
+    }
+    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
+        (text.size() > WholeLength && text[WholeLength] != '.')) {
+        return std::nullopt;
+    }
+    std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0;
+    const std::size_t fractionDigits = text.size() > WholeLength ? text.size() - WholeLength - 1 : 0;
+    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day) ||
+        !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second) ||
+        !ReadDigits(text, WholeLength + 1, fractionDigits, fraction)) {
+        return std::nullopt;
+    }
+    // An impossible date is the full reader's to refuse and log.
+    if (year < 1400 || month < 1 || month > 12 || day < 1 ||
+        day > boost::gregorian::gregorian_calendar::end_of_month_day(static_cast<unsigned short>(year),
+                                                                     static_cast<unsigned short>(month))) {
+        return std::nullopt;
+    }
+    for (std::size_t i = fractionDigits; i < FractionDigits; ++i) {
+        fraction *= 10;
+    }
+    // Like the full reader, the time of day is added to the date as a duration
+    // without range checks, so an hour of 24 is the next day's midnight.
+    const boost::gregorian::date date(static_cast<unsigned short>(year), static_cast<unsigned short>(month),
+                                      static_cast<unsigned short>(day));
+    return ptime(date, time_duration(static_cast<int>(hour), static_cast<short>(minute),
+                                     static_cast<short>(second), fraction));
+}
+
+ptime ReadTimestampText(std::string const& text)
+{
+    boost::smatch parts;
+    if (!boost::regex_match(text, parts, TimestampFormat())) {
+        return ptime(boost::posix_time::not_a_date_time);
+    }
+    std::string iso;
+    if (!parts[4].matched) {
+        iso = (boost::format("%1%%2%%3%T000000") % parts[1] % parts[2] % parts[3]).str();
+    } else if (!parts[7].matched) {
+        iso = (boost::format("%1%%2%%3%T%4%%5%%6%") % parts[1] % parts[2] % parts[3] % parts[4] % parts[5] % parts[6])
+                  .str();
+    } else {
+        // Microseconds are all the database keeps: further digits are cut, not rounded.
+        iso = (boost::format("%1%%2%%3%T%4%%5%%6%.%7%") % parts[1] % parts[2] % parts[3] % parts[4] % parts[5] %
+               parts[6] % parts[7].str().substr(0, FractionDigits))
+                  .str();
+    }
+    try {
+        return boost::date_time::parse_iso_time<ptime>(iso, 'T');
+    } catch (std::exception const& error) {
+        // An impossible date (month 13, 30 February, a year before 1400).
+        ACE_ERROR((LM_WARNING, ACE_TEXT("(%N:%l) PosixTimeDefaultValue: %C\n"), error.what()));
+        return ptime(boost::posix_time::not_a_date_time);
+    }
+}
+
+std::string WriteDbText(ptime const& time, bool withFraction)
+{
+    // The facet's own texts for the special values, and its "" for a date
+    // the date library cannot hold, are left to it: both are rare.
+    static const ptime first(boost::gregorian::date(1400, 1, 1));
+    static const ptime end(boost::gregorian::date(9999, 12, 31), boost::posix_time::hours(24));
+    if (time.is_special() || time < first || !(time < end)) {
+        return FormatPosixTime(time, withFraction ? "%Y-%m-%d %H:%M:%S%F" : "%Y-%m-%d %H:%M:%S");
+    }
+    const auto ymd = time.date().year_month_day();
+    const time_duration timeOfDay = time.time_of_day();
+    char text[LongestLength];
+    WriteDigits(text, ymd.year, 4);
+    text[4] = '-';
+    WriteDigits(text + 5, ymd.month, 2);
+    text[7] = '-';
+    WriteDigits(text + 8, ymd.day, 2);
+    text[10] = ' ';
+    WriteDigits(text + 11, timeOfDay.hours(), 2);
+    text[13] = ':';
+    WriteDigits(text + 14, timeOfDay.minutes(), 2);
+    text[16] = ':';
+    WriteDigits(text + 17, timeOfDay.seconds(), 2);
+    const std::int64_t fraction = timeOfDay.fractional_seconds();
+    if (!withFraction || fraction == 0) {
+        return std::string(text, WholeLength);
+    }
+    text[WholeLength] = '.';
+    WriteDigits(text + WholeLength + 1, fraction, FractionDigits);
+    return std::string(text, LongestLength);
+}
+
+}  // namespace utils
