@@ -1,3 +1,5 @@
+#include "startup.h"
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -8,10 +10,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QTranslator>
 
 #include <ace/Log_Msg.h>
@@ -95,22 +99,61 @@ void LoadTimeZones() {
     }
 }
 
-void LoadSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
+// Gives the spell checker disk copies of its two files; false when it has
+// none, and then there is nothing it could load.
+bool PrepareSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
     std::string dictionaryPath;
     std::string affixPath;
     if (!CopyResource(DictionaryResourceFileName, dictionary, dictionaryPath) ||
         !CopyResource(AffixResourceFileName, affix, affixPath)) {
-        return;
+        return false;
     }
     SpellChecker* spellChecker = SpellChecker::instance();
     spellChecker->setDictionaryFile(dictionaryPath);
     spellChecker->setAffixFile(affixPath);
-    spellChecker->reset();
+    return true;
 }
+
+// Loads the spelling dictionary in the background once the first window
+// has painted: it is first needed at log-on, and the console should appear
+// without waiting for it or sharing the processor with it. The fallback
+// covers a display that never paints.
+class SpellingStarter : public QObject {
+public:
+    explicit SpellingStarter(QCoreApplication& application) : QObject(&application) {
+        application.installEventFilter(this);
+        QTimer::singleShot(FallbackMilliseconds, this, [this] { start(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int FallbackMilliseconds = 2000;
+
+    void start() {
+        if (m_started) {
+            return;
+        }
+        m_started = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        SpellChecker::instance()->resetInBackground();
+        deleteLater();
+    }
+
+    bool m_queued = false;
+    bool m_started = false;
+};
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>& started) {
     std::signal(SIGPIPE, SIG_IGN);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalSockets) != 0) {
         qCritical("Cannot register signal handler for SIGINT!");
@@ -128,6 +171,9 @@ int main(int argc, char* argv[]) {
 
     auto* application = new AbstractApplication(argc, argv);
     WatchSignals(*application);
+    if (started) {
+        started(*application);
+    }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ACE_LOG_MSG->open(ApplicationName, ACE_Log_Msg::SYSLOG, ApplicationName);
 
@@ -147,13 +193,16 @@ int main(int argc, char* argv[]) {
     LoadTimeZones();
     QTemporaryFile dictionary;
     QTemporaryFile affix;
-    LoadSpelling(dictionary, affix);
+    const bool spelling = PrepareSpelling(dictionary, affix);
 
     brel::data::RegisterRecordMetaTypes();
 
     int result = 1;
     try {
         new ApplicationComponent(application);
+        if (spelling) {
+            new SpellingStarter(*application);
+        }
         result = QApplication::exec();
     } catch (...) {
         qCritical("Tessarin Client uncaught exception!");
