@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <ace/Log_Msg.h>
+
 #include "precondition.h"
 
 namespace {
@@ -60,6 +62,35 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
+// A key file that is missing, unreadable or locked with another passphrase
+// is the deployment's mistake, not the program's: the line says what to
+// check, and names the variables rather than their values.
+void LogUnloadableKeyPair(bool fromFiles, int code)
+{
+    if (!fromFiles) {
+        ACE_ERROR((LM_ERROR, ACE_TEXT("Cannot load the built-in key pair (code %d)\n"), code));
+        return;
+    }
+    const char* reason = "the keys cannot be read";
+    switch (code) {
+    case AUTH_CODE_FOPEN:
+        reason = "a key file cannot be opened";
+        break;
+    case AUTH_CODE_READ_PRIVATE_KEY:
+        reason = "the private key file holds no key that opens with the passphrase given";
+        break;
+    case AUTH_CODE_READ_PUBLIC_KEY:
+        reason = "the public key file holds no public key";
+        break;
+    default:
+        break;
+    }
+    ACE_ERROR((LM_ERROR,
+               ACE_TEXT("Configuration error: %C (code %d); check TESSARIN_CLIENT_PRIVATE_KEY_FILE, "
+                        "TESSARIN_SERVER_PUBLIC_KEY_FILE and TESSARIN_CLIENT_PRIVATE_KEY_PASSPHRASE\n"),
+               reason, code));
+}
+
 }  // namespace
 
 ClientPkiHandler::ClientPkiHandler(const Clock& clock)
@@ -70,7 +101,9 @@ ClientPkiHandler::ClientPkiHandler(const Clock& clock)
     m_perpetual = m_privateKeyFile.empty() ? 0 : 1;
     const int authcode = m_perpetual ? perpetualKeysMode() : ephemeralKeysMode();
     // Reported, not fatal: the handshake fails with this code instead.
-    TESSARIN_PRECONDITION(AUTH_CODE_SUCCESS == authcode);
+    if (authcode != AUTH_CODE_SUCCESS) {
+        LogUnloadableKeyPair(m_perpetual != 0, authcode);
+    }
     m_keyPairResult = authcode;
     if (authcode != AUTH_CODE_SUCCESS) {
         m_privateKey.reset();

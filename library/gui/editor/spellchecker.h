@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // Loads a fresh checker from the two files: the words taught to the old
     // one and the session's entries are gone.
     void reset();
+    // reset(), with the loading done on a thread of its own, so start-up
+    // need not wait for it; the first getSpellChecker() or reset() waits only
+    // if the load is still running.
+    void resetInBackground();
 
     // Null before the first reset().
     Hunspell* getSpellChecker();
@@ -36,10 +41,17 @@ public:
     // Keeps the first entry of a word: a later one with other fields does
     // not replace it.
     void addDictionaryEntry(const DictionaryEntry& entry);
+    // Forgets the words added this session, once they are stored elsewhere;
+    // the checker keeps what it was taught.
+    void clearDictionaryEntries();
 
 private:
+    // Makes the result of a background load the live checker.
+    void adoptLoaded();
+
     std::string m_dictionaryFile;
     std::string m_affixFile;
     std::unique_ptr<Hunspell> m_spellChecker;
+    std::future<std::unique_ptr<Hunspell>> m_loading;
     QSet<DictionaryEntry> m_dictionaryEntries;
 };

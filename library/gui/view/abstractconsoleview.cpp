@@ -11,7 +11,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPalette>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -56,15 +61,9 @@ QString LocalClockTime()
     return QLocale(QLocale::English).toString(local, QStringLiteral("MMM dd hh:mm:ss"));
 }
 
-// The major and the minor protocol refusal each have a key of their own; both
-// read alike.
-QString ProtocolText(common::Ercode majorErcode)
+QString DownloadLink()
 {
-    const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(DownloadPage));
-    const QString text = majorErcode == common::ServiceInvalidMinorProtocolEr
-                             ? AbstractConsoleView::tr("AuthenticateUserServiceInvalidMinorProtocolEr")
-                             : AbstractConsoleView::tr("AuthenticateUserServiceInvalidMajorProtocolEr");
-    return text.arg(link);
+    return QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(DownloadPage));
 }
 
 } // namespace
@@ -168,7 +167,22 @@ void AbstractConsoleView::receiveEvent(const common::Evcode majorEvcode, const c
     QString text = QString::fromUtf8(event.data(), static_cast<qsizetype>(event.size())).toHtmlEscaped();
     text.replace(failure, QStringLiteral("<font color=\"red\">%1</font>").arg(failure));
     const QString prefix = QStringLiteral("%1 %2 ").arg(LocalClockTime(), HostName()).toHtmlEscaped();
-    m_logTextEdit->append(prefix + text);
+    appendLogLine(prefix + text);
+}
+
+void AbstractConsoleView::appendLogLine(const QString& html)
+{
+    // The line is always markup, escaped above: append() would guess, and
+    // show the escapes of a line that happens to hold no tag.
+    QScrollBar* scrollBar = m_logTextEdit->verticalScrollBar();
+    const bool followEnd = scrollBar->value() >= scrollBar->maximum();
+    QTextCursor cursor(m_logTextEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_logTextEdit->document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertHtml(html);
+    if (followEnd)
+        scrollBar->setValue(scrollBar->maximum());
 }
 
 void AbstractConsoleView::networkSettings()
@@ -220,9 +234,12 @@ void AbstractConsoleView::authenticateUserReplyHandler(common::Opcode, common::O
         break;
     case common::ServiceInsertSessionRecordEr: text = tr("AuthenticateUserServiceInsertSessionRecordEr"); break;
     case common::ServiceInvalidMajorProtocolEr:
+        warning = true;
+        text = tr("AuthenticateUserServiceInvalidMajorProtocolEr").arg(DownloadLink());
+        break;
     case common::ServiceInvalidMinorProtocolEr:
         warning = true;
-        text = ProtocolText(majorErcode);
+        text = tr("AuthenticateUserServiceInvalidMinorProtocolEr").arg(DownloadLink());
         break;
     case common::ServiceNoUserFoundEr:
         warning = true;

@@ -64,4 +64,8 @@ protected:
     QTextEdit* m_logTextEdit;
     int modeLoggedOff;
     int modeLoggedOn;
+
+private:
+    // Adds one line of markup to the event-log pane as a paragraph of its own.
+    void appendLogLine(const QString& html);
 };

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
-#include <QTextStream>
 #include <QTimeZone>
 #include <QVariant>
 
@@ -96,14 +95,17 @@ QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& fil
     if (resource.isEmpty())
         return {};
     QFile source(resource);
-    if (!file.open() || !source.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open() || !source.open(QIODevice::ReadOnly))
         return {};
-    QTextStream in(&source);
-    QTextStream out(&file);
-    QString line;
-    while (in.readLineInto(&line))
-        out << line << '\n';
-    out.flush();
+    // The bytes as they are, in one piece: start-up waits for this copy, and
+    // decoding the dictionary line by line took most of its time. Lines still
+    // end in "\n", the last one too, as the line-wise copy left them.
+    QByteArray bytes = source.readAll();
+    bytes.replace("\r\n", "\n");
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes.append('\n');
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return {};
     return QDir::toNativeSeparators(file.fileName());
 }
 

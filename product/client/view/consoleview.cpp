@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
+#include <QInputDialog>
 #include <QStatusBar>
 
 #include "authenticateuserclientpkihandler.h"
@@ -33,6 +34,7 @@
 #include "userreader.h"
 #include "verifymultifactorauthenticationauthcodereply3.pb.h"
 #include "verifymultifactorauthenticationauthcoderequest3.pb.h"
+#include "waitcursor.h"
 
 namespace {
 
@@ -193,8 +195,7 @@ void ConsoleView::authenticateUserReplyHandler(common::Opcode majorOpcode, commo
     // without it would send every later request under no session at all.
     const brel::data::User& sessionUser = TheRegistry()->getUser();
     if (!sessionUser.has_user_id() || MessageDispatcher::getSessionId() == DbId::m_NullId) {
-        TheRegistry()->clear();
-        Cryptographer::instance()->clear();
+        abandonSession();
         utils::Prompter::critical(this, AbstractConsoleView::tr("AuthenticateUser"), tr("SessionNotInstalled"));
         return;
     }
@@ -222,19 +223,26 @@ void ConsoleView::authenticateUserReplyHandler(common::Opcode majorOpcode, commo
 
 bool ConsoleView::verifyMultiFactorCode()
 {
-    const std::optional<QString> code = utils::Prompter::instance().getText(
-        this, tr("MultiFactorAuthenticationAuthorizationCodeDialogTitle"),
-        tr("MultiFactorAuthenticationAuthorizationCodeDialogLabel"), QLineEdit::Normal, QString());
-    if (!code)
+    QInputDialog prompt(this);
+    prompt.setInputMode(QInputDialog::TextInput);
+    prompt.setTextEchoMode(QLineEdit::Normal);
+    prompt.setWindowTitle(tr("MultiFactorAuthenticationAuthorizationCodeDialogTitle"));
+    prompt.setLabelText(tr("MultiFactorAuthenticationAuthorizationCodeDialogLabel"));
+    prompt.setOkButtonText(Linguist::tr("Ok"));
+    prompt.setCancelButtonText(Linguist::tr("Cancel"));
+    if (utils::Prompter::instance().exec(prompt) != QDialog::Accepted)
         return false;
     brel::data::VerifyMultiFactorAuthenticationAuthcodeRequest request;
     request.set_user_id(UserReader(TheRegistry()->getUser()).id());
-    request.set_multi_factor_authentication_authcode(WithoutWhiteSpace(*code));
+    request.set_multi_factor_authentication_authcode(WithoutWhiteSpace(prompt.textValue()));
     const std::string serialized = request.SerializeAsString();
     MessageDispatcher dispatcher(common::VerifyMultiFactorAuthenticationAuthcode, common::DefaultOpcode,
                                  serialized);
-    if (!dispatcher.dispatch())
-        return false;
+    {
+        utils::WaitCursor waitCursor(true);
+        if (!dispatcher.dispatch())
+            return false;
+    }
     brel::data::VerifyMultiFactorAuthenticationAuthcodeReply reply;
     return reply.ParseFromString(dispatcher.getReply()) && reply.has_multi_factor_authentication_authcode_verified()
            && reply.multi_factor_authentication_authcode_verified();
@@ -253,6 +261,9 @@ void ConsoleView::enterLoggedOn()
 
 void ConsoleView::loadDictionary()
 {
+    // Over the round trip, and over the end of the dictionary's own loading
+    // should the user have logged on before it finished.
+    utils::WaitCursor waitCursor(true);
     Hunspell* dictionary = SpellChecker::instance()->getSpellChecker();
     if (dictionary == nullptr)
         return;
@@ -271,7 +282,9 @@ void ConsoleView::loadDictionary()
 
 bool ConsoleView::saveDictionary()
 {
-    bool saved = true;
+    // After a failed round trip the next ones would most likely fail too,
+    // each after its own time-out: the user is asked at once instead.
+    utils::WaitCursor waitCursor(true);
     const int userId = TheRegistry()->getUser().user_id();
     for (const DictionaryEntry& entry : SpellChecker::instance()->getDictionaryEntries()) {
         brel::data::InsertDictionaryRequest request;
@@ -280,9 +293,21 @@ bool ConsoleView::saveDictionary()
         const std::string serialized = request.SerializeAsString();
         MessageDispatcher dispatcher(common::InsertDictionary, common::DefaultOpcode, serialized);
         if (!dispatcher.dispatch() || !dispatcher.noEr())
-            saved = false;
+            return false;
     }
-    return saved;
+    return true;
+}
+
+void ConsoleView::abandonSession()
+{
+    // The server opened a session the client cannot use: it is ended there
+    // too, so it does not stay open under this user until it expires.
+    if (MessageDispatcher::getSessionId() != DbId::m_NullId)
+        emit deliverRequest(common::TerminateUserSession, common::DefaultOpcode, std::string());
+    MessageDispatcher::setSessionId(DbId::m_NullId);
+    MessageDispatcher::setSessionCreationDate(std::string());
+    TheRegistry()->clear();
+    Cryptographer::instance()->clear();
 }
 
 bool ConsoleView::closeOtherWindows()
@@ -321,7 +346,9 @@ bool ConsoleView::logOff()
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
     setMode(modeLoggedOff);
     emit deliverRequest(common::TerminateUserSession, common::DefaultOpcode, std::string());
-    SpellChecker::instance()->reset();
+    // The program ends here: loading the dictionary again would only delay
+    // that; the saved words must not reach another session, though.
+    SpellChecker::instance()->clearDictionaryEntries();
     TheRegistry()->clear();
     Cryptographer::instance()->clear();
     QCoreApplication::quit();

@@ -45,6 +45,9 @@ private:
     void loadDictionary();
     // False when a word could not be stored on the server.
     bool saveDictionary();
+    // Ends on the server and forgets here a session the log-on could not
+    // install completely.
+    void abandonSession();
     // Closes every other window; false when one of them refused.
     bool closeOtherWindows();
 };

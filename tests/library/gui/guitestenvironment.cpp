@@ -4,6 +4,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -69,6 +72,21 @@ GuiEnvironment* const g_environment = static_cast<GuiEnvironment*>(
 QString ConfigDirectory()
 {
     return g_environment->configDirectory();
+}
+
+bool IconRenders(const QIcon& icon)
+{
+    const QPixmap pixmap = icon.pixmap(32, 32);
+    if (pixmap.isNull())
+        return false;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace guitest

@@ -89,28 +89,54 @@ struct UnloadableCase {
     int code;
 };
 
-class UnloadableKeyTest : public ClientPkiHandlerTest, public ::testing::WithParamInterface<UnloadableCase> {};
+class UnloadableKeyTest : public ClientPkiHandlerTest, public ::testing::WithParamInterface<UnloadableCase>
+{
+protected:
+    void setVariables(const UnloadableCase& param)
+    {
+        variables.set("TESSARIN_CLIENT_PRIVATE_KEY_FILE",
+                      param.privateKeyFile ? std::string(param.privateKeyFile)
+                                           : scratch.writeEncryptedPrivateKey("locked.pem", "open sesame").string());
+        if (param.publicKeyFile) {
+            variables.set("TESSARIN_SERVER_PUBLIC_KEY_FILE",
+                          *param.publicKeyFile ? std::string(param.publicKeyFile)
+                                               : scratch.writeServerPublicKey("public.pem").string());
+        }
+        if (param.passphrase) {
+            variables.set("TESSARIN_CLIENT_PRIVATE_KEY_PASSPHRASE", param.passphrase);
+        }
+    }
+};
 
 TEST_P(UnloadableKeyTest, HandlerReportsTheCodeInsteadOfAborting)
 {
     const UnloadableCase& param = GetParam();
-    variables.set("TESSARIN_CLIENT_PRIVATE_KEY_FILE",
-                  param.privateKeyFile ? std::string(param.privateKeyFile)
-                                       : scratch.writeEncryptedPrivateKey("locked.pem", "open sesame").string());
-    if (param.publicKeyFile) {
-        variables.set("TESSARIN_SERVER_PUBLIC_KEY_FILE",
-                      *param.publicKeyFile ? std::string(param.publicKeyFile)
-                                           : scratch.writeServerPublicKey("public.pem").string());
-    }
-    if (param.passphrase) {
-        variables.set("TESSARIN_CLIENT_PRIVATE_KEY_PASSPHRASE", param.passphrase);
-    }
+    setVariables(param);
 
     const ExposedClientPkiHandler handler;
 
     EXPECT_EQ(handler.getKeyPairResult(), param.code);
     EXPECT_EQ(handler.encryptText(utils::SecretBytes(std::string("ABC")), out, outLength), param.code);
     EXPECT_EQ(handler.decryptField(std::string(256, 'x'), 256, out, outLength), param.code);
+}
+
+// The deployment's mistake is logged as one: the line names what to check,
+// and neither a source file of the build nor a path of the machine.
+TEST_P(UnloadableKeyTest, LogsOneConfigurationErrorWithoutAPath)
+{
+    const UnloadableCase& param = GetParam();
+    setVariables(param);
+
+    testsupport::LogLines log;
+    const ExposedClientPkiHandler handler;
+
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::string& line = log.lines[0];
+    EXPECT_EQ(line.rfind("Configuration error: ", 0), 0u) << line;
+    EXPECT_NE(line.find("(code " + std::to_string(param.code) + ")"), std::string::npos) << line;
+    EXPECT_NE(line.find("TESSARIN_CLIENT_PRIVATE_KEY_PASSPHRASE"), std::string::npos) << line;
+    EXPECT_EQ(line.find("assertion"), std::string::npos) << line;
+    EXPECT_EQ(line.find('/'), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(

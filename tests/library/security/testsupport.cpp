@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include <ace/Log_Msg.h>
+#include <ace/Log_Record.h>
+
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -193,6 +196,25 @@ FailingRandom::FailingRandom()
 FailingRandom::~FailingRandom()
 {
     RAND_set_rand_method(RAND_OpenSSL());
+}
+
+LogLines::LogLines()
+{
+    ACE_LOG_MSG->msg_callback(this);
+    ACE_LOG_MSG->set_flags(ACE_Log_Msg::MSG_CALLBACK);
+    ACE_LOG_MSG->clr_flags(ACE_Log_Msg::STDERR);
+}
+
+LogLines::~LogLines()
+{
+    ACE_LOG_MSG->clr_flags(ACE_Log_Msg::MSG_CALLBACK);
+    ACE_LOG_MSG->msg_callback(nullptr);
+    ACE_LOG_MSG->set_flags(ACE_Log_Msg::STDERR);
+}
+
+void LogLines::log(ACE_Log_Record& record)
+{
+    lines.emplace_back(record.msg_data());
 }
 
 std::string ReadFile(const std::filesystem::path& path)

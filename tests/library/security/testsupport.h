@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <ace/Log_Msg_Callback.h>
 
 #include <openssl/types.h>
 
@@ -73,6 +76,21 @@ public:
     ~FailingRandom();
     FailingRandom(const FailingRandom&) = delete;
     FailingRandom& operator=(const FailingRandom&) = delete;
+};
+
+// Catches what reaches the logging facility while it lives, instead of the
+// terminal.
+class LogLines : public ACE_Log_Msg_Callback
+{
+public:
+    LogLines();
+    ~LogLines() override;
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    void log(ACE_Log_Record& record) override;
+
+    std::vector<std::string> lines;
 };
 
 std::string ReadFile(const std::filesystem::path& path);

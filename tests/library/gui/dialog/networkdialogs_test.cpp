@@ -85,15 +85,37 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"ZoneInOtherCase", "h", 2000, "europe/paris", "h", 2000, true}),
     [](const auto& p) { return std::string(p.param.label); });
 
+// The options box by its text, as the user finds it.
+QCheckBox* CheckBox(const QDialog& dialog, const QString& text) {
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        if (box->text() == text)
+            return box;
+    }
+    return nullptr;
+}
+
 TEST_F(NetworkDialogTest, LogonDialogShowsTheNetworkRowsOnlyWithoutAStoredServer) {
     store(QStringLiteral("   "), 2000, QStringLiteral("Europe/Paris"));
     {
-        const LogonDialog dialog;
-        EXPECT_EQ(dialog.findChild<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly) != nullptr, true);
+        LogonDialog dialog;
+        QCheckBox* options = CheckBox(dialog, QStringLiteral("Options"));
+        ASSERT_NE(options, nullptr);
+        EXPECT_TRUE(options->isChecked());
         EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->isHidden());
+        // The box is what shows and hides the three rows.
+        options->click();
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->isHidden());
+        EXPECT_TRUE(dialog.findChild<QSpinBox*>(QStringLiteral("serverPort"))->isHidden());
+        EXPECT_TRUE(dialog.findChild<QComboBox*>()->isHidden());
+        options->click();
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->isHidden());
+        EXPECT_FALSE(dialog.findChild<QSpinBox*>(QStringLiteral("serverPort"))->isHidden());
+        EXPECT_FALSE(dialog.findChild<QComboBox*>()->isHidden());
     }
     store(QStringLiteral("example.org"), 2000, QStringLiteral("Europe/Paris"));
     const LogonDialog dialog;
+    ASSERT_NE(CheckBox(dialog, QStringLiteral("Options")), nullptr);
+    EXPECT_FALSE(CheckBox(dialog, QStringLiteral("Options"))->isChecked());
     EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->isHidden());
     EXPECT_TRUE(dialog.findChild<QSpinBox*>(QStringLiteral("serverPort"))->isHidden());
     // Hidden rows still answer.
@@ -110,9 +132,11 @@ TEST_F(NetworkDialogTest, LogonDialogTrimsNameAndPasswordAndHidesThePassword) {
     EXPECT_EQ(dialog.getUserName(), QStringLiteral("ann"));
     EXPECT_EQ(dialog.getUserPassword(), QStringLiteral("secret words"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    dialog.toggleShowPassword(Qt::Checked);
+    QCheckBox* showPassword = CheckBox(dialog, QStringLiteral("Show password"));
+    ASSERT_NE(showPassword, nullptr);
+    showPassword->click();
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
-    dialog.toggleShowPassword(Qt::Unchecked);
+    showPassword->click();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     dialog.clear();
     EXPECT_EQ(dialog.getUserName(), QString());

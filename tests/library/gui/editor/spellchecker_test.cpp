@@ -20,7 +20,7 @@ namespace {
 class SpellCheckerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The same copy start-up makes: line by line into temporary files.
+        // The same copy start-up makes, into temporary files.
         m_dictionary = utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.dic"), m_dictionaryFile)
                            .toStdString();
         m_affix = utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.aff"), m_affixFile)
@@ -71,6 +71,47 @@ TEST_F(SpellCheckerTest, ResetForgetsTaughtWordsAndTheSessionsEntries) {
     m_checker.reset();
     EXPECT_FALSE(m_checker.getSpellChecker()->spell(std::string("Zwiebelkuchen")));
     EXPECT_TRUE(m_checker.getDictionaryEntries().isEmpty());
+}
+
+// Start-up loads the dictionary on a thread of its own; whoever asks first
+// gets the finished checker, as if reset() had run.
+TEST_F(SpellCheckerTest, BackgroundLoadGivesTheSameFreshChecker) {
+    load();
+    m_checker.getSpellChecker()->add(std::string("Zwiebelkuchen"));
+    m_checker.addDictionaryEntry(DictionaryEntry("Zwiebelkuchen", "", "", DictionaryEntry::DefaultAccess));
+
+    m_checker.resetInBackground();
+    EXPECT_TRUE(m_checker.getDictionaryEntries().isEmpty());
+    Hunspell* loaded = m_checker.getSpellChecker();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->spell(std::string("houses")));
+    EXPECT_FALSE(loaded->spell(std::string("Zwiebelkuchen")));
+    EXPECT_EQ(m_checker.getSpellChecker(), loaded);
+}
+
+TEST_F(SpellCheckerTest, ResetOrDestructionWhileLoadingWaitsForTheLoad) {
+    m_checker.setDictionaryFile(m_dictionary);
+    m_checker.setAffixFile(m_affix);
+    m_checker.resetInBackground();
+    m_checker.reset();
+    ASSERT_NE(m_checker.getSpellChecker(), nullptr);
+    EXPECT_TRUE(m_checker.getSpellChecker()->spell(std::string("house")));
+
+    SpellChecker leaving;
+    leaving.setDictionaryFile(m_dictionary);
+    leaving.setAffixFile(m_affix);
+    leaving.resetInBackground();
+}  // leaving goes while its load may still run
+
+TEST_F(SpellCheckerTest, ClearingTheEntriesKeepsWhatTheCheckerWasTaught) {
+    load();
+    Hunspell* before = m_checker.getSpellChecker();
+    before->add(std::string("Zwiebelkuchen"));
+    m_checker.addDictionaryEntry(DictionaryEntry("Zwiebelkuchen", "", "", DictionaryEntry::DefaultAccess));
+    m_checker.clearDictionaryEntries();
+    EXPECT_TRUE(m_checker.getDictionaryEntries().isEmpty());
+    EXPECT_EQ(m_checker.getSpellChecker(), before);
+    EXPECT_TRUE(before->spell(std::string("Zwiebelkuchen")));
 }
 
 TEST_F(SpellCheckerTest, NewPathsWaitForTheNextReset) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "abstractviewwindow.h"
+#include "guitestenvironment.h"
 #include "prompter.h"
 #include "settings.h"
 #include "textdialog.h"
@@ -108,7 +109,7 @@ TEST_F(WindowTest, ActionsTakeTheirKeyFamilyFromTheCatalogue)
     EXPECT_EQ(window.m_save->statusTip(), QStringLiteral("Save your changes."));
     EXPECT_EQ(window.m_save->toolTip(),
               QStringLiteral("Save Changes<p><small>Save your changes.</small></p>"));
-    EXPECT_FALSE(window.m_save->icon().isNull());
+    EXPECT_TRUE(guitest::IconRenders(window.m_save->icon()));
     EXPECT_EQ(window.m_save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(window.m_close->statusTip(), QStringLiteral("Close this window."));
     auto* about = window.findChild<QAction*>(QStringLiteral("AboutBREL"));

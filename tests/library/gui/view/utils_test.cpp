@@ -1,5 +1,6 @@
 #include <ctime>
 #include <ostream>
+#include <string>
 
 #include <QCursor>
 #include <QFile>
@@ -195,6 +196,39 @@ TEST(ResourceCopy, EveryLineEndsWithANewline)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), expected);
 }
+
+struct CopyCase {
+    const char* label;
+    QByteArray source;
+    QByteArray copy;
+};
+
+class ResourceBytes : public ::testing::TestWithParam<CopyCase> {};
+
+// The copy keeps every byte but the line ends: a dictionary in another
+// encoding must reach its library as it was written.
+TEST_P(ResourceBytes, CopyKeepsTheBytesAndEndsEveryLine)
+{
+    QTemporaryFile source;
+    ASSERT_TRUE(source.open());
+    ASSERT_EQ(source.write(GetParam().source), GetParam().source.size());
+    ASSERT_TRUE(source.flush());
+    QTemporaryFile file;
+    const QString path = utils::CopyResourceToTempororyFile(source.fileName(), file);
+    ASSERT_FALSE(path.isEmpty());
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), GetParam().copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResourceBytes,
+    ::testing::Values(CopyCase{"Empty", QByteArray(), QByteArray()},
+                      CopyCase{"LastLineWithoutEnd", QByteArray("one\ntwo"), QByteArray("one\ntwo\n")},
+                      CopyCase{"WindowsLineEnds", QByteArray("one\r\ntwo\r\n"), QByteArray("one\ntwo\n")},
+                      CopyCase{"Latin1Bytes", QByteArray("caf\xe9\nna\xefve\n"), QByteArray("caf\xe9\nna\xefve\n")},
+                      CopyCase{"NulByte", QByteArray("a\0b\n", 4), QByteArray("a\0b\n", 4)}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ResourceCopy, MissingOrEmptyResourceGivesANullPath)
 {

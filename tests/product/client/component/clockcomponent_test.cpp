@@ -14,6 +14,7 @@
 #include <QIcon>
 
 #include "applicationcomponent.h"
+#include "guitestenvironment.h"
 #include "clockcomponent.h"
 
 namespace {
@@ -97,10 +98,17 @@ namespace {
 // The window icon is set at start-up from the resource bundle, which linking
 // registers before main runs: the icon is there by the time it is read.
 TEST(StartUpResourcesTest, WindowIconIsRegisteredBeforeStartUpReadsIt) {
-    EXPECT_FALSE(QIcon(QStringLiteral(":icons/32x32/shield_key.png")).isNull());
+    EXPECT_TRUE(guitest::IconRenders(QIcon(QStringLiteral(":icons/32x32/shield_key.png"))));
     EXPECT_TRUE(QFile::exists(QStringLiteral(":resources/resource.dic")));
     EXPECT_TRUE(QFile::exists(QStringLiteral(":resources/resource.aff")));
     EXPECT_TRUE(QFile::exists(QStringLiteral(":resources/resource.tmz")));
+}
+
+// The check above must be able to fail: an icon made from a path that names
+// nothing is not null, yet draws nothing.
+TEST(StartUpResourcesTest, AnIconFromAMissingPathDoesNotRender) {
+    EXPECT_FALSE(guitest::IconRenders(QIcon(QStringLiteral(":icons/32x32/no_such_icon.png"))));
+    EXPECT_FALSE(guitest::IconRenders(QIcon()));
 }
 
 }  // namespace

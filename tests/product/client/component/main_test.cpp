@@ -72,4 +72,18 @@ INSTANTIATE_TEST_SUITE_P(Signals, ClientProcess,
                              return signal.param.sig == SIGINT ? "Sigint" : "Sigterm";
                          });
 
+// Where the program was built is nobody's business: no source file name, log
+// line or debugging record in the program names the build machine's folders.
+TEST(ClientBinary, NamesNoFolderOfTheBuild) {
+    std::ifstream file(TESSARIN_CLIENT_BINARY, std::ios::binary | std::ios::ate);
+    ASSERT_TRUE(file.good());
+    std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
+    file.seekg(0);
+    ASSERT_TRUE(file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+    ASSERT_GT(bytes.size(), 0u);
+    for (const std::string& folder : {std::string(TESSARIN_SOURCE_DIR) + "/", std::string(TESSARIN_BINARY_DIR) + "/"}) {
+        EXPECT_EQ(bytes.find(folder), std::string::npos) << folder;
+    }
+}
+
 }  // namespace

@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -15,12 +21,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTranslator>
 
 #include "accountservice.h"
 #include "authenticateuserreply3.pb.h"
@@ -36,12 +49,65 @@
 #include "spellchecker.h"
 #include "testserver.h"
 #include "utils.h"
+#include "verifymultifactorauthenticationauthcodereply3.pb.h"
 
 namespace {
 
 using namespace testserver;
 
 Registry* TheRegistry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+
+// Gives chosen keys texts of their own, ahead of the catalogue, so a test
+// can tell which key a text was looked up by even where the catalogue gives
+// two keys the same words.
+class MarkedTranslator : public QTranslator {
+public:
+    explicit MarkedTranslator(std::map<std::pair<std::string, std::string>, QString> texts)
+        : m_texts(std::move(texts)) {
+        QCoreApplication::installTranslator(this);
+    }
+    ~MarkedTranslator() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        const auto found = m_texts.find({context, sourceText});
+        return found == m_texts.end() ? QString() : found->second;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, QString> m_texts;
+};
+
+// What the user sees in the multi-factor prompt, and the codes typed into it
+// in turn (no value: the user cancels).
+struct CodePrompts {
+    std::vector<std::optional<QString>> codes;
+    std::vector<QString> titles;
+    std::vector<QStringList> buttons;
+
+    void answer(utils::ScriptedPrompter& prompter) {
+        prompter.onDialog = [this](QDialog& dialog) {
+            auto* input = qobject_cast<QInputDialog*>(&dialog);
+            if (input == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            titles.push_back(input->windowTitle() + QLatin1Char('|') + input->labelText());
+            QStringList texts;
+            for (const QAbstractButton* button : input->findChild<QDialogButtonBox*>()->buttons())
+                texts << button->text();
+            texts.sort();
+            buttons.push_back(texts);
+            const std::size_t turn = titles.size() - 1;
+            if (turn >= codes.size() || !codes[turn])
+                return static_cast<int>(QDialog::Rejected);
+            input->setTextValue(*codes[turn]);
+            return static_cast<int>(QDialog::Accepted);
+        };
+    }
+};
+
+int OverrideCursorShape() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor == nullptr ? -1 : cursor->shape();
+}
 
 // A window with unsaved work whose user chooses to keep it open.
 class StubbornWindow : public AbstractViewWindow {
@@ -116,7 +182,25 @@ TEST_F(ConsoleViewTest, StartsLoggedOffAndClosingThenQuitsWithoutAsking) {
     EXPECT_TRUE(action("NetworkSettings")->isEnabled());
     EXPECT_FALSE(action("ViewLog")->isEnabled());
     EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console"));
-    EXPECT_TRUE(m_console->close());
+
+    // The close comes from inside the running loop, as a user's would; the
+    // loop must end because of it, not because of the guard.
+    m_console->show();
+    bool closed = false;
+    int quits = 0;
+    const QMetaObject::Connection counter =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&quits] { ++quits; });
+    QTimer::singleShot(0, m_console.get(), [this, &closed] { closed = m_console->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(60000);
+    const int exitCode = QCoreApplication::exec();
+    QObject::disconnect(counter);
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(quits, 1);
     EXPECT_TRUE(prompter.calls.empty());
 }
 
@@ -181,6 +265,33 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorBoxCase{"Database", 3, 0, QMessageBox::Critical, "Authenticate user database connection error."}),
     [](const auto& p) { return std::string(p.param.label); });
 
+// The catalogue gives 85 and 86 the same words; each must still come from
+// its own key, so a catalogue that tells them apart is shown as it says.
+struct ProtocolCase {
+    const char* label;
+    int major;
+    const char* mark;
+};
+
+class ConsoleProtocolBox : public ConsoleViewTest, public ::testing::WithParamInterface<ProtocolCase> {};
+
+TEST_P(ConsoleProtocolBox, ShowsTheTextOfItsOwnKeyWithTheDownloadLink) {
+    utils::ScriptedPrompter prompter;
+    const MarkedTranslator marked(
+        {{{"AbstractConsoleView", "AuthenticateUserServiceInvalidMajorProtocolEr"}, QStringLiteral("major %1")},
+         {{"AbstractConsoleView", "AuthenticateUserServiceInvalidMinorProtocolEr"}, QStringLiteral("minor %1")}});
+    m_console->authenticateUserReplyHandler(common::AuthenticateUser, common::DefaultOpcode, "", GetParam().major, 0,
+                                            "");
+    ASSERT_EQ(prompter.calls.size(), 1u);
+    EXPECT_EQ(prompter.calls[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(prompter.calls[0].text.startsWith(QString::fromUtf8(GetParam().mark) + QStringLiteral(" <a href=")))
+        << prompter.calls[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ConsoleProtocolBox,
+                         ::testing::Values(ProtocolCase{"Major", 85, "major"}, ProtocolCase{"Minor", 86, "minor"}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
 TEST_F(ConsoleViewTest, WrongPasswordAgainstTheServerShowsTheWarningAndStaysLoggedOff) {
     utils::ScriptedPrompter prompter;
     ASSERT_TRUE(logOn(DemoUserName, "not-the-password"));
@@ -201,17 +312,34 @@ TEST_F(ConsoleViewTest, UnreachableServerShowsTheNoReplyBox) {
 
 TEST_F(ConsoleViewTest, MultiFactorCodeIsSentWithoutItsBlanks) {
     utils::ScriptedPrompter prompter;
-    prompter.texts.push_back(QStringLiteral("  K7M 2Q\t9 "));
+    CodePrompts prompts{{QStringLiteral("  K7M 2Q\t9 ")}, {}, {}};
+    prompts.answer(prompter);
     ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
     EXPECT_TRUE(loggedOn());
     EXPECT_TRUE(serverHoldsSession());
     EXPECT_EQ(messagesWith(prompter, QMessageBox::Warning), 0);
+    ASSERT_EQ(prompts.titles.size(), 1u);
+    EXPECT_EQ(prompts.titles[0], QStringLiteral("Multi-Factor Authentication Code|Please enter the Multi-Factor "
+                                                "Authentication Code that was emailed to you:"));
+}
+
+TEST_F(ConsoleViewTest, MultiFactorPromptButtonsSpeakTheCatalogue) {
+    utils::ScriptedPrompter prompter;
+    const MarkedTranslator marked({{{"Linguist", "Ok"}, QStringLiteral("Ok from the catalogue")},
+                                   {{"Linguist", "Cancel"}, QStringLiteral("Cancel from the catalogue")}});
+    CodePrompts prompts{{QString::fromUtf8(MultiFactorCode)}, {}, {}};
+    prompts.answer(prompter);
+    ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
+    EXPECT_TRUE(loggedOn());
+    ASSERT_EQ(prompts.buttons.size(), 1u);
+    EXPECT_EQ(prompts.buttons[0],
+              (QStringList{QStringLiteral("Cancel from the catalogue"), QStringLiteral("Ok from the catalogue")}));
 }
 
 TEST_F(ConsoleViewTest, SecondCodeMayBeRight) {
     utils::ScriptedPrompter prompter;
-    prompter.texts.push_back(QStringLiteral("WRONG1"));
-    prompter.texts.push_back(QString::fromUtf8(MultiFactorCode));
+    CodePrompts prompts{{QStringLiteral("WRONG1"), QString::fromUtf8(MultiFactorCode)}, {}, {}};
+    prompts.answer(prompter);
     ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
     EXPECT_TRUE(loggedOn());
     EXPECT_EQ(messagesWith(prompter, QMessageBox::Warning), 1);
@@ -219,9 +347,8 @@ TEST_F(ConsoleViewTest, SecondCodeMayBeRight) {
 
 TEST_F(ConsoleViewTest, ThreeWrongCodesEndTheSessionWithoutSavingWords) {
     utils::ScriptedPrompter prompter;
-    prompter.texts.push_back(QStringLiteral("000000"));
-    prompter.texts.push_back(std::nullopt);  // cancelled
-    prompter.texts.push_back(QStringLiteral("K7M2Q8"));
+    CodePrompts prompts{{QStringLiteral("000000"), std::nullopt, QStringLiteral("K7M2Q8")}, {}, {}};
+    prompts.answer(prompter);
     SpellChecker::instance()->addDictionaryEntry(DictionaryEntry("zzunsaved", "", "", DictionaryEntry::DefaultAccess));
     const auto wordsBefore = m_store.dictionaries[2];
     ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
@@ -254,6 +381,73 @@ TEST_F(ConsoleViewTest, LogOffSavesTheAddedWordsAndEndsTheSession) {
     EXPECT_EQ(TheRegistry()->getUser().ByteSizeLong(), 0u);
     EXPECT_TRUE(Cryptographer::instance()->isClear());
     EXPECT_TRUE(SpellChecker::instance()->getDictionaryEntries().isEmpty());
+}
+
+TEST_F(ConsoleViewTest, EveryBlockingRoundTripOfTheConsoleShowsTheWaitCursor) {
+    utils::ScriptedPrompter prompter;
+    std::mutex mutex;
+    std::map<int, std::vector<int>> shapes;  // per operation, the cursor each request saw
+    const auto record = [&mutex, &shapes](int opcode) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        shapes[opcode].push_back(OverrideCursorShape());
+    };
+    m_server.setHandler(common::VerifyMultiFactorAuthenticationAuthcode, [&record](const Request&) {
+        record(common::VerifyMultiFactorAuthenticationAuthcode);
+        brel::data::VerifyMultiFactorAuthenticationAuthcodeReply reply;
+        reply.set_multi_factor_authentication_authcode_verified(true);
+        Outcome outcome;
+        outcome.body = reply.SerializeAsString();
+        return outcome;
+    });
+    m_server.setHandler(common::SelectDictionary, [&record](const Request&) {
+        record(common::SelectDictionary);
+        return Outcome{};
+    });
+    m_server.setHandler(common::InsertDictionary, [&record](const Request&) {
+        record(common::InsertDictionary);
+        return Outcome{};
+    });
+    CodePrompts prompts{{QStringLiteral("ANY")}, {}, {}};
+    prompts.answer(prompter);
+    ASSERT_TRUE(logOn(MultiFactorUserName, MultiFactorPassword));
+    ASSERT_TRUE(loggedOn());
+    EXPECT_EQ(OverrideCursorShape(), -1);
+    for (const char* word : {"zzone", "zztwo"})
+        SpellChecker::instance()->addDictionaryEntry(DictionaryEntry(word, "", "", DictionaryEntry::DefaultAccess));
+    prompter.buttons.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(m_console->logOff());
+    EXPECT_EQ(OverrideCursorShape(), -1);
+
+    const std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(shapes[common::VerifyMultiFactorAuthenticationAuthcode], std::vector<int>{Qt::WaitCursor});
+    EXPECT_EQ(shapes[common::SelectDictionary], std::vector<int>{Qt::WaitCursor});
+    EXPECT_EQ(shapes[common::InsertDictionary], (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
+}
+
+TEST_F(ConsoleViewTest, LogOffStopsAtTheFirstWordTheServerDidNotTake) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    std::atomic<int> attempts{0};
+    m_server.setHandler(common::InsertDictionary, [&attempts](const Request&) {
+        Outcome outcome;
+        if (++attempts == 2)
+            outcome.majorErcode = common::DatabaseExecuteStatementEr;
+        return outcome;
+    });
+    for (const char* word : {"zzfirst", "zzsecond", "zzthird", "zzfourth"})
+        SpellChecker::instance()->addDictionaryEntry(DictionaryEntry(word, "", "", DictionaryEntry::DefaultAccess));
+    prompter.buttons.push_back(QMessageBox::Yes);  // log off
+    prompter.buttons.push_back(QMessageBox::No);   // do not lose the words
+    EXPECT_FALSE(m_console->logOff());
+
+    EXPECT_EQ(attempts.load(), 2);
+    ASSERT_EQ(prompter.calls.size(), 2u);
+    EXPECT_TRUE(prompter.calls[1].text.contains(QStringLiteral("could not be saved")))
+        << prompter.calls[1].text.toStdString();
+    EXPECT_TRUE(loggedOn());
+    EXPECT_TRUE(serverHoldsSession());
+    EXPECT_EQ(SpellChecker::instance()->getDictionaryEntries().size(), 4);
+    EXPECT_EQ(OverrideCursorShape(), -1);
 }
 
 TEST_F(ConsoleViewTest, LogOffAnsweredNoChangesNothing) {
@@ -317,16 +511,47 @@ TEST_F(ConsoleViewTest, AHandshakeThatCannotEncryptTellsTheUser) {
     EXPECT_FALSE(loggedOn());
 }
 
-TEST_F(ConsoleViewTest, SuccessFlagsWithoutAnInstalledSessionDoNotLogOn) {
-    utils::ScriptedPrompter prompter;
+std::string SuccessReply() {
     brel::data::AuthenticateUserReply reply;
     reply.set_user_name_found(true);
     reply.set_user_password_decoded(true);
     reply.set_user_session_inserted(true);
+    return reply.SerializeAsString();
+}
+
+TEST_F(ConsoleViewTest, SuccessFlagsWithoutAnInstalledSessionDoNotLogOn) {
+    utils::ScriptedPrompter prompter;
     m_console->authenticateUserReplyHandler(common::AuthenticateUser, common::DefaultOpcode, "", 0, 0,
-                                            reply.SerializeAsString());
+                                            SuccessReply());
     EXPECT_FALSE(loggedOn());
     EXPECT_EQ(messagesWith(prompter, QMessageBox::Critical), 1);
+    // No session was issued, so there is none to end.
+    EXPECT_EQ(m_server.requestCount(), 0);
+}
+
+TEST_F(ConsoleViewTest, ASessionIssuedButNotInstalledIsEndedOnTheServerAndForgotten) {
+    utils::ScriptedPrompter prompter;
+    // The server opened a session and the component took its id, date and
+    // key, but the session user never arrived.
+    MessageDispatcher::setServerName("127.0.0.1");
+    MessageDispatcher::setServerPort(m_server.port());
+    SessionKey key{};
+    const int sessionId = m_server.openSession(1, key);
+    std::memcpy(Cryptographer::instance()->getEkey(), key.data(), key.size());
+    MessageDispatcher::setSessionId(sessionId);
+    MessageDispatcher::setSessionCreationDate("2026-12-12 15:00:00");
+    ASSERT_TRUE(m_server.hasSession(sessionId));
+
+    m_console->authenticateUserReplyHandler(common::AuthenticateUser, common::DefaultOpcode, "", 0, 0,
+                                            SuccessReply());
+
+    EXPECT_EQ(messagesWith(prompter, QMessageBox::Critical), 1);
+    EXPECT_FALSE(loggedOn());
+    EXPECT_FALSE(m_server.hasSession(sessionId));
+    EXPECT_EQ(MessageDispatcher::getSessionId(), DbId::m_NullId);
+    EXPECT_EQ(MessageDispatcher::getSessionCreationDate(), "");
+    EXPECT_TRUE(Cryptographer::instance()->isClear());
+    EXPECT_EQ(TheRegistry()->getUser().ByteSizeLong(), 0u);
 }
 
 struct FlagCase {
@@ -390,5 +615,40 @@ TEST_F(ConsoleViewTest, LogPaneShowsAuditLinesAsTextWithOnlyTheFailureMarkRed) {
     action("ViewLog")->setChecked(true);
     EXPECT_TRUE(pane->toPlainText().isEmpty());
 }
+
+struct LogLineCase {
+    const char* label;
+    const char* line;
+    int failureMarks;
+};
+
+class ConsoleLogLine : public ConsoleViewTest, public ::testing::WithParamInterface<LogLineCase> {};
+
+// Every line is shown as the server and the audit wrote it, whether or not it
+// happens to hold a tag, and only its own failure marks are red.
+TEST_P(ConsoleLogLine, IsShownAsWrittenAfterARedLine) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    auto* pane = m_console->findChild<QTextEdit*>();
+    ASSERT_NE(pane, nullptr);
+    action("ViewLog")->setChecked(true);
+    m_console->receiveEvent(common::AuditEvent, 1, "CEF:0|first outcome=failure");
+    m_console->receiveEvent(common::AuditEvent, 1, GetParam().line);
+
+    const QTextDocument* document = pane->document();
+    ASSERT_EQ(document->blockCount(), 2);
+    const QString shown = document->lastBlock().text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" ") + QString::fromUtf8(GetParam().line))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("&amp;")) || shown.contains(QStringLiteral("&quot;")));
+    EXPECT_EQ(pane->toHtml().count(QStringLiteral("#ff0000")), 1 + GetParam().failureMarks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConsoleLogLine,
+    ::testing::Values(LogLineCase{"AmpersandAndQuoteWithoutTag", "CEF:0|msg=Tom & \"Jerry\" outcome=success", 0},
+                      LogLineCase{"Tag", "CEF:0|msg=<b>Tom & Jerry</b> outcome=success", 0},
+                      LogLineCase{"EscapeLookalike", "CEF:0|msg=&lt; is not < outcome=failure", 1},
+                      LogLineCase{"PlainFailure", "CEF:0|act=Select outcome=failure", 1}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

@@ -1,0 +1,182 @@
+// Start-up as whole processes: the client's real start-up path until the
+// console first paints (offscreen), beside a bare Qt Widgets program built
+// here with the same furniture, started and measured the same way. Each
+// iteration starts both, in alternating order; the figures are the medians.
+//
+//   client_ms, bare_ms, time_ratio:  from the spawn to the first paint
+//   client_MB, bare_MB, memory_ratio: peak resident set up to that paint
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+    double milliseconds;
+    double megabytes;
+};
+
+long long MonotonicNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The probes are built next to this program.
+std::string ProbePath(const char* name) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+// The environment of a headless start with a settings folder of its own.
+class ProbeEnvironment {
+public:
+    ProbeEnvironment() {
+        char pattern[] = "/tmp/tessarin-startup-XXXXXX";
+        const char* home = ::mkdtemp(pattern);
+        m_home = home ? home : "/tmp";
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text(*entry);
+            if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("XDG_CONFIG_HOME=", 0) != 0 &&
+                text.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
+                m_texts.push_back(text);
+            }
+        }
+        m_texts.push_back("QT_QPA_PLATFORM=offscreen");
+        m_texts.push_back("XDG_CONFIG_HOME=" + m_home);
+        m_texts.push_back("XDG_RUNTIME_DIR=" + m_home);
+        for (std::string& text : m_texts) {
+            m_pointers.push_back(text.data());
+        }
+        m_pointers.push_back(nullptr);
+    }
+    ~ProbeEnvironment() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+    }
+    ProbeEnvironment(const ProbeEnvironment&) = delete;
+    ProbeEnvironment& operator=(const ProbeEnvironment&) = delete;
+
+    char** get() { return m_pointers.data(); }
+
+private:
+    std::string m_home;
+    std::vector<std::string> m_texts;
+    std::vector<char*> m_pointers;
+};
+
+// Starts the probe and reads its "shown" line; nothing when it did not get
+// that far or did not end cleanly.
+std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment) {
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+
+    const long long started = MonotonicNanoseconds();
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environment.get());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (spawned != 0) {
+        ::close(output[0]);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[256];
+    ssize_t count = 0;
+    while ((count = ::read(output[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(output[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    std::istringstream line(text);
+    std::string word;
+    long long shown = 0;
+    long kilobytes = 0;
+    if (!(line >> word >> shown >> kilobytes) || word != "shown" || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return Sample{static_cast<double>(shown - started) / 1e6, static_cast<double>(kilobytes) / 1024.0};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+void BM_StartUpToConsoleShown(benchmark::State& state) {
+    const std::string client = ProbePath("tessarin_startup_probe_client");
+    const std::string bare = ProbePath("tessarin_startup_probe_bare");
+    ProbeEnvironment environment;
+    // One start of each first, so both find the libraries in the page cache
+    // and the client finds its settings folder made.
+    if (!Run(client, environment) || !Run(bare, environment)) {
+        state.SkipWithError("a probe did not reach its first paint");
+        return;
+    }
+
+    std::vector<double> clientTimes, bareTimes, clientMemory, bareMemory;
+    bool clientFirst = true;
+    for (auto _ : state) {
+        std::optional<Sample> ours;
+        std::optional<Sample> baseline;
+        if (clientFirst) {
+            ours = Run(client, environment);
+            baseline = Run(bare, environment);
+        } else {
+            baseline = Run(bare, environment);
+            ours = Run(client, environment);
+        }
+        clientFirst = !clientFirst;
+        if (!ours || !baseline) {
+            state.SkipWithError("a probe did not reach its first paint");
+            return;
+        }
+        state.SetIterationTime(ours->milliseconds / 1000.0);
+        clientTimes.push_back(ours->milliseconds);
+        bareTimes.push_back(baseline->milliseconds);
+        clientMemory.push_back(ours->megabytes);
+        bareMemory.push_back(baseline->megabytes);
+    }
+    const double clientMs = Median(clientTimes);
+    const double bareMs = Median(bareTimes);
+    const double clientMb = Median(clientMemory);
+    const double bareMb = Median(bareMemory);
+    state.counters["client_ms"] = clientMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["time_ratio"] = clientMs / bareMs;
+    state.counters["client_MB"] = clientMb;
+    state.counters["bare_MB"] = bareMb;
+    state.counters["memory_ratio"] = clientMb / bareMb;
+}
+
+BENCHMARK(BM_StartUpToConsoleShown)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "startup.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QSocketNotifier>
+#include <QStyleFactory>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QTranslator>
+
+#include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include "abstractapplication.h"
+#include "applicationcomponent.h"
+#include "recordmetatypes.h"
+#include "spellchecker.h"
+#include "timezonedatabase.h"
+#include "utils.h"
+
+namespace {
+
+const char ApplicationName[] = "TessarinClient";
+const char ApplicationVersion[] = "1.0.0";
+const char OrganizationName[] = "Quillmoor Inc";
+const char OrganizationDomain[] = "quillmoor.com";
+const char TranslationsResourceFileName[] = ":build/client_en.qm";
+const char TimeZoneResourceFileName[] = ":resources/resource.tmz";
+const char DictionaryResourceFileName[] = ":resources/resource.dic";
+const char AffixResourceFileName[] = ":resources/resource.aff";
+
+// The signal handler only writes the signal number here; the event loop
+// reads it and does the logging and the exit, which are not safe inside an
+// asynchronous signal.
+int SignalSockets[2] = {-1, -1};
+
+extern "C" void signal_handler(int sig) {
+    const int savedErrno = errno;
+    const unsigned char number = static_cast<unsigned char>(sig);
+    [[maybe_unused]] const ssize_t written = ::write(SignalSockets[0], &number, 1);
+    errno = savedErrno;
+}
+
+bool InstallSignalHandler(int sig) {
+    struct sigaction action {};
+    action.sa_handler = signal_handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(sig, &action, nullptr) == 0;
+}
+
+// Delivers the signals that arrived (before or during the loop) on the GUI
+// thread: one critical line, then the loop ends with exit code 1.
+void WatchSignals(QApplication& application) {
+    auto* notifier = new QSocketNotifier(SignalSockets[1], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [&application] {
+        unsigned char number = 0;
+        if (::read(SignalSockets[1], &number, 1) != 1) {
+            return;
+        }
+        qCritical("Tessarin Client received %s signal!", number == SIGINT ? "SIGINT" : "SIGTERM");
+        application.exit(1);
+    });
+}
+
+// Gives a library a disk copy of a built-in resource; false, with a warning,
+// when the copy cannot be made.
+bool CopyResource(const char* resource, QTemporaryFile& file, std::string& path) {
+    const QString copy = utils::CopyResourceToTempororyFile(QString::fromLatin1(resource), file);
+    if (copy.isEmpty()) {
+        qWarning("Cannot copy %s to a temporary file!", resource);
+        return false;
+    }
+    path = copy.toStdString();
+    return true;
+}
+
+void LoadTimeZones() {
+    QTemporaryFile file;
+    std::string path;
+    if (!CopyResource(TimeZoneResourceFileName, file, path)) {
+        return;
+    }
+    try {
+        ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadFromFile(path);
+    } catch (const std::exception& error) {
+        qWarning("Cannot load the time-zone table: %s", error.what());
+    }
+}
+
+// Gives the spell checker disk copies of its two files; false when it has
+// none, and then there is nothing it could load.
+bool PrepareSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
+    std::string dictionaryPath;
+    std::string affixPath;
+    if (!CopyResource(DictionaryResourceFileName, dictionary, dictionaryPath) ||
+        !CopyResource(AffixResourceFileName, affix, affixPath)) {
+        return false;
+    }
+    SpellChecker* spellChecker = SpellChecker::instance();
+    spellChecker->setDictionaryFile(dictionaryPath);
+    spellChecker->setAffixFile(affixPath);
+    return true;
+}
+
+// Loads the spelling dictionary in the background once the first window
+// has painted: it is first needed at log-on, and the console should appear
+// without waiting for it or sharing the processor with it. The fallback
+// covers a display that never paints.
+class SpellingStarter : public QObject {
+public:
+    explicit SpellingStarter(QCoreApplication& application) : QObject(&application) {
+        application.installEventFilter(this);
+        QTimer::singleShot(FallbackMilliseconds, this, [this] { start(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int FallbackMilliseconds = 2000;
+
+    void start() {
+        if (m_started) {
+            return;
+        }
+        m_started = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        SpellChecker::instance()->resetInBackground();
+        deleteLater();
+    }
+
+    bool m_queued = false;
+    bool m_started = false;
+};
+
+}  // namespace
+
+int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>& started) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalSockets) != 0) {
+        qCritical("Cannot register signal handler for SIGINT!");
+        return 1;
+    }
+    ::fcntl(SignalSockets[0], F_SETFL, ::fcntl(SignalSockets[0], F_GETFL) | O_NONBLOCK);
+    if (!InstallSignalHandler(SIGINT)) {
+        qCritical("Cannot register signal handler for SIGINT!");
+        return 1;
+    }
+    if (!InstallSignalHandler(SIGTERM)) {
+        qCritical("Cannot register signal handler for SIGTERM!");
+        return 1;
+    }
+
+    auto* application = new AbstractApplication(argc, argv);
+    WatchSignals(*application);
+    if (started) {
+        started(*application);
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ACE_LOG_MSG->open(ApplicationName, ACE_Log_Msg::SYSLOG, ApplicationName);
+
+    // The resource bundles are linked in and registered before main runs, so
+    // the icon below is found.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":icons/32x32/shield_key.png")));
+    QApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    QApplication::setApplicationVersion(QString::fromLatin1(ApplicationVersion));
+    QApplication::setOrganizationName(QString::fromLatin1(OrganizationName));
+    QApplication::setOrganizationDomain(QString::fromLatin1(OrganizationDomain));
+
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QString::fromLatin1(TranslationsResourceFileName))) {
+        QApplication::installTranslator(translator.get());
+    }
+
+    LoadTimeZones();
+    QTemporaryFile dictionary;
+    QTemporaryFile affix;
+    const bool spelling = PrepareSpelling(dictionary, affix);
+
+    brel::data::RegisterRecordMetaTypes();
+
+    int result = 1;
+    try {
+        new ApplicationComponent(application);
+        if (spelling) {
+            new SpellingStarter(*application);
+        }
+        result = QApplication::exec();
+    } catch (...) {
+        qCritical("Tessarin Client uncaught exception!");
+        result = 1;
+    }
+
+    delete application;
+    dictionary.remove();
+    affix.remove();
+    translator.reset();
+    return result;
+}
