@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -127,8 +128,19 @@ bool WindowHarness::logOn(const std::string& userName, const std::string& passwo
                           const std::optional<std::string>& multiFactorCode)
 {
     answerLogOnDialog(userName, password);
-    if (multiFactorCode)
-        m_prompter.texts.push_back(QString::fromStdString(*multiFactorCode));
+    if (multiFactorCode) {
+        // The console asks for the code in a dialog of its own, shown through
+        // the seam like every other dialog.
+        const QString code = QString::fromStdString(*multiFactorCode);
+        auto others = m_prompter.onDialog;
+        m_prompter.onDialog = [=](QDialog& dialog) {
+            auto* input = qobject_cast<QInputDialog*>(&dialog);
+            if (input == nullptr)
+                return others ? others(dialog) : static_cast<int>(QDialog::Rejected);
+            input->setTextValue(code);
+            return static_cast<int>(QDialog::Accepted);
+        };
+    }
     return trigger("LogOn") && loggedOn();
 }
 
