@@ -210,6 +210,9 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
     }
 
     delete application;
+    // A dictionary load that started moments before the program ended may
+    // still be reading the two files.
+    SpellChecker::instance()->getSpellChecker();
     dictionary.remove();
     affix.remove();
     translator.reset();
