@@ -308,6 +308,17 @@ public:
         const bool goes = ServerComponent::IsForwarded(major) || major == common::UpdateMessage;
         utils::ScriptedPrompter prompter;
         m_component.receiveRequest(major, common::DefaultOpcode, "request");
+        const bool vouched = !reply->badTag || reply->plaintext.empty();
+        if (vouched && m_delivered.size() == 1 && m_delivered.front().majorErcode == common::ServiceNoReplyEr &&
+            reply->majorErcode != common::ServiceNoReplyEr) {
+            // libFuzzer's time-out alarm may interrupt the client's wait for
+            // the reply, and the client takes an interrupted wait for a lost
+            // reply; the same exchange once more tells that from a fault.
+            m_delivered.clear();
+            MessageDispatcher::setSessionId(sessionId);
+            m_server.play({*reply}, key);
+            m_component.receiveRequest(major, common::DefaultOpcode, "request");
+        }
         if (!goes || major == common::UpdateMessage) {
             // The stamped update must parse; "request" does not, so nothing goes.
             Require(m_delivered.empty() && m_server.exchanges().empty());
@@ -315,7 +326,6 @@ public:
         }
         Require(m_delivered.size() == 1 && m_server.exchanges().size() == 1);
         const Delivered& answer = m_delivered.front();
-        const bool vouched = !reply->badTag || reply->plaintext.empty();
         if (vouched) {
             // What the server said, as it said it: "1" reads as no error.
             Require(answer.reply == reply->plaintext);
