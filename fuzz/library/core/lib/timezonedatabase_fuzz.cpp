@@ -6,15 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -22,28 +17,9 @@
 
 #include "clock.h"
 #include "dbtimestamp.h"
+#include "memoryfile.h"
 #include "temporal.h"
 #include "timezonedatabase.h"
-
-namespace {
-
-// One file for the whole run, rewritten for every input.
-std::string const& TablePath()
-{
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-zone-fuzz-XXXXXX").string();
-        const int descriptor = ::mkstemp(pattern.data());
-        if (descriptor < 0) {
-            std::abort();
-        }
-        ::close(descriptor);
-        std::atexit([] { std::remove(TablePath().c_str()); });
-        return pattern;
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -54,13 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)machineZone;
 
-    {
-        std::ofstream file(TablePath(), std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    // The loader reads a named file; this one is in memory only.
+    static fuzzsupport::MemoryFile table("tessarin-zone-fuzz");
+    table.write(data, size);
     TimeZoneDatabase& database = *ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance();
     try {
-        database.loadFromFile(TablePath());
+        database.loadFromFile(table.path());
     } catch (std::exception const&) {
         return 0;
     }

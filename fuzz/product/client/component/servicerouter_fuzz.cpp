@@ -14,6 +14,7 @@
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include "messagedispatcher.h"
 #include "opcode.h"
@@ -67,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Prepare();
+    // Bodies that do not parse are expected here; their log lines would
+    // drown the fuzzer's own output.
+    static google::protobuf::LogSilencer silencer;
     constexpr std::size_t operations = std::size(Operations);
     constexpr std::size_t requests = std::size(AuditRequests);
     const std::size_t choice = data[0] % (operations + requests);
