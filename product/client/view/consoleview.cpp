@@ -217,7 +217,8 @@ void ConsoleView::authenticateUserReplyHandler(common::Opcode majorOpcode, commo
                                          Linguist::tr("IncorrectAuthcodeApplicationWillShutDown"));
         }
     }
-    emit deliverRequest(common::TerminateUserSession, common::DefaultOpcode, std::string());
+    // The key and the user record must not outlive the session they belong to.
+    abandonSession();
     QCoreApplication::quit();
 }
 

@@ -358,6 +358,9 @@ TEST_F(ConsoleViewTest, ThreeWrongCodesEndTheSessionWithoutSavingWords) {
     EXPECT_FALSE(loggedOn());
     EXPECT_FALSE(m_server.hasSession(sessionId));
     EXPECT_EQ(m_store.dictionaries[2], wordsBefore);
+    EXPECT_TRUE(Cryptographer::instance()->isClear());
+    EXPECT_EQ(TheRegistry()->getUser().ByteSizeLong(), 0u);
+    EXPECT_EQ(MessageDispatcher::getSessionId(), DbId::m_NullId);
 }
 
 TEST_F(ConsoleViewTest, LogOffSavesTheAddedWordsAndEndsTheSession) {
