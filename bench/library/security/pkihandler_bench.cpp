@@ -76,6 +76,8 @@ void BM_MakeHandshakeHandler(benchmark::State& state)
     state.counters["parse_us"] = baseline;
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
 }
-BENCHMARK(BM_MakeHandshakeHandler)->UseManualTime();
+// A fixed count: timed by our side alone, the runner would ask for so many
+// iterations that the baseline's parsing took minutes.
+BENCHMARK(BM_MakeHandshakeHandler)->UseManualTime()->Iterations(2000);
 
 }  // namespace
