@@ -161,13 +161,15 @@ void AbstractConsoleView::receiveEvent(const common::Evcode majorEvcode, const c
     AbstractViewWindow::receiveEvent(majorEvcode, minorEvcode, event);
     if (majorEvcode != common::AuditEvent || !m_viewLogAction->isChecked() || event.empty())
         return;
-    // Audit lines can quote what other users wrote: the text is shown as
-    // text, only our own red mark is markup.
-    const QString failure = QStringLiteral("outcome=failure");
-    QString text = QString::fromUtf8(event.data(), static_cast<qsizetype>(event.size())).toHtmlEscaped();
-    text.replace(failure, QStringLiteral("<font color=\"red\">%1</font>").arg(failure));
-    const QString prefix = QStringLiteral("%1 %2 ").arg(LocalClockTime(), HostName()).toHtmlEscaped();
-    appendLogLine(prefix + text);
+    runAtBusEdge(majorEvcode, [&] {
+        // Audit lines can quote what other users wrote: the text is shown as
+        // text, only our own red mark is markup.
+        const QString failure = QStringLiteral("outcome=failure");
+        QString text = QString::fromUtf8(event.data(), static_cast<qsizetype>(event.size())).toHtmlEscaped();
+        text.replace(failure, QStringLiteral("<font color=\"red\">%1</font>").arg(failure));
+        const QString prefix = QStringLiteral("%1 %2 ").arg(LocalClockTime(), HostName()).toHtmlEscaped();
+        appendLogLine(prefix + text);
+    });
 }
 
 void AbstractConsoleView::appendLogLine(const QString& html)

@@ -25,17 +25,22 @@ void AbstractMainWindow::receiveReply(const common::Opcode majorOpcode,
                                       const common::Ercode majorErcode,
                                       const common::Ercode minorErcode, const std::string& reply)
 {
-    const QPointer<AbstractMainWindow> self(this);
-    const std::optional<std::string> failure = common::RunAtBusEdge([&] {
+    runAtBusEdge(majorOpcode, [&] {
         if (majorErcode != 0 || minorErcode != 0)
             processError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
         else
             processReply(majorOpcode, minorOpcode, request, reply);
     });
+}
+
+void AbstractMainWindow::runAtBusEdge(const int operation, const std::function<void()>& work)
+{
+    const QPointer<AbstractMainWindow> self(this);
+    const std::optional<std::string> failure = common::RunAtBusEdge(work);
     if (!failure)
         return;
-    qWarning("%s::receiveReply: reply to operation %d abandoned: %s",
-             self ? metaObject()->className() : "AbstractMainWindow", majorOpcode, failure->c_str());
+    qWarning("%s: delivery for operation %d abandoned: %s",
+             self ? metaObject()->className() : "AbstractMainWindow", operation, failure->c_str());
     // What the window shows may now lag behind the server: the user has to
     // know, and a window that closed itself on the way has nothing to show.
     if (self)

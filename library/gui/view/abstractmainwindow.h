@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,12 @@ public:
                      const std::string& request);
 
 protected:
+    // Runs a window's handling of one delivery for the operation named, so
+    // that nothing it throws reaches the bus: the failure is logged and, while
+    // the window still exists, shown. Overrides of the receive slots that do
+    // work of their own run it through here.
+    void runAtBusEdge(int operation, const std::function<void()>& work);
+
     bool isOwnReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                     const std::string& request) const;
 

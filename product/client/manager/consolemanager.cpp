@@ -1,9 +1,13 @@
 #include "consolemanager.h"
 
+#include <optional>
+#include <string>
+
 #include <QApplication>
 
 #include "abstractviewwindow.h"
 #include "applicationcomponent.h"
+#include "busedge.h"
 #include "consoleview.h"
 
 namespace {
@@ -26,9 +30,16 @@ void ConsoleManager::receiveEvent(const common::Evcode majorEvcode, const common
     if (majorEvcode != common::ApplicationStartedEvent || minorEvcode != common::DefaultEvent) {
         return;
     }
-    AbstractViewWindow* console = OpenConsole(QApplication::activeWindow());
-    // A console that missed its wiring is still shown; it only misses the
-    // bus traffic that was not connected.
-    m_applicationComponent->connectAbstractViewWindow(console);
-    console->show();
+    const std::optional<std::string> failure = common::RunAtBusEdge([&] {
+        AbstractViewWindow* console = OpenConsole(QApplication::activeWindow());
+        // A console that missed its wiring is still shown; it only misses the
+        // bus traffic that was not connected.
+        m_applicationComponent->connectAbstractViewWindow(console);
+        console->show();
+    });
+    if (failure) {
+        // Without its first window the program has nothing to offer the user.
+        qCritical("ConsoleManager: cannot open the console: %s", failure->c_str());
+        QCoreApplication::exit(1);
+    }
 }

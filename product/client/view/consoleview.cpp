@@ -159,7 +159,9 @@ void ConsoleView::receiveReply(const common::Opcode majorOpcode, const common::O
 {
     AbstractConsoleView::receiveReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
     if (majorOpcode == common::AuthenticateUser)
-        authenticateUserReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+        runAtBusEdge(majorOpcode, [&] {
+            authenticateUserReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+        });
 }
 
 void ConsoleView::authenticateUserReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode,
