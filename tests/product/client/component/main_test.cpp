@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -72,17 +73,38 @@ INSTANTIATE_TEST_SUITE_P(Signals, ClientProcess,
                              return signal.param.sig == SIGINT ? "Sigint" : "Sigterm";
                          });
 
-// Where the program was built is nobody's business: no source file name, log
-// line or debugging record in the program names the build machine's folders.
-TEST(ClientBinary, NamesNoFolderOfTheBuild) {
-    std::ifstream file(TESSARIN_CLIENT_BINARY, std::ios::binary | std::ios::ate);
-    ASSERT_TRUE(file.good());
+std::string FileBytes(const char* path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file.good())
+        return {};
     std::string bytes(static_cast<std::size_t>(file.tellg()), '\0');
     file.seekg(0);
-    ASSERT_TRUE(file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-    ASSERT_GT(bytes.size(), 0u);
-    for (const std::string& folder : {std::string(TESSARIN_SOURCE_DIR) + "/", std::string(TESSARIN_BINARY_DIR) + "/"}) {
-        EXPECT_EQ(bytes.find(folder), std::string::npos) << folder;
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return {};
+    return bytes;
+}
+
+// Where the program was built is nobody's business: no source file name, log
+// line or debugging record names the build machine's folders. Under the
+// sanitizers the client itself cannot show it (their descriptors of global
+// variables keep each file name as given); a program built with the same
+// options but without them always does.
+TEST(ClientBinary, NamesNoFolderOfTheBuild) {
+    std::vector<const char*> binaries{TESSARIN_BUILD_PATH_PROBE};
+#ifndef TESSARIN_SANITIZED_BUILD
+    binaries.push_back(TESSARIN_CLIENT_BINARY);
+#endif
+    for (const char* binary : binaries) {
+        const std::string bytes = FileBytes(binary);
+        ASSERT_GT(bytes.size(), 0u) << binary;
+        // The probe does hold its own name, from the top of the tree.
+        if (std::string(binary) == TESSARIN_BUILD_PATH_PROBE)
+            EXPECT_NE(bytes.find("tests/product/client/component/buildpathprobe.cpp"), std::string::npos);
+        for (const std::string& folder :
+             {std::string(TESSARIN_SOURCE_DIR) + "/", std::string(TESSARIN_BINARY_DIR) + "/"}) {
+            EXPECT_EQ(bytes.find(folder), std::string::npos) << binary << " names " << folder;
+        }
     }
 }
 
