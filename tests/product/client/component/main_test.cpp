@@ -99,8 +99,9 @@ TEST(ClientBinary, NamesNoFolderOfTheBuild) {
         const std::string bytes = FileBytes(binary);
         ASSERT_GT(bytes.size(), 0u) << binary;
         // The probe does hold its own name, from the top of the tree.
-        if (std::string(binary) == TESSARIN_BUILD_PATH_PROBE)
+        if (std::string(binary) == TESSARIN_BUILD_PATH_PROBE) {
             EXPECT_NE(bytes.find("tests/product/client/component/buildpathprobe.cpp"), std::string::npos);
+        }
         for (const std::string& folder :
              {std::string(TESSARIN_SOURCE_DIR) + "/", std::string(TESSARIN_BINARY_DIR) + "/"}) {
             EXPECT_EQ(bytes.find(folder), std::string::npos) << binary << " names " << folder;
