@@ -105,6 +105,7 @@ short MessageChannel::waitFor(short events, Deadline deadline)
 
 int MessageChannel::connect()
 {
+    m_peer.ss_family = AF_UNSPEC;
     if (m_host.empty() || m_port == 0) {
         return -1;
     }
@@ -121,11 +122,13 @@ int MessageChannel::connect()
     m_stream.set_handle(handle);
     m_nonBlockingHandle = handle;
     if (::connect(handle, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        m_peer = address;
         return 0;
     }
     if (errno == EINPROGRESS) {
         const short seen = waitFor(POLLOUT, deadline);
         if ((seen & POLLOUT) != 0 && (seen & (POLLERR | POLLHUP)) == 0) {
+            m_peer = address;
             return 0;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -40,6 +42,8 @@ public:
     // 0 when connected, -1 on failure (name does not resolve, refused,
     // unreachable, port 0, or no answer within the time limit).
     int connect();
+    // The address the last connect() reached; family AF_UNSPEC until one has.
+    const sockaddr_storage& getPeer() const { return m_peer; }
 
     // Overrides the time limit of connect, send and receive (tests).
     void setTimeLimit(const ACE_Time_Value& limit) { m_timeLimit = limit; }
@@ -63,4 +67,5 @@ private:
     ACE_SOCK_Stream m_stream;
     ACE_Time_Value m_timeLimit{network::RoundTripTimeLimitSeconds};
     ACE_HANDLE m_nonBlockingHandle = ACE_INVALID_HANDLE;
+    sockaddr_storage m_peer{};
 };

@@ -1,9 +1,9 @@
 #include "messagedispatcher.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/crypto.h>
 
-#include <ace/INET_Addr.h>
 #include <ace/Log_Msg.h>
 
 #include "cryptographer.h"
@@ -13,8 +13,7 @@
 
 std::string MessageDispatcher::m_serverName;
 int MessageDispatcher::m_serverPort = 0;
-std::string MessageDispatcher::m_connectedAddress;
-int MessageDispatcher::m_connectedPort = 0;
+sockaddr_storage MessageDispatcher::m_connectedPeer{};
 int MessageDispatcher::m_sessionId = DbId::m_NullId;
 std::string MessageDispatcher::m_sessionCreationDate;
 long MessageDispatcher::m_timeLimitMilliseconds = network::RoundTripTimeLimitSeconds * 1000L;
@@ -69,16 +68,10 @@ bool MessageDispatcher::dispatch()
     frame.setSessionId(m_sessionId);
     frame.encrypt(key, m_request);
 
-    m_connectedAddress.clear();
-    m_connectedPort = 0;
     const bool connected = frame.connect() == 0;
-    ACE_INET_Addr peer;
-    char peerText[INET6_ADDRSTRLEN + 1] = {};
-    if (connected && frame.getSockStream().get_remote_addr(peer) == 0 &&
-        peer.get_host_addr(peerText, sizeof peerText) != nullptr) {
-        m_connectedAddress = peerText;
-        m_connectedPort = peer.get_port_number();
-    }
+    // Kept as the connection reached it; read as text only when an audit
+    // line asks, not on every round trip.
+    m_connectedPeer = frame.getPeer();
     if (!connected || frame.send() < 0 || frame.receive() != 0) {
         m_majorErcode = frame.getMajorErcode();
         m_minorErcode = frame.getMinorErcode();
@@ -136,12 +129,28 @@ int MessageDispatcher::getServerPort()
 
 std::string MessageDispatcher::getConnectedAddress()
 {
-    return m_connectedAddress;
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* address = nullptr;
+    if (m_connectedPeer.ss_family == AF_INET) {
+        address = &reinterpret_cast<const sockaddr_in*>(&m_connectedPeer)->sin_addr;
+    } else if (m_connectedPeer.ss_family == AF_INET6) {
+        address = &reinterpret_cast<const sockaddr_in6*>(&m_connectedPeer)->sin6_addr;
+    }
+    if (address == nullptr || ::inet_ntop(m_connectedPeer.ss_family, address, text, sizeof text) == nullptr) {
+        return std::string();
+    }
+    return text;
 }
 
 int MessageDispatcher::getConnectedPort()
 {
-    return m_connectedPort;
+    if (m_connectedPeer.ss_family == AF_INET) {
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&m_connectedPeer)->sin_port);
+    }
+    if (m_connectedPeer.ss_family == AF_INET6) {
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(&m_connectedPeer)->sin6_port);
+    }
+    return 0;
 }
 
 void MessageDispatcher::setSessionId(int sessionId)

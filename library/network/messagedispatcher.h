@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/socket.h>
+
 #include <string>
 
 #include "ercode.h"
@@ -63,8 +65,7 @@ private:
 
     static std::string m_serverName;
     static int m_serverPort;
-    static std::string m_connectedAddress;
-    static int m_connectedPort;
+    static sockaddr_storage m_connectedPeer;
     static int m_sessionId;
     static std::string m_sessionCreationDate;
     static long m_timeLimitMilliseconds;
