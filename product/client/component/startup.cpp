@@ -114,13 +114,15 @@ bool PrepareSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
     return true;
 }
 
-// Loads the spelling dictionary in the background once the first window
-// has painted: it is first needed at log-on, and the console should appear
-// without waiting for it or sharing the processor with it. The fallback
-// covers a display that never paints.
+// Copies the spelling files and loads the dictionary in the background once
+// the first window has painted: it is first needed at log-on, and the console
+// should appear without waiting for it or sharing the processor with it. The
+// fallback covers a display that never paints. The files belong to the
+// caller, which must keep them until the load is done.
 class SpellingStarter : public QObject {
 public:
-    explicit SpellingStarter(QCoreApplication& application) : QObject(&application) {
+    SpellingStarter(QCoreApplication& application, QTemporaryFile& dictionary, QTemporaryFile& affix)
+        : QObject(&application), m_dictionary(dictionary), m_affix(affix) {
         application.installEventFilter(this);
         QTimer::singleShot(FallbackMilliseconds, this, [this] { start(); });
     }
@@ -143,10 +145,14 @@ private:
         }
         m_started = true;
         QCoreApplication::instance()->removeEventFilter(this);
-        SpellChecker::instance()->resetInBackground();
+        if (PrepareSpelling(m_dictionary, m_affix)) {
+            SpellChecker::instance()->resetInBackground();
+        }
         deleteLater();
     }
 
+    QTemporaryFile& m_dictionary;
+    QTemporaryFile& m_affix;
     bool m_queued = false;
     bool m_started = false;
 };
@@ -193,16 +199,13 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
     LoadTimeZones();
     QTemporaryFile dictionary;
     QTemporaryFile affix;
-    const bool spelling = PrepareSpelling(dictionary, affix);
 
     brel::data::RegisterRecordMetaTypes();
 
     int result = 1;
     try {
         new ApplicationComponent(application);
-        if (spelling) {
-            new SpellingStarter(*application);
-        }
+        new SpellingStarter(*application, dictionary, affix);
         result = QApplication::exec();
     } catch (...) {
         qCritical("Tessarin Client uncaught exception!");
