@@ -122,18 +122,20 @@ private:
     std::map<std::string, Entry> m_keys;
 };
 
-// Stands for a passphrase in a cache key without keeping it.
-std::string PassphraseStamp(const char* passphrase)
+// Stands for bytes in a cache key without keeping them.
+std::string DigestStamp(const char* bytes, std::size_t size)
 {
-    if (passphrase == nullptr) {
-        return "none";
-    }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(passphrase, std::strlen(passphrase), digest, &length, EVP_sha256(), nullptr) != 1) {
+    if (EVP_Digest(bytes, size, digest, &length, EVP_sha256(), nullptr) != 1) {
         return {};
     }
     return utils::HexText(digest, length);
+}
+
+std::string PassphraseStamp(const char* passphrase)
+{
+    return passphrase == nullptr ? std::string("none") : DigestStamp(passphrase, std::strlen(passphrase));
 }
 
 // A key file is read whole and its content names the parsed key: a file
@@ -167,9 +169,10 @@ void ReadKeyFile(const std::string& path, FileText& text)
     text.bytes.resize(length);
 }
 
+// The whole content, a zero byte in it included.
 std::string ContentStamp(const std::string& bytes)
 {
-    return PassphraseStamp(bytes.c_str());
+    return DigestStamp(bytes.data(), bytes.size());
 }
 
 template <typename Load>

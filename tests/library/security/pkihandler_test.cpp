@@ -192,6 +192,22 @@ TEST_F(PkiHandlerTest, AKeyFileIsParsedOnceUntilItsContentChanges)
     EXPECT_EQ(PkiHandler().perpetualKeysMode(privateKeyFile, file, privateKey, third, nullptr), AUTH_CODE_FOPEN);
 }
 
+// The reader skips what stands before the key, a zero byte included: the
+// whole content decides whether a file is the one parsed before.
+TEST_F(PkiHandlerTest, AKeyFileChangedAfterAZeroByteIsParsedAgain)
+{
+    const std::string lead("\0\n", 2);
+    const std::string serverKey = ReadFile(scratch.writeServerPublicKey("server-public.pem"));
+    const std::string file = scratch.write("zero-led.pem", lead + serverKey).string();
+    PkiHandler::Key privateKey, first, second;
+    ASSERT_EQ(PkiHandler().perpetualKeysMode(privateKeyFile, file, privateKey, first, nullptr), AUTH_CODE_SUCCESS);
+    scratch.write("zero-led.pem", lead + ReadFile(TestServerKey("client_public.pem")));
+    ASSERT_EQ(PkiHandler().perpetualKeysMode(privateKeyFile, file, privateKey, second, nullptr), AUTH_CODE_SUCCESS);
+    EXPECT_NE(second.get(), first.get());
+    ASSERT_EQ(PkiHandler::encryptDataWithPublicKey("ABC", out, outLength, second.get()), AUTH_CODE_SUCCESS);
+    EXPECT_EQ(server.decrypt(out.str(outLength)), std::nullopt);
+}
+
 TEST(NewEncryptionKeyTest, IsBackslashXAndThirtyTwoLowerCaseHexDigits)
 {
     const PkiHandler handler;
