@@ -1,6 +1,5 @@
 #include "logevent.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -13,6 +12,7 @@
 
 #include "precondition.h"
 #include "registry.h"
+#include "searchcriteria.h"
 
 namespace {
 
@@ -103,18 +103,15 @@ std::string ShortenList(const std::string& list, std::size_t target)
 std::string ShortenText(const std::string& text, std::size_t target)
 {
     const std::size_t room = LeftOut(text.size(), " bytes").size();
-    std::size_t cut = std::min(target > room ? target - room : 0, text.size());
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U) {
-        --cut;
-    }
+    std::string kept = common::CutUtf8(text, target > room ? target - room : 0);
     std::size_t backslashes = 0;
-    while (backslashes < cut && text[cut - 1 - backslashes] == '\\') {
+    while (backslashes < kept.size() && kept[kept.size() - 1 - backslashes] == '\\') {
         ++backslashes;
     }
     if (backslashes % 2 == 1) {
-        --cut;
+        kept.pop_back();
     }
-    return text.substr(0, cut) + LeftOut(text.size() - cut, " bytes");
+    return kept + LeftOut(text.size() - kept.size(), " bytes");
 }
 
 ACE_Log_Priority PriorityOf(cef::Severity severity)
