@@ -263,6 +263,21 @@
     </message>
 </context>
 <context>
+    <name>CreateGroupDialog</name>
+    <message>
+        <source>GroupName</source>
+        <translation>Group name:</translation>
+    </message>
+    <message>
+        <source>GroupDescription</source>
+        <translation>Group description:</translation>
+    </message>
+    <message>
+        <source>CreateGroupDialogWindowTitle</source>
+        <translation>Create Group</translation>
+    </message>
+</context>
+<context>
     <name>DeleteDocumentLogEvent</name>
     <message>
         <source>Name</source>
@@ -295,6 +310,20 @@
     <message>
         <source>Name</source>
         <translation>delete message user</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentRevisionDialog</name>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Document &apos;%1&apos; (revision %2)</translation>
+    </message>
+</context>
+<context>
+    <name>EditGroupDialog</name>
+    <message>
+        <source>EditGroupDialogWindowTitle</source>
+        <translation>Edit Group</translation>
     </message>
 </context>
 <context>
