@@ -62,8 +62,10 @@ int main(int argc, char* argv[])
     std::printf("demo user name: %s  password: %s\n", testserver::DemoUserName, testserver::DemoPassword);
     std::printf("multi-factor user name: %s  password: %s  code: %s\n", testserver::MultiFactorUserName,
                 testserver::MultiFactorPassword, testserver::MultiFactorCode);
-    std::printf("e-mail addresses: <user name>@tessarin.invalid  user-name reset code: %s  password reset code: %s\n",
-                testserver::UserNameResetCode, testserver::PasswordResetCode);
+    std::printf("forgotten name or password: e-mail %s@tessarin.invalid or %s@tessarin.invalid  "
+                "user-name reset code: %s  password reset code: %s\n",
+                testserver::DemoUserName, testserver::MultiFactorUserName, testserver::UserNameResetCode,
+                testserver::PasswordResetCode);
     std::fflush(stdout);
 
     std::signal(SIGINT, Stop);

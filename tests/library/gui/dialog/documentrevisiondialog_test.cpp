@@ -139,7 +139,6 @@ TEST(DocumentRevisionDialog, CloseButtonCloses)
     ASSERT_NE(box, nullptr);
     QPushButton* close = box->button(QDialogButtonBox::Close);
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text(), QStringLiteral("&Close").remove(QLatin1Char('&')).isEmpty() ? QString() : close->text());
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
