@@ -263,6 +263,21 @@
     </message>
 </context>
 <context>
+    <name>CreateGroupDialog</name>
+    <message>
+        <source>GroupName</source>
+        <translation>Group name:</translation>
+    </message>
+    <message>
+        <source>GroupDescription</source>
+        <translation>Group description:</translation>
+    </message>
+    <message>
+        <source>CreateGroupDialogWindowTitle</source>
+        <translation>Create Group</translation>
+    </message>
+</context>
+<context>
     <name>DeleteDocumentLogEvent</name>
     <message>
         <source>Name</source>
@@ -295,6 +310,20 @@
     <message>
         <source>Name</source>
         <translation>delete message user</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentRevisionDialog</name>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Document &apos;%1&apos; (revision %2)</translation>
+    </message>
+</context>
+<context>
+    <name>EditGroupDialog</name>
+    <message>
+        <source>EditGroupDialogWindowTitle</source>
+        <translation>Edit Group</translation>
     </message>
 </context>
 <context>
@@ -462,11 +491,11 @@
     </message>
     <message>
         <source>ConfirmNewPassword</source>
-        <translation>Confirm new password:</translation>
+        <translation>Confirm the new password:</translation>
     </message>
     <message>
         <source>ConfirmNewUserName</source>
-        <translation>Confirm new user name:</translation>
+        <translation>Confirm the new user name:</translation>
     </message>
     <message>
         <source>Contains</source>
@@ -534,11 +563,11 @@
     </message>
     <message>
         <source>EnterNewPassword</source>
-        <translation>Enter new password:</translation>
+        <translation>Enter the new password:</translation>
     </message>
     <message>
         <source>EnterNewUserName</source>
-        <translation>Enter new user name:</translation>
+        <translation>Enter the new user name:</translation>
     </message>
     <message>
         <source>Equal</source>
@@ -762,11 +791,11 @@
     </message>
     <message>
         <source>NewPasswordDialogWindowTitle</source>
-        <translation>New Password</translation>
+        <translation>New Password Dialog</translation>
     </message>
     <message>
         <source>NewUserNameDialogWindowTitle</source>
-        <translation>New User Name</translation>
+        <translation>New User Name Dialog</translation>
     </message>
     <message>
         <source>NotEqual</source>
@@ -1210,6 +1239,70 @@
     <message>
         <source>ForgotPassword</source>
         <translation>Forgot user password?</translation>
+    </message>
+    <message>
+        <source>ResetUserNameQuestionTitle</source>
+        <translation>Reset User Name Confirmation</translation>
+    </message>
+    <message>
+        <source>ResetUserNameQuestionText</source>
+        <translation>Are you sure you want to reset your user name?</translation>
+    </message>
+    <message>
+        <source>UserNameResetAuthorizationCodeDialogTitle</source>
+        <translation>User Name Reset Authorization Code</translation>
+    </message>
+    <message>
+        <source>UserNameResetAuthorizationCodeDialogLabel</source>
+        <translation>Please enter the User Name Reset Authorization Code you received:</translation>
+    </message>
+    <message>
+        <source>InvalidUserNameResetAuthorizationCode</source>
+        <translation>Invalid User Name Reset Authorization Code</translation>
+    </message>
+    <message>
+        <source>SetUserNameErrUniqueViolation</source>
+        <translation>The user name you entered is not unique; please specify a unique user name.</translation>
+    </message>
+    <message>
+        <source>UserNameNotReset</source>
+        <translation>Your user name was not changed; please try again.</translation>
+    </message>
+    <message>
+        <source>ResetPasswordQuestionTitle</source>
+        <translation>Reset Password Confirmation</translation>
+    </message>
+    <message>
+        <source>ResetPasswordQuestionText</source>
+        <translation>Are you sure you want to reset your password?</translation>
+    </message>
+    <message>
+        <source>PasswordResetAuthorizationCodeDialogTitle</source>
+        <translation>Password Reset Authorization Code</translation>
+    </message>
+    <message>
+        <source>PasswordResetAuthorizationCodeDialogLabel</source>
+        <translation>Please enter the Password Reset Authorization Code you received:</translation>
+    </message>
+    <message>
+        <source>InvalidPasswordResetAuthorizationCode</source>
+        <translation>Invalid Password Reset Authorization Code</translation>
+    </message>
+    <message>
+        <source>PasswordNotReset</source>
+        <translation>Your password was not changed; please try again.</translation>
+    </message>
+    <message>
+        <source>NoResetAuthorizationCode</source>
+        <translation>No authorization code could be issued for this email address; please check the address and try again.</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressInputDialogTitle</source>
+        <translation>Email Address Input</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressInputDialogLabel</source>
+        <translation>Please enter the email address associated with your Tessarin account:</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,7 @@ CONF
 
 echo "Test server on 127.0.0.1:$port"
 tail -n +2 "$server_log"
+echo "Forgot user name or password: give the account's e-mail address, then the reset code above."
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the client under Xvfb (nothing will be visible)."

@@ -13,6 +13,7 @@
 #include "contentservice.h"
 #include "demostore.h"
 #include "prompter.h"
+#include "recoveryservice.h"
 #include "testserver.h"
 
 class AbstractViewWindow;
@@ -96,6 +97,7 @@ private:
     testserver::DemoStore m_store = testserver::DemoStore::WithDemoData();
     testserver::AccountService m_accounts{m_server, m_store, testserver::DefaultKeyDirectory()};
     testserver::ContentService m_content{m_server, m_store};
+    testserver::RecoveryService m_recovery{m_server, m_store, testserver::DefaultKeyDirectory()};
     std::uint16_t m_port = 0;
     utils::ScriptedPrompter m_prompter;
     std::unique_ptr<ApplicationComponent> m_application;

@@ -63,4 +63,14 @@ const Account* DemoStore::findByUserNameHash(const std::string& userNameHash) co
     return nullptr;
 }
 
+Account* DemoStore::findByEmailAddress(const std::string& address)
+{
+    for (auto& [id, account] : accounts) {
+        if (account.user.user_email_address() == address) {
+            return &account;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace testserver

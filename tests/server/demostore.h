@@ -55,6 +55,7 @@ struct DemoStore {
     static DemoStore WithDemoData();
 
     const Account* findByUserNameHash(const std::string& userNameHash) const;
+    Account* findByEmailAddress(const std::string& address);
 };
 
 }  // namespace testserver

@@ -12,6 +12,7 @@
 #include "accountservice.h"
 #include "contentservice.h"
 #include "demostore.h"
+#include "recoveryservice.h"
 #include "testserver.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     testserver::ContentService content(server, store);
+    testserver::RecoveryService recovery(server, store, testserver::DefaultKeyDirectory());
     const std::uint16_t bound = server.start(static_cast<std::uint16_t>(port));
     if (bound == 0) {
         std::fprintf(stderr, "tessarin-test-server: cannot listen on 127.0.0.1:%lu\n", port);
@@ -60,6 +62,10 @@ int main(int argc, char* argv[])
     std::printf("demo user name: %s  password: %s\n", testserver::DemoUserName, testserver::DemoPassword);
     std::printf("multi-factor user name: %s  password: %s  code: %s\n", testserver::MultiFactorUserName,
                 testserver::MultiFactorPassword, testserver::MultiFactorCode);
+    std::printf("forgotten name or password: e-mail %s@tessarin.invalid or %s@tessarin.invalid  "
+                "user-name reset code: %s  password reset code: %s\n",
+                testserver::DemoUserName, testserver::MultiFactorUserName, testserver::UserNameResetCode,
+                testserver::PasswordResetCode);
     std::fflush(stdout);
 
     std::signal(SIGINT, Stop);

@@ -2,23 +2,43 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <QtGlobal>
 
+#include <exception>
+
+#include "confirmtextvaluedialog.h"
+#include "cryptographer.h"
 #include "linguist.h"
+#include "messagedispatcher.h"
 #include "networksettings.h"
+#include "opcode.h"
+#include "precondition.h"
 #include "prompter.h"
+#include "replyjudgement.h"
+#include "resetpasswordclientpkihandler.h"
+#include "resetpasswordreply3.pb.h"
+#include "resetusernameclientpkihandler.h"
+#include "resetusernamereply3.pb.h"
+#include "secretbytes.h"
+#include "typedtext.h"
+#include "verifypasswordresetclientpkihandler.h"
+#include "verifyusernameresetclientpkihandler.h"
 
 namespace {
 
@@ -65,6 +85,255 @@ QHBoxLayout* LinkRow(QLabel* label)
     row->addStretch();
     row->addWidget(label);
     return row;
+}
+
+
+// A text that held a secret is wiped however the flow ends.
+struct WipedOnExit {
+    std::string& text;
+    ~WipedOnExit() { utils::Wipe(text); }
+};
+
+// How far one recovery round trip got.
+enum class Sent { NotSent, NoReply, Replied };
+
+struct Exchange {
+    Sent sent = Sent::NotSent;
+    common::Ercode majorErcode = common::NullEr;
+    common::Ercode minorErcode = common::NullEr;
+    std::string reply;
+};
+
+// One direct round trip with the flow's server. The address stays set after
+// the flow: the log-on that follows goes to the server the user recovered on.
+template <class Request>
+Exchange RoundTrip(common::Opcode opcode, const Request& request, const std::string& serverName, int serverPort)
+{
+    Exchange exchange;
+    std::string serialized;
+    if (!request.SerializeToString(&serialized))
+        return exchange;
+    MessageDispatcher::setServerName(serverName);
+    MessageDispatcher::setServerPort(serverPort);
+    MessageDispatcher dispatcher(opcode, common::DefaultOpcode, serialized);
+    if (!dispatcher.dispatch()) {
+        exchange.sent = Sent::NoReply;
+        return exchange;
+    }
+    exchange.sent = Sent::Replied;
+    exchange.majorErcode = dispatcher.getMajorErcode();
+    exchange.minorErcode = dispatcher.getMinorErcode();
+    exchange.reply = dispatcher.getReply();
+    return exchange;
+}
+
+void WarnNoReply(QWidget* parent)
+{
+    utils::Prompter::warning(parent, Linguist::tr("Warning"),
+                             QCoreApplication::translate("AbstractConsoleView", "AuthenticateUserServiceNoReplyEr"));
+}
+
+// What differs between the two flows: texts, handlers, operations and how
+// the reset's reply reads.
+struct UserNameRecovery {
+    using VerifyHandler = VerifyUserNameResetClientPkiHandler;
+    using VerifyRequest = brel::data::VerifyUserNameResetRequest;
+    using VerifyReply = brel::data::VerifyUserNameResetReply;
+    using ResetHandler = ResetUserNameClientPkiHandler;
+    using ResetRequest = brel::data::ResetUserNameRequest;
+    using Validator = UserNameValidator;
+    static constexpr common::Opcode VerifyOpcode = common::VerifyUserNameReset;
+    static constexpr common::Opcode ResetOpcode = common::ResetUserName;
+    static constexpr QLineEdit::EchoMode Echo = QLineEdit::Normal;
+
+    static QString questionTitle() { return LogonDialog::tr("ResetUserNameQuestionTitle"); }
+    static QString questionText() { return LogonDialog::tr("ResetUserNameQuestionText"); }
+    static QString codeTitle() { return LogonDialog::tr("UserNameResetAuthorizationCodeDialogTitle"); }
+    static QString codeLabel() { return LogonDialog::tr("UserNameResetAuthorizationCodeDialogLabel"); }
+    static QString invalidCode() { return LogonDialog::tr("InvalidUserNameResetAuthorizationCode"); }
+    static QString valueTitle() { return Linguist::tr("NewUserNameDialogWindowTitle"); }
+    static QString enterValue() { return Linguist::tr("EnterNewUserName"); }
+    static QString confirmValue() { return Linguist::tr("ConfirmNewUserName"); }
+    static QString icon() { return QStringLiteral(":icons/32x32/user.png"); }
+
+    static std::string code(const VerifyHandler& handler) { return handler.getDecryptedUserNameResetAuthcode(); }
+    static std::string newValue(const std::string& text) { return Cryptographer::instance()->hashUserName(text); }
+    static void fill(ResetHandler& handler, const std::string& address, const std::string& code,
+                     const std::string& value)
+    {
+        handler.setUserEmailAddress(address);
+        handler.setUserNameResetAuthcode(code);
+        handler.setUserName(value);
+    }
+
+    // Only a reply the server carried out confirms; a name another account
+    // holds is told apart so the user can choose another.
+    static void report(QWidget* parent, const Exchange& exchange)
+    {
+        brel::data::ResetUserNameReply reply;
+        const common::ReplyJudgement judgement =
+            common::JudgeReply(exchange.majorErcode, exchange.minorErcode, exchange.reply, reply);
+        if (judgement.succeeded())
+            utils::Prompter::information(parent, Linguist::tr("ResetUserNameConfirmationWindowTitle"),
+                                         Linguist::tr("ResetUserNameConfirmationText"));
+        else if (judgement.refusedWithSqls(common::UniqueViolationSqls))
+            utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("SetUserNameErrUniqueViolation"));
+        else
+            notChanged(parent);
+    }
+    static void notChanged(QWidget* parent)
+    {
+        utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("UserNameNotReset"));
+    }
+};
+
+struct PasswordRecovery {
+    using VerifyHandler = VerifyPasswordResetClientPkiHandler;
+    using VerifyRequest = brel::data::VerifyPasswordResetRequest;
+    using VerifyReply = brel::data::VerifyPasswordResetReply;
+    using ResetHandler = ResetPasswordClientPkiHandler;
+    using ResetRequest = brel::data::ResetPasswordRequest;
+    using Validator = PasswordValidator;
+    static constexpr common::Opcode VerifyOpcode = common::VerifyPasswordReset;
+    static constexpr common::Opcode ResetOpcode = common::ResetPassword;
+    static constexpr QLineEdit::EchoMode Echo = QLineEdit::Password;
+
+    static QString questionTitle() { return LogonDialog::tr("ResetPasswordQuestionTitle"); }
+    static QString questionText() { return LogonDialog::tr("ResetPasswordQuestionText"); }
+    static QString codeTitle() { return LogonDialog::tr("PasswordResetAuthorizationCodeDialogTitle"); }
+    static QString codeLabel() { return LogonDialog::tr("PasswordResetAuthorizationCodeDialogLabel"); }
+    static QString invalidCode() { return LogonDialog::tr("InvalidPasswordResetAuthorizationCode"); }
+    static QString valueTitle() { return Linguist::tr("NewPasswordDialogWindowTitle"); }
+    static QString enterValue() { return Linguist::tr("EnterNewPassword"); }
+    static QString confirmValue() { return Linguist::tr("ConfirmNewPassword"); }
+    static QString icon() { return QStringLiteral(":icons/32x32/password_field.png"); }
+
+    static std::string code(const VerifyHandler& handler) { return handler.getDecryptedPasswordResetAuthcode(); }
+    static std::string newValue(const std::string& text)
+    {
+        const Cryptographer* cryptographer = Cryptographer::instance();
+        std::string hash = cryptographer->hashPassword(text);
+        const WipedOnExit wipeHash{hash};
+        return cryptographer->encodePassword(hash);
+    }
+    static void fill(ResetHandler& handler, const std::string& address, const std::string& code,
+                     const std::string& value)
+    {
+        handler.setUserEmailAddress(address);
+        handler.setPasswordResetAuthcode(code);
+        handler.setUserPassword(value);
+    }
+
+    // The reply carries nothing but its error codes: a refused reset must not
+    // read as done.
+    static void report(QWidget* parent, const Exchange& exchange)
+    {
+        brel::data::ResetPasswordReply reply;
+        if (common::JudgeReply(exchange.majorErcode, exchange.minorErcode, exchange.reply, reply).succeeded())
+            utils::Prompter::information(parent, Linguist::tr("ResetPasswordConfirmationWindowTitle"),
+                                         Linguist::tr("ResetPasswordConfirmationText"));
+        else
+            notChanged(parent);
+    }
+    static void notChanged(QWidget* parent)
+    {
+        utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("PasswordNotReset"));
+    }
+};
+
+// The code the server issued for the address, or empty after the user was
+// told why there is none.
+template <class Flow>
+std::string VerifyReset(QWidget* parent, const std::string& address, const std::string& serverName, int serverPort)
+{
+    typename Flow::VerifyHandler handler;
+    handler.setUserEmailAddress(address);
+    typename Flow::VerifyRequest request;
+    Exchange exchange;
+    if (handler.encryptRequest(request) == 0)
+        exchange = RoundTrip(Flow::VerifyOpcode, request, serverName, serverPort);
+    if (exchange.sent == Sent::NoReply) {
+        WarnNoReply(parent);
+        return {};
+    }
+    typename Flow::VerifyReply reply;
+    std::string code;
+    if (exchange.sent == Sent::Replied &&
+        common::JudgeReply(exchange.majorErcode, exchange.minorErcode, exchange.reply, reply).succeeded() &&
+        handler.decryptReply(reply) == 0)
+        code = Flow::code(handler);
+    if (code.empty())
+        utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("NoResetAuthorizationCode"));
+    return code;
+}
+
+template <class Flow>
+void RunRecovery(LogonDialog& dialog)
+{
+    const std::string serverName = GetServerName(dialog);
+    const int serverPort = dialog.getServerPort();
+    if (!ValidNetworkSettings(&dialog, serverName, serverPort))
+        return;
+    std::string userEmailAddress = GetUserEmailAddress(&dialog);
+    const WipedOnExit wipeAddress{userEmailAddress};
+    if (userEmailAddress.empty())
+        return;
+    if (utils::Prompter::question(&dialog, Flow::questionTitle(), Flow::questionText()) != QMessageBox::Yes)
+        return;
+
+    std::string authcode = VerifyReset<Flow>(&dialog, userEmailAddress, serverName, serverPort);
+    const WipedOnExit wipeAuthcode{authcode};
+    if (authcode.empty())
+        return;
+    const std::optional<QString> typed =
+        utils::Prompter::instance().getText(&dialog, Flow::codeTitle(), Flow::codeLabel(), QLineEdit::Normal, {});
+    if (!typed)
+        return;
+    if (!common::MatchesAuthorizationCode(typed->toStdString(), authcode)) {
+        utils::Prompter::warning(&dialog, Linguist::tr("Warning"), Flow::invalidCode());
+        return;
+    }
+
+    ConfirmTextValueDialog confirm(&dialog, Flow::valueTitle(), Flow::enterValue(), Flow::confirmValue(), Flow::Echo);
+    confirm.setWindowIcon(QIcon(Flow::icon()));
+    confirm.setValidator(new typename Flow::Validator(&confirm));
+    if (utils::Prompter::instance().exec(confirm) != QDialog::Accepted)
+        return;
+    std::string text = confirm.getTextValue().toStdString();
+    const WipedOnExit wipeText{text};
+    std::string newValue = Flow::newValue(text);
+    const WipedOnExit wipeValue{newValue};
+
+    if (!TESSARIN_PRECONDITION(!userEmailAddress.empty()) || !TESSARIN_PRECONDITION(!serverName.empty()) ||
+        !TESSARIN_PRECONDITION(!authcode.empty()) || !TESSARIN_PRECONDITION(!newValue.empty()) ||
+        !TESSARIN_PRECONDITION(serverPort))
+        return;
+
+    typename Flow::ResetHandler handler;
+    Flow::fill(handler, userEmailAddress, authcode, newValue);
+    typename Flow::ResetRequest request;
+    if (handler.encryptRequest(request) != 0) {
+        Flow::notChanged(&dialog);
+        return;
+    }
+    const Exchange exchange = RoundTrip(Flow::ResetOpcode, request, serverName, serverPort);
+    switch (exchange.sent) {
+    case Sent::NotSent: Flow::notChanged(&dialog); break;
+    case Sent::NoReply: WarnNoReply(&dialog); break;
+    case Sent::Replied: Flow::report(&dialog, exchange); break;
+    }
+}
+// A failing hash or handshake throws; no exception may leave a slot, and the
+// user learns that nothing was changed.
+template <class Flow>
+void RunRecoveryInSlot(LogonDialog& dialog, const char* slot)
+{
+    try {
+        RunRecovery<Flow>(dialog);
+    } catch (const std::exception& error) {
+        qWarning("%s: %s", slot, error.what());
+        Flow::notChanged(&dialog);
+    }
 }
 
 } // namespace
@@ -227,13 +496,14 @@ void LogonDialog::optionsStateChanged(int state)
     setFocusUserName();
 }
 
-// The account recovery flows are not part of this dialog yet.
 void LogonDialog::forgotUserName(const QString&)
 {
+    RunRecoveryInSlot<UserNameRecovery>(*this, "LogonDialog::forgotUserName");
 }
 
 void LogonDialog::forgotPassword(const QString&)
 {
+    RunRecoveryInSlot<PasswordRecovery>(*this, "LogonDialog::forgotPassword");
 }
 
 bool ValidNetworkSettings(QWidget* dialog, const std::string& serverName, int serverPort)
@@ -255,4 +525,30 @@ std::string GetServerName(const NetworkDialog& dialog)
     if (name.isEmpty())
         name = NetworkSettings().getServerName();
     return name.toStdString();
+}
+
+std::string GetUserEmailAddress(QWidget* parent)
+{
+    QInputDialog input(parent);
+    input.setInputMode(QInputDialog::TextInput);
+    input.setWindowTitle(LogonDialog::tr("UserEmailAddressInputDialogTitle"));
+    input.setLabelText(LogonDialog::tr("UserEmailAddressInputDialogLabel"));
+    input.setOkButtonText(Linguist::tr("Ok"));
+    input.setCancelButtonText(Linguist::tr("Cancel"));
+    if (auto* edit = input.findChild<QLineEdit*>()) {
+        // Case-sensitive on purpose: an upper-case letter is refused as it is typed.
+        const QRegularExpression pattern(QString::fromUtf8(common::EmailAddressPattern.data(),
+                                                           static_cast<qsizetype>(common::EmailAddressPattern.size())));
+        edit->setValidator(new QRegularExpressionValidator(pattern, &input));
+        edit->setPlaceholderText(QStringLiteral("name@example.com"));
+    }
+    if (utils::Prompter::instance().exec(input) != QDialog::Accepted)
+        return {};
+    std::string address = common::RemoveWhiteSpace(input.textValue().toStdString());
+    if (!common::IsValidEmailAddress(address)) {
+        utils::Prompter::warning(parent, Linguist::tr("InvalidEmailAddress"), Linguist::tr("InvalidEmailAddressEntered"));
+        utils::Wipe(address);
+        return {};
+    }
+    return address;
 }

@@ -59,3 +59,7 @@ bool ValidNetworkSettings(QWidget* dialog, const std::string& serverName, int se
 
 // The dialog's server name, or the stored one when the dialog has none.
 std::string GetServerName(const NetworkDialog& dialog);
+
+// Asks on parent for the e-mail address of an account to recover, white space
+// removed; empty when the user cancelled or the address was refused.
+std::string GetUserEmailAddress(QWidget* parent);

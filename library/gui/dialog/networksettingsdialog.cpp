@@ -3,13 +3,14 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "dialoglayout.h"
 
 NetworkSettingsDialog::NetworkSettingsDialog(QWidget* parent)
     : NetworkDialog(parent)
@@ -41,17 +42,7 @@ void NetworkSettingsDialog::initializeLayout()
     form->addRow(m_serverPortLabel, m_serverPortSpinBox);
     form->addRow(m_defaultTimeZoneLabel, m_defaultTimeZoneComboBox);
 
-    auto* line = new QFrame();
-    line->setFrameStyle(QFrame::HLine | QFrame::Raised);
-    line->setMinimumHeight(10);
-
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(m_okPushButton);
-    buttons->addStretch();
-    buttons->addWidget(m_cancelPushButton);
-
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
-    top->addWidget(line);
-    top->addLayout(buttons);
+    AddOkCancelFoot(*top, m_okPushButton, m_cancelPushButton, QFrame::Raised);
 }

@@ -14,10 +14,12 @@
 
 #include "encryptedpair.h"
 #include "replyjudgement.h"
+#include "resetpasswordreply3.pb.h"
 #include "resetusernamereply3.pb.h"
 #include "typedtext.h"
 #include "updateuserreply3.pb.h"
 #include "verifypasswordresetreply3.pb.h"
+#include "verifyusernameresetreply3.pb.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static google::protobuf::LogSilencer silencer;
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 9) {
     case 0: ReadNumber(input); break;
     case 1: ReadKeyText(input); break;
     case 2: ReadTypedText(input); break;
@@ -103,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: Judge<brel::data::ResetUserNameReply>(input); break;
     case 5: Judge<brel::data::UpdateUserReply>(input); break;
     case 6: Judge<brel::data::VerifyPasswordResetReply>(input); break;
+    case 7: Judge<brel::data::VerifyUserNameResetReply>(input); break;
+    case 8: Judge<brel::data::ResetPasswordReply>(input); break;
     }
     return 0;
 }

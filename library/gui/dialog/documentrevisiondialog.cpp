@@ -1,0 +1,48 @@
+#include "documentrevisiondialog.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QtGlobal>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "dialoglayout.h"
+#include "linguist.h"
+#include "utils.h"
+
+DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
+                                               const QString& documentRevisionDateTimeUTC, const QString& html,
+                                               QWidget* parent)
+    : QDialog(parent)
+    , m_documentName(documentName)
+    , m_documentRevisionDateTimeUTC(documentRevisionDateTimeUTC)
+    , m_html(html)
+    , m_textEdit(new QTextEdit(this))
+    , m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Close, this))
+{
+    const QDateTime revision =
+        utils::GetDateTimeFromStringDateTime(m_documentRevisionDateTimeUTC.toStdString(), Qt::UTC);
+    if (revision.isValid()) {
+        setWindowTitle(tr("WindowTitle").arg(m_documentName,
+                                             revision.toLocalTime().toString(Linguist::tr("QDateTimeFormat"))));
+    } else {
+        // The revision is still worth showing without its time.
+        qWarning("DocumentRevisionDialog::DocumentRevisionDialog: not documentRevisionDateTimeUTC.isValid()");
+    }
+    setWindowIcon(QIcon(QStringLiteral(":icons/32x32/clock_forward.png")));
+    setMinimumSize(800, 600);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(m_textEdit);
+    top->addWidget(NewSeparatorLine());
+    top->addWidget(m_buttonBox);
+
+    m_textEdit->setHtml(m_html);
+    m_textEdit->setReadOnly(true);
+    // A stored revision may be read but not taken away: no selection, no
+    // copying, no links.
+    m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
