@@ -14,6 +14,7 @@
 #include "demostore.h"
 #include "prompter.h"
 #include "testserver.h"
+#include "userservice.h"
 
 class AbstractViewWindow;
 class ApplicationComponent;
@@ -50,6 +51,7 @@ public:
     // What the server holds; take server().storeMutex() while the server may
     // be answering.
     testserver::DemoStore& store() { return m_store; }
+    testserver::UserService& users() { return m_users; }
 
     // The open windows of one class, in the order the toolkit lists them.
     template <class Window>
@@ -96,6 +98,7 @@ private:
     testserver::DemoStore m_store = testserver::DemoStore::WithDemoData();
     testserver::AccountService m_accounts{m_server, m_store, testserver::DefaultKeyDirectory()};
     testserver::ContentService m_content{m_server, m_store};
+    testserver::UserService m_users{m_server, m_store};
     std::uint16_t m_port = 0;
     utils::ScriptedPrompter m_prompter;
     std::unique_ptr<ApplicationComponent> m_application;

@@ -13,6 +13,7 @@
 #include "contentservice.h"
 #include "demostore.h"
 #include "testserver.h"
+#include "userservice.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     testserver::ContentService content(server, store);
+    testserver::UserService users(server, store);
     const std::uint16_t bound = server.start(static_cast<std::uint16_t>(port));
     if (bound == 0) {
         std::fprintf(stderr, "tessarin-test-server: cannot listen on 127.0.0.1:%lu\n", port);
@@ -60,6 +62,9 @@ int main(int argc, char* argv[])
     std::printf("demo user name: %s  password: %s\n", testserver::DemoUserName, testserver::DemoPassword);
     std::printf("multi-factor user name: %s  password: %s  code: %s\n", testserver::MultiFactorUserName,
                 testserver::MultiFactorPassword, testserver::MultiFactorCode);
+    std::printf("codes: demo multi-factor %s  e-mail change %s  enable multi-factor %s  disable multi-factor %s\n",
+                testserver::DemoMultiFactorCode, testserver::EmailAddressResetCode, testserver::EnableMultiFactorCode,
+                testserver::DisableMultiFactorCode);
     std::fflush(stdout);
 
     std::signal(SIGINT, Stop);
