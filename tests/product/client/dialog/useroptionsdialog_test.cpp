@@ -291,6 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"CodePromptCancelled", "dana@example.org", std::nullopt, AddressFault::None, nullptr, false},
         AddressCase{"UpperCaseAddressCannotBeConfirmed", "Dana@Example.org", "R5E8M2", AddressFault::None, nullptr,
                     false},
+        AddressCase{"AddressWithoutALastDomainCannotBeConfirmed", "dana@example", "R5E8M2", AddressFault::None,
+                    nullptr, false},
         AddressCase{"NoCodeIssued", "dana@example.org", "R5E8M2", AddressFault::NoCode,
                     "No authorization code could be requested at this time; please try again later.", false},
         AddressCase{"ResetFails", "dana@example.org", "R5E8M2", AddressFault::ResetFails,
