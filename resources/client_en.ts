@@ -247,6 +247,74 @@
         <source>DictionaryNotSaved</source>
         <translation>Some of the words you added to the dictionary could not be saved on the server and will be lost. Do you want to log off anyway?</translation>
     </message>
+    <message>
+        <source>UserGroupBrowser</source>
+        <translation>My User Groups...</translation>
+    </message>
+    <message>
+        <source>MessageBrowser</source>
+        <translation>Message Browser...</translation>
+    </message>
+    <message>
+        <source>DocumentBrowser</source>
+        <translation>Document Browser...</translation>
+    </message>
+    <message>
+        <source>DocumentKeys</source>
+        <translation>My Document Keyring...</translation>
+    </message>
+    <message>
+        <source>FolderKeys</source>
+        <translation>My Folder Keyring...</translation>
+    </message>
+    <message>
+        <source>PictureDirectories</source>
+        <translation>Picture Directories...</translation>
+    </message>
+    <message>
+        <source>NewUserGroupBrowserStatusTip</source>
+        <translation>Create a window to view and edit your user groups.</translation>
+    </message>
+    <message>
+        <source>NewMessageBrowserStatusTip</source>
+        <translation>Create a Message Browser to view and edit your messages.</translation>
+    </message>
+    <message>
+        <source>NewDocumentBrowserStatusTip</source>
+        <translation>Create a Document Browser to view and edit your folders and documents.</translation>
+    </message>
+    <message>
+        <source>NewDocumentKeysStatusTip</source>
+        <translation>Create a window to view document keys created for you by other users.</translation>
+    </message>
+    <message>
+        <source>NewFolderKeysStatusTip</source>
+        <translation>Create a window to view folder keys created for you by other users.</translation>
+    </message>
+    <message>
+        <source>PictureDirectoriesStatusTip</source>
+        <translation>Edit the directories that are searched for pictures when displaying content.</translation>
+    </message>
+    <message>
+        <source>NewUserGroupBrowserToolTip</source>
+        <translation>User Groups&lt;p&gt;&lt;small&gt;Create a window to view and edit your user groups.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NewMessageBrowserToolTip</source>
+        <translation>Message Browser&lt;p&gt;&lt;small&gt;Create a Message Browser to view and edit your messages.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NewDocumentBrowserToolTip</source>
+        <translation>Document Browser&lt;p&gt;&lt;small&gt;Create a Document Browser to view and edit your folders and documents.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NewFolderKeysToolTip</source>
+        <translation>My Folder Keyring&lt;p&gt;&lt;small&gt;Create a window to view folder keys created for you by others.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NewDocumentKeysToolTip</source>
+        <translation>My Document Keyring&lt;p&gt;&lt;small&gt;Create a window to view document keys created for you by others.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>CopyDocumentToClipboardLogEvent</name>
@@ -1397,6 +1465,49 @@
     </message>
 </context>
 <context>
+    <name>PictureDirectoriesDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>PictureDirectoriesDialogTitle</source>
+        <translation>Picture Directories</translation>
+    </message>
+    <message>
+        <source>SelectPictureDirectory</source>
+        <translation>Select Picture Directory</translation>
+    </message>
+    <message>
+        <source>EditDirectoryDialogTitle</source>
+        <translation>Edit Directory Name</translation>
+    </message>
+    <message>
+        <source>EditDirectoryDialogLabel</source>
+        <translation>Edit the name of the picture directory:</translation>
+    </message>
+    <message>
+        <source>DirectoryDoesNotExistDialogTitle</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>DirectoryDoesNotExist</source>
+        <translation>You have entered the name of a directory that does not currently exist.</translation>
+    </message>
+    <message>
+        <source>DirectoryAlreadyListed</source>
+        <translation>This directory is already in the list.</translation>
+    </message>
+</context>
+<context>
     <name>PrintDocumentLogEvent</name>
     <message>
         <source>Name</source>
@@ -1646,6 +1757,155 @@
     <message>
         <source>Name</source>
         <translation>update message</translation>
+    </message>
+</context>
+<context>
+    <name>UserOptionsDialog</name>
+    <message>
+        <source>DocumentSharedNotifications</source>
+        <translation>Notify me when a user shares a document with me</translation>
+    </message>
+    <message>
+        <source>MessageReceivedNotifications</source>
+        <translation>Notify me when a user shares a message with me</translation>
+    </message>
+    <message>
+        <source>SetUserEmailAddress</source>
+        <translation>Set...</translation>
+    </message>
+    <message>
+        <source>UserOptionsCannotBeRead</source>
+        <translation>Your user options cannot be read at this time, so they cannot be saved.</translation>
+    </message>
+    <message>
+        <source>UserOptions</source>
+        <translation>User Options</translation>
+    </message>
+    <message>
+        <source>NotificationsGroupBoxTitle</source>
+        <translation>Email notifications</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressGroupBoxTitle</source>
+        <translation>Email address for notifications and multi-factor authentication</translation>
+    </message>
+    <message>
+        <source>MultiFactorAuthenticationGroupBoxTitle</source>
+        <translation>Multi-factor authentication status and settings for your account</translation>
+    </message>
+    <message>
+        <source>MultiFactorAuthenticationIsEnabledForYourAccount</source>
+        <translation>Multi-factor authentication is enabled for your account</translation>
+    </message>
+    <message>
+        <source>DisableMultiFactorAuthenticationForYourAccount</source>
+        <translation>Disable multi-factor authentication for your account...</translation>
+    </message>
+    <message>
+        <source>MultiFactorAuthenticationIsDisabledForYourAccount</source>
+        <translation>Multi-factor authentication is disabled for your account</translation>
+    </message>
+    <message>
+        <source>EnableMultiFactorAuthenticationForYourAccount</source>
+        <translation>Enable multi-factor authentication for your account...</translation>
+    </message>
+    <message>
+        <source>AuthorizationCodeNotRequested</source>
+        <translation>No authorization code could be requested at this time; please try again later.</translation>
+    </message>
+    <message>
+        <source>NewUserEmailAddressDialogWindowTitle</source>
+        <translation>New Email Address</translation>
+    </message>
+    <message>
+        <source>EnterNewUserEmailAddress</source>
+        <translation>Please enter the new email address:</translation>
+    </message>
+    <message>
+        <source>ConfirmNewUserEmailAddress</source>
+        <translation>Please confirm the new email address:</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressResetAuthorizationCodeDialogTitle</source>
+        <translation>Email Address Reset Authorizaton Code</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressResetAuthorizationCodeDialogLabel</source>
+        <translation>Please enter the code you received on your &lt;em&gt; new &lt;/em&gt; email address:</translation>
+    </message>
+    <message>
+        <source>InvalidUserEmailAddressResetAuthorizationCode</source>
+        <translation>An invalid Email Address Reset Authorization Code has been entered.</translation>
+    </message>
+    <message>
+        <source>SetUserEmailAddressErrUniqueViolation</source>
+        <translation>The email address you entered is associated with another user.</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressHasNotBeenSet</source>
+        <translation>Your email address cannot be set at this time; it has not been changed.</translation>
+    </message>
+    <message>
+        <source>EnableMultiFactorAuthenticationTitle</source>
+        <translation>Enable Multi-Factor Authentication</translation>
+    </message>
+    <message>
+        <source>DisableMultiFactorAuthenticationTitle</source>
+        <translation>Disable Multi-Factor Authentication Authorization Code</translation>
+    </message>
+    <message>
+        <source>ConfirmEnableMultiFactorAuthenticationText</source>
+        <translation>&lt;p&gt;&lt;b&gt;Enabling Multi-Factor Authentication&lt;/b&gt;&lt;/p&gt;
+&lt;p&gt;When you enable multi-factor authentication, please be aware of the following:&lt;/p&gt;
+&lt;ul&gt;
+&lt;li&gt;You will need an authorization code every time you sign in to your account.&lt;/i&gt;
+&lt;li&gt;Authorization codes will be sent to the email address associated with your account.&lt;/i&gt;
+&lt;li&gt;If you lose access to your email address, you will not be able to access your account.&lt;/i&gt;
+&lt;li&gt;If you &lt;i&gt;do&lt;/i&gt; lose access to your email address, contact the Tessarin System Administrator.&lt;/i&gt;
+&lt;/ul&gt;
+&lt;p&gt;Click &lt;b&gt;Proceed&lt;/b&gt; to continue or &lt;b&gt;Cancel&lt;/b&gt; to quit.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ConfirmDisableMultiFactorAuthenticationText</source>
+        <translation>&lt;p&gt;&lt;b&gt;Disabling Multi-Factor Authentication&lt;/b&gt;&lt;/p&gt;
+&lt;p&gt;When you disable multi-factor authentication, please be aware of the following:&lt;/p&gt;
+&lt;ul&gt;
+&lt;li&gt;An authorization code will not be required when you sign in to your account.&lt;/i&gt;
+&lt;li&gt;Your account will no longer be protected by multi-factor authentication.&lt;/i&gt;
+&lt;/ul&gt;
+&lt;p&gt;Click &lt;b&gt;Proceed&lt;/b&gt; to continue or &lt;b&gt;Cancel&lt;/b&gt; to quit.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>EnableMultiFactorAuthenticationAuthorizationCodeDialogTitle</source>
+        <translation>Enable Multi-Factor Authentication Authorization Code</translation>
+    </message>
+    <message>
+        <source>EnableMultiFactorAuthenticationAuthorizationCodeDialogLabel</source>
+        <translation>Please enter the Enable Multi-Factor Authentication Authorization Code that was sent to your email address:</translation>
+    </message>
+    <message>
+        <source>InvalidEnableMultiFactorAuthenticationAuthorizationCode</source>
+        <translation>An invalid Enable Multi-Factor Authentication Authorization Code has been entered.</translation>
+    </message>
+    <message>
+        <source>DisableMultiFactorAuthenticationAuthorizationCodeDialogTitle</source>
+        <translation>Disable Multi-Factor Authentication Authorization Code</translation>
+    </message>
+    <message>
+        <source>DisableMultiFactorAuthenticationAuthorizationCodeDialogLabel</source>
+        <translation>Please enter the Disable Multi-Factor Authentication Authorization Code that was sent to your email address:</translation>
+    </message>
+    <message>
+        <source>InvalidDisableMultiFactorAuthenticationAuthorizationCode</source>
+        <translation>An invalid Disable Multi-Factor Authentication Authorization Code has been entered.</translation>
+    </message>
+    <message>
+        <source>UserOptionsHaveNotBeenSet</source>
+        <translation>Your user options cannot be set at this time.</translation>
+    </message>
+    <message>
+        <source>UserOptionsHaveBeenSet</source>
+        <translation>Your user options have been set.</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "prompter.h"
 #include "recoveryservice.h"
 #include "testserver.h"
+#include "userservice.h"
 
 class AbstractViewWindow;
 class ApplicationComponent;
@@ -51,6 +52,7 @@ public:
     // What the server holds; take server().storeMutex() while the server may
     // be answering.
     testserver::DemoStore& store() { return m_store; }
+    testserver::UserService& users() { return m_users; }
 
     // The open windows of one class, in the order the toolkit lists them.
     template <class Window>
@@ -98,6 +100,7 @@ private:
     testserver::AccountService m_accounts{m_server, m_store, testserver::DefaultKeyDirectory()};
     testserver::ContentService m_content{m_server, m_store};
     testserver::RecoveryService m_recovery{m_server, m_store, testserver::DefaultKeyDirectory()};
+    testserver::UserService m_users{m_server, m_store};
     std::uint16_t m_port = 0;
     utils::ScriptedPrompter m_prompter;
     std::unique_ptr<ApplicationComponent> m_application;

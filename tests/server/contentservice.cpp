@@ -63,6 +63,7 @@
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
+#include "serverreplies.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "updatedocumentreply3.pb.h"
@@ -92,32 +93,6 @@ constexpr const char* UniqueViolation = "23505";
 constexpr const char* ForeignKeyViolation = "23503";
 constexpr const char* MessageInChain = "23504";
 constexpr const char* NoData = "02000";
-
-Outcome Failure(std::int32_t ercode)
-{
-    Outcome outcome;
-    outcome.majorErcode = ercode;
-    outcome.minorErcode = 1;
-    return outcome;
-}
-
-template <class Reply>
-Outcome Answer(const Reply& reply)
-{
-    Outcome outcome;
-    outcome.body = reply.SerializeAsString();
-    return outcome;
-}
-
-// Each character less "0", six bits each, the first in the lowest bits.
-std::int32_t PackSqlstate(const std::string& state)
-{
-    std::int32_t packed = 0;
-    for (std::size_t i = 0; i < state.size() && i < 5; ++i) {
-        packed |= ((state[i] - '0') & 0x3F) << (6 * i);
-    }
-    return packed;
-}
 
 template <class Reply>
 Reply Done()

@@ -45,6 +45,7 @@ DemoStore DemoStore::WithDemoData()
 {
     DemoStore store;
     store.accounts[1] = MakeAccount(1, DemoUserName, DemoPassword, "Dana", "Demo", 0);
+    store.accounts[1].multiFactorCode = DemoMultiFactorCode;
     Account multiFactor = MakeAccount(2, MultiFactorUserName, MultiFactorPassword, "Milo", "Factor", 0x1);
     multiFactor.multiFactorCode = MultiFactorCode;
     store.accounts[2] = multiFactor;

@@ -25,6 +25,8 @@ inline constexpr const char* MultiFactorUserName = "mfa-demo";
 inline constexpr const char* MultiFactorPassword = "mfa-password";
 // The code the real server would e-mail; the test server always expects it.
 inline constexpr const char* MultiFactorCode = "K7M2Q9";
+// The demo account's code, asked only once its multi-factor bit is set.
+inline constexpr const char* DemoMultiFactorCode = "D3H8W5";
 
 struct Account {
     brel::data::User user;  // as the server keeps it: user_name is the hash

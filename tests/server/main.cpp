@@ -14,6 +14,7 @@
 #include "demostore.h"
 #include "recoveryservice.h"
 #include "testserver.h"
+#include "userservice.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
     }
     testserver::ContentService content(server, store);
     testserver::RecoveryService recovery(server, store, testserver::DefaultKeyDirectory());
+    testserver::UserService users(server, store);
     const std::uint16_t bound = server.start(static_cast<std::uint16_t>(port));
     if (bound == 0) {
         std::fprintf(stderr, "tessarin-test-server: cannot listen on 127.0.0.1:%lu\n", port);
@@ -66,6 +68,9 @@ int main(int argc, char* argv[])
                 "user-name reset code: %s  password reset code: %s\n",
                 testserver::DemoUserName, testserver::MultiFactorUserName, testserver::UserNameResetCode,
                 testserver::PasswordResetCode);
+    std::printf("codes: demo multi-factor %s  e-mail change %s  enable multi-factor %s  disable multi-factor %s\n",
+                testserver::DemoMultiFactorCode, testserver::EmailAddressResetCode, testserver::EnableMultiFactorCode,
+                testserver::DisableMultiFactorCode);
     std::fflush(stdout);
 
     std::signal(SIGINT, Stop);

@@ -9,8 +9,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QAction>
 #include <QIcon>
 #include <QInputDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
 #include <QStatusBar>
 
 #include "authenticateuserclientpkihandler.h"
@@ -18,12 +22,14 @@
 #include "authenticateuserrequest3.pb.h"
 #include "cryptographer.h"
 #include "dbid.h"
+#include "directrequest.h"
 #include "insertdictionaryrequest3.pb.h"
 #include "linguist.h"
 #include "logondialog.h"
 #include "messagedispatcher.h"
 #include "networksettingsdialog.h"
 #include "opcode.h"
+#include "picturedirectoriesdialog.h"
 #include "prompter.h"
 #include "registry.h"
 #include "selectdictionaryreply3.pb.h"
@@ -31,7 +37,12 @@
 #include "settings.h"
 #include "spellchecker.h"
 #include "timezonedatabase.h"
+#include "updateuserreply3.pb.h"
+#include "updateuserrequest3.pb.h"
+#include "useroptionsdialog.h"
 #include "userreader.h"
+#include "userserver.h"
+#include "userwriter.h"
 #include "verifymultifactorauthenticationauthcodereply3.pb.h"
 #include "verifymultifactorauthenticationauthcoderequest3.pb.h"
 #include "waitcursor.h"
@@ -60,7 +71,23 @@ std::string WithoutWhiteSpace(const QString& text)
 
 ConsoleView::ConsoleView(QWidget* parent)
     : AbstractConsoleView(parent)
+    , m_userGroupBrowserAction(makeAction(this, "ConsoleView", QT_TRANSLATE_NOOP("ConsoleView", "UserGroupBrowser"),
+                                          QStringLiteral(":icons/32x32/users.png")))
+    , m_messageBrowserAction(makeAction(this, "ConsoleView", QT_TRANSLATE_NOOP("ConsoleView", "MessageBrowser"),
+                                        QStringLiteral(":icons/32x32/folder3_mail.png")))
+    , m_documentBrowserAction(makeAction(this, "ConsoleView", QT_TRANSLATE_NOOP("ConsoleView", "DocumentBrowser"),
+                                         QStringLiteral(":icons/32x32/folder_document.png")))
+    , m_documentKeysAction(makeAction(this, "ConsoleView", QT_TRANSLATE_NOOP("ConsoleView", "DocumentKeys"),
+                                      QStringLiteral(":icons/32x32/document_text_lock.png")))
+    , m_folderKeysAction(makeAction(this, "ConsoleView", QT_TRANSLATE_NOOP("ConsoleView", "FolderKeys"),
+                                    QStringLiteral(":icons/32x32/folder_document_lock.png")))
+    , m_pictureDirectoriesAction(makeAction(this, "ConsoleView",
+                                            QT_TRANSLATE_NOOP("ConsoleView", "PictureDirectories"),
+                                            QStringLiteral(":icons/32x32/photo_landscape.png"), m_editMenu))
+    , m_optionsAction(makeAction(this, "Linguist", QT_TRANSLATE_NOOP("Linguist", "Options"), {}, m_toolsMenu))
 {
+    connect(m_pictureDirectoriesAction, &QAction::triggered, this, &ConsoleView::pictureDirectories);
+    connect(m_optionsAction, &QAction::triggered, this, &ConsoleView::options);
     ConsoleView::initializeMode();
     ConsoleView::initializeWindow();
     ConsoleView::initializeFileMenu();
@@ -79,6 +106,16 @@ ConsoleView::~ConsoleView()
 void ConsoleView::initializeMode()
 {
     AbstractConsoleView::initializeMode();
+    registerEnabled({
+        {modeLoggedOff,
+         {},
+         {m_userGroupBrowserAction, m_messageBrowserAction, m_documentBrowserAction, m_documentKeysAction,
+          m_folderKeysAction, m_pictureDirectoriesAction, m_optionsAction}},
+        {modeLoggedOn,
+         {m_userGroupBrowserAction, m_messageBrowserAction, m_documentBrowserAction, m_documentKeysAction,
+          m_folderKeysAction, m_pictureDirectoriesAction, m_optionsAction},
+         {}},
+    });
     setMode(modeLoggedOff);
 }
 
@@ -93,20 +130,149 @@ void ConsoleView::initializeWindow()
 void ConsoleView::initializeFileMenu()
 {
     AbstractConsoleView::initializeFileMenu();
+    for (QAction* action : {m_userGroupBrowserAction, m_messageBrowserAction, m_documentBrowserAction,
+                            m_documentKeysAction, m_folderKeysAction})
+        action->setIconVisibleInMenu(true);
+    m_userGroupBrowserAction->setStatusTip(tr("NewUserGroupBrowserStatusTip"));
+    m_messageBrowserAction->setStatusTip(tr("NewMessageBrowserStatusTip"));
+    m_documentBrowserAction->setStatusTip(tr("NewDocumentBrowserStatusTip"));
+    m_documentKeysAction->setStatusTip(tr("NewDocumentKeysStatusTip"));
+    m_folderKeysAction->setStatusTip(tr("NewFolderKeysStatusTip"));
+
+    m_fileMenu->insertSeparator(nullptr);
+    QMenu* newMenu = m_fileMenu->addMenu(Linguist::tr("New"));
+    newMenu->setObjectName(QStringLiteral("New"));
+    newMenu->addAction(m_userGroupBrowserAction);
+    newMenu->addSeparator();
+    newMenu->addAction(m_messageBrowserAction);
+    newMenu->addAction(m_documentBrowserAction);
+    newMenu->addSeparator();
+    newMenu->addAction(m_documentKeysAction);
+    newMenu->addAction(m_folderKeysAction);
+
+    connect(m_userGroupBrowserAction, &QAction::triggered, this, &ConsoleView::newUserGroupBrowser);
+    connect(m_messageBrowserAction, &QAction::triggered, this, &ConsoleView::newMessageBrowser);
+    connect(m_documentBrowserAction, &QAction::triggered, this, &ConsoleView::newDocumentBrowser);
+    connect(m_documentKeysAction, &QAction::triggered, this, &ConsoleView::newDocumentKeys);
+    connect(m_folderKeysAction, &QAction::triggered, this, &ConsoleView::newFolderKeys);
 }
 
 void ConsoleView::initializeEditMenu()
 {
     AbstractConsoleView::initializeEditMenu();
+    m_pictureDirectoriesAction->setIconVisibleInMenu(true);
+    m_pictureDirectoriesAction->setStatusTip(tr("PictureDirectoriesStatusTip"));
 }
 
 void ConsoleView::initializeToolsMenu()
 {
+    m_optionsAction->setMenuRole(QAction::PreferencesRole);
+    m_toolsMenu->insertSeparator(m_optionsAction);
 }
 
 void ConsoleView::initializeStandardToolBar()
 {
     AbstractConsoleView::initializeStandardToolBar();
+    m_userGroupBrowserAction->setToolTip(tr("NewUserGroupBrowserToolTip"));
+    m_messageBrowserAction->setToolTip(tr("NewMessageBrowserToolTip"));
+    m_documentBrowserAction->setToolTip(tr("NewDocumentBrowserToolTip"));
+    m_folderKeysAction->setToolTip(tr("NewFolderKeysToolTip"));
+    m_documentKeysAction->setToolTip(tr("NewDocumentKeysToolTip"));
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_userGroupBrowserAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_messageBrowserAction);
+    m_standardToolBar->addAction(m_documentBrowserAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_documentKeysAction);
+    m_standardToolBar->addAction(m_folderKeysAction);
+    m_standardToolBar->addSeparator();
+}
+
+void ConsoleView::newUserGroupBrowser()
+{
+    emit deliverRequest(common::NewUserGroupBrowser, common::DefaultOpcode, std::string());
+}
+
+void ConsoleView::newMessageBrowser()
+{
+    emit deliverRequest(common::NewMessageBrowser, common::DefaultOpcode, std::string());
+}
+
+void ConsoleView::newDocumentBrowser()
+{
+    emit deliverRequest(common::NewDocumentBrowser, common::DefaultOpcode, std::string());
+}
+
+void ConsoleView::newFolderKeys()
+{
+    emit deliverRequest(common::NewFolderKeys, common::DefaultOpcode, std::string());
+}
+
+void ConsoleView::newDocumentKeys()
+{
+    emit deliverRequest(common::NewDocumentKeys, common::DefaultOpcode, std::string());
+}
+
+void ConsoleView::pictureDirectories()
+{
+    PictureDirectoriesDialog dialog(this);
+    QListWidget* list = dialog.getDirectoryListWidget();
+    Settings settings;
+    const QString home = settings.getHomePictureDirectory();
+    if (!home.isEmpty()) {
+        auto* item = new QListWidgetItem(home, list);
+        item->setFlags(Qt::NoItemFlags);
+    }
+    for (const QString& directory : settings.getPictureDirectories())
+        list->addItem(directory);
+
+    if (utils::Prompter::instance().exec(dialog) == QDialog::Accepted) {
+        QList<QString> directories;
+        for (int row = 0; row < list->count(); ++row) {
+            const QString text = list->item(row)->text();
+            if (text.compare(home, Qt::CaseSensitive) != 0)
+                directories.append(text);
+        }
+        settings.setPictureDirectories(directories);
+    }
+    QDir::setSearchPaths(QStringLiteral("pictures"), settings.getPictureSearchPaths());
+}
+
+void ConsoleView::options()
+{
+    UserOptionsDialog dialog(this);
+    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        return;
+    brel::data::User& sessionUser = TheRegistry()->getUser();
+    bool reloaded = false;
+    {
+        utils::WaitCursor waitCursor(true);
+        reloaded = UserServer(sessionUser).reload();
+    }
+    // The choices the user saved would otherwise be lost without a word.
+    if (!reloaded) {
+        utils::Prompter::warning(this, Linguist::tr("Warning"), UserOptionsDialog::tr("UserOptionsHaveNotBeenSet"));
+        return;
+    }
+    // Only the three option bits change: every other bit goes back as the
+    // server holds it.
+    brel::data::UpdateUserRequest request;
+    brel::data::User& update = *request.mutable_user();
+    update.set_user_id(sessionUser.user_id());
+    UserWriter changes(update);
+    changes.setProperties(UserReader(sessionUser).properties());
+    changes.setProperty(UserProxy::PropertyDocumentSharedNotifications, dialog.isDocumentSharedNotificationEnabled());
+    changes.setProperty(UserProxy::PropertyMessageReceivedNotifications, dialog.isMessageReceivedNotificationEnabled());
+    changes.setProperty(UserProxy::PropertyMultiFactorAuthentication, dialog.isMultiFactorAuthenticationEnabled());
+    brel::data::UpdateUserReply reply;
+    // A refusal comes back with codes (0, 0) and a zero return code.
+    if (!utils::SendDirectly(common::UpdateUser, request, reply).succeeded()) {
+        utils::Prompter::warning(this, Linguist::tr("Warning"), UserOptionsDialog::tr("UserOptionsHaveNotBeenSet"));
+        return;
+    }
+    UserWriter(sessionUser).setProperties(update.user_properties());
+    utils::Prompter::information(this, Linguist::tr("Information"), UserOptionsDialog::tr("UserOptionsHaveBeenSet"));
 }
 
 bool ConsoleView::askNetworkSettings(NetworkValues& values)

@@ -6,9 +6,11 @@
 
 #include "abstractconsoleview.h"
 
-// The first window: it logs the user on and off and owns the session's life.
-// The session itself lives in the registry, the cryptographer, the message
-// dispatcher, the time-zone database and the spell checker.
+// The first window: it logs the user on and off and owns the session's life;
+// while logged on it asks for the other windows, keeps the picture
+// directories and sets the user's options. The session itself lives in the
+// registry, the cryptographer, the message dispatcher, the time-zone
+// database and the spell checker.
 class ConsoleView : public AbstractConsoleView {
     Q_OBJECT
 public:
@@ -35,6 +37,13 @@ public slots:
                       const common::Ercode minorErcode, const std::string& reply) override;
     bool logOn() override;
     bool logOff() override;
+    void newUserGroupBrowser();
+    void newMessageBrowser();
+    void newDocumentBrowser();
+    void newFolderKeys();
+    void newDocumentKeys();
+    void pictureDirectories();
+    void options();
 
 protected:
     bool askNetworkSettings(NetworkValues& values) override;
@@ -50,4 +59,12 @@ private:
     void abandonSession();
     // Closes every other window; false when one of them refused.
     bool closeOtherWindows();
+
+    QAction* m_userGroupBrowserAction;
+    QAction* m_messageBrowserAction;
+    QAction* m_documentBrowserAction;
+    QAction* m_documentKeysAction;
+    QAction* m_folderKeysAction;
+    QAction* m_pictureDirectoriesAction;
+    QAction* m_optionsAction;
 };

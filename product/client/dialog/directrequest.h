@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "ercode.h"
+#include "messagedispatcher.h"
+#include "opcode.h"
+#include "replyjudgement.h"
+#include "waitcursor.h"
+
+namespace utils {
+
+// Sends one request straight to the server, not over the bus, with a wait
+// cursor while the interface is blocked, and judges the reply by the rule
+// its readers share. A request that does not serialize or a round trip that
+// brings nothing usable is a failure, with the reply left empty.
+template <class Request, class Reply>
+common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
+{
+    reply.Clear();
+    std::string serialized;
+    if (!request.SerializeToString(&serialized))
+        return common::FailedReply(common::ServiceNoReplyEr, 1);
+    MessageDispatcher dispatcher(majorOpcode, common::DefaultOpcode, serialized);
+    {
+        utils::WaitCursor waitCursor(true);
+        if (!dispatcher.dispatch())
+            return common::FailedReply(common::ServiceNoReplyEr, 1);
+    }
+    return common::JudgeReply(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply(), reply);
+}
+
+} // namespace utils

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "testserver.h"
+
+namespace testserver {
+
+// An answer with an error code and no body, as a request the server could
+// not serve gets.
+inline Outcome Failure(std::int32_t ercode)
+{
+    Outcome outcome;
+    outcome.majorErcode = ercode;
+    outcome.minorErcode = 1;
+    return outcome;
+}
+
+// An answer with error codes (0, 0) and this reply.
+template <class Reply>
+Outcome Answer(const Reply& reply)
+{
+    Outcome outcome;
+    outcome.body = reply.SerializeAsString();
+    return outcome;
+}
+
+// A SQLSTATE as sqlc carries it: each character less "0", six bits each,
+// the first in the lowest bits.
+inline std::int32_t PackSqlstate(const std::string& state)
+{
+    std::int32_t packed = 0;
+    for (std::size_t i = 0; i < state.size() && i < 5; ++i) {
+        packed |= ((state[i] - '0') & 0x3F) << (6 * i);
+    }
+    return packed;
+}
+
+}  // namespace testserver

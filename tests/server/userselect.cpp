@@ -1,0 +1,52 @@
+#include "userselect.h"
+
+#include <algorithm>
+
+#include "dbid.h"
+#include "ercode.h"
+#include "selectuserreply3.pb.h"
+#include "selectuserrequest3.pb.h"
+#include "serverreplies.h"
+
+namespace testserver {
+
+Outcome SelectUsers(DemoStore& store, const Request& request)
+{
+    if (request.sessionUserId == DbId::m_NullId) {
+        return Failure(common::ServiceBadSessionIdEr);
+    }
+    brel::data::SelectUserRequest select;
+    if (!select.ParseFromString(request.body)) {
+        return Failure(common::ProtoParseFromStringEr);
+    }
+    const auto excluded = [&select](std::int32_t id) {
+        return std::find(select.exclude_user_id().begin(), select.exclude_user_id().end(), id) !=
+               select.exclude_user_id().end();
+    };
+    brel::data::SelectUserReply reply;
+    reply.mutable_sql_diag_rec();
+    switch (select.id_enum_case()) {
+    case brel::data::SelectUserRequest::kUserId: {
+        const auto found = store.accounts.find(select.user_id());
+        if (found != store.accounts.end() && !excluded(select.user_id())) {
+            *reply.add_user() = found->second.user;
+        }
+        break;
+    }
+    case brel::data::SelectUserRequest::kUserGroupId:
+        for (const auto& [id, account] : store.accounts) {
+            const bool sessionUser = id == request.sessionUserId && !select.do_not_exclude_session_user_id();
+            if (account.user.user_group_id() == select.user_group_id() && !sessionUser && !excluded(id)) {
+                *reply.add_user() = account.user;
+            }
+        }
+        break;
+    default:
+        return Failure(common::ServiceBadIdEr);
+    }
+    Outcome outcome;
+    outcome.body = reply.SerializeAsString();
+    return outcome;
+}
+
+}  // namespace testserver
