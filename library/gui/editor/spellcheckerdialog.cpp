@@ -182,31 +182,27 @@ void SpellCheckerDialog::setCommandsEnabled(bool enabled)
     m_addToDictionaryButton->setEnabled(enabled);
 }
 
-const QString& SpellCheckerDialog::blockText(const QTextBlock& block)
+bool SpellCheckerDialog::findNextWord(int position, int& start, int& end)
 {
-    // A block's text is copied out of the document on every call: the walk
-    // copies each block once, not once per word.
-    if (m_block != block || !m_block.isValid()) {
-        m_block = block;
-        m_blockText = block.text();
-    }
-    return m_blockText;
-}
-
-bool SpellCheckerDialog::selectNextWord(int position)
-{
-    QTextBlock block = m_editor.document()->findBlock(position);
+    // Most words lie in the block of the word before: the document is
+    // searched for a block only when the walk leaves it, and a block's text,
+    // copied out of the document on every call, is copied once.
+    const bool inBlock = m_block.isValid() && position >= m_blockPosition &&
+                         position <= m_blockPosition + m_blockText.size();
+    QTextBlock block = inBlock ? m_block : m_editor.document()->findBlock(position);
     while (block.isValid()) {
-        const QString& text = blockText(block);
-        const int blockStart = block.position();
-        const Span word = NextWordIn(text, qMax(0, position - blockStart));
+        if (!m_block.isValid() || block != m_block) {
+            m_block = block;
+            m_blockPosition = block.position();
+            m_blockText = block.text();
+        }
+        const Span word = NextWordIn(m_blockText, qMax(0, position - m_blockPosition));
         if (word.start >= 0) {
-            m_cursor.setPosition(blockStart + static_cast<int>(word.start));
-            m_cursor.setPosition(blockStart + static_cast<int>(word.end), QTextCursor::KeepAnchor);
+            start = m_blockPosition + static_cast<int>(word.start);
+            end = m_blockPosition + static_cast<int>(word.end);
             return true;
         }
         block = block.next();
-        position = block.position();
     }
     return false;
 }
@@ -225,10 +221,15 @@ void SpellCheckerDialog::checkSpelling()
         return;
     }
     // Every step moves past one word of the text as it was, and a
-    // replacement is never checked again, so the walk ends.
-    while (selectNextWord(m_cursor.selectionEnd())) {
-        const qsizetype start = m_cursor.selectionStart() - m_block.position();
-        const QStringView word = QStringView(m_blockText).mid(start, m_cursor.selectionEnd() - m_cursor.selectionStart());
+    // replacement is never checked again, so the walk ends. The cursor is
+    // moved only onto a word to replace or to stop on: positions are
+    // enough to pass over the others.
+    int position = m_cursor.selectionEnd();
+    int start = 0;
+    int end = 0;
+    while (findNextWord(position, start, end)) {
+        position = end;
+        const QStringView word = QStringView(m_blockText).mid(start - m_blockPosition, end - start);
         if (IsOneCharacter(word))
             continue;
         const QByteArray utf8 = word.toUtf8();
@@ -238,9 +239,12 @@ void SpellCheckerDialog::checkSpelling()
         const QString unknown = word.toString();
         if (m_ignoreAll.contains(unknown))
             continue;
+        m_cursor.setPosition(start);
+        m_cursor.setPosition(end, QTextCursor::KeepAnchor);
         const auto replacement = m_changeAll.constFind(unknown);
         if (replacement != m_changeAll.constEnd()) {
             replaceWord(*replacement);
+            position = m_cursor.position();
             continue;
         }
         stopAt(unknown);

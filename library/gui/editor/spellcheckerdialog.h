@@ -39,11 +39,9 @@ public slots:
 
 private:
     void checkSpelling();
-    // Selects the first word that begins at or after the document position;
-    // false at the end of the document.
-    bool selectNextWord(int position);
-    // The cached text of the block, fetched again only after an edit.
-    const QString& blockText(const QTextBlock& block);
+    // The document positions of the first word that begins at or after the
+    // position; false at the end of the document.
+    bool findNextWord(int position, int& start, int& end);
     void replaceWord(const QString& replacement);
     void stopAt(const QString& word);
     void setCommandsEnabled(bool enabled);
@@ -68,7 +66,10 @@ private:
     QPushButton* m_addToDictionaryButton;
     QPushButton* m_closeButton;
 
+    // The block the walk is in, with its position and text; an edit of the
+    // document drops it.
     QTextBlock m_block;
+    int m_blockPosition = 0;
     QString m_blockText;
     std::string m_utf8Word;
 };
