@@ -12,6 +12,7 @@
 #include "accountservice.h"
 #include "contentservice.h"
 #include "demostore.h"
+#include "groupservice.h"
 #include "prompter.h"
 #include "testserver.h"
 
@@ -96,6 +97,7 @@ private:
     testserver::DemoStore m_store = testserver::DemoStore::WithDemoData();
     testserver::AccountService m_accounts{m_server, m_store, testserver::DefaultKeyDirectory()};
     testserver::ContentService m_content{m_server, m_store};
+    testserver::GroupService m_groups{m_server, m_store};
     std::uint16_t m_port = 0;
     utils::ScriptedPrompter m_prompter;
     std::unique_ptr<ApplicationComponent> m_application;

@@ -12,6 +12,7 @@
 #include "accountservice.h"
 #include "contentservice.h"
 #include "demostore.h"
+#include "groupservice.h"
 #include "testserver.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     testserver::ContentService content(server, store);
+    testserver::GroupService groups(server, store);
     const std::uint16_t bound = server.start(static_cast<std::uint16_t>(port));
     if (bound == 0) {
         std::fprintf(stderr, "tessarin-test-server: cannot listen on 127.0.0.1:%lu\n", port);

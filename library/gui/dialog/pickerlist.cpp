@@ -1,0 +1,89 @@
+#include "pickerlist.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QIcon>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "registry.h"
+
+PickerList::PickerList(QListWidget* list, IdOf idOf)
+    : m_list(list)
+    , m_idOf(idOf)
+{
+}
+
+int PickerList::count() const
+{
+    return m_list->count();
+}
+
+QList<QListWidgetItem*> PickerList::selected() const
+{
+    return m_list->selectedItems();
+}
+
+void PickerList::insert(QListWidgetItem* item)
+{
+    ++m_counts[m_idOf(*item)];
+    m_list->addItem(item);
+}
+
+void PickerList::erase(const QList<QListWidgetItem*>& items)
+{
+    const QSignalBlocker blocker(m_list);
+    // Taking every item at once is one model reset instead of one removal
+    // (and one selection update) per row.
+    if (items.size() == m_list->count()) {
+        m_list->clear();
+        m_counts.clear();
+        return;
+    }
+    for (QListWidgetItem* item : items) {
+        const auto counted = m_counts.find(m_idOf(*item));
+        if (counted != m_counts.end() && --counted->second == 0) {
+            m_counts.erase(counted);
+        }
+        delete item;
+    }
+}
+
+void PickerList::clear()
+{
+    m_list->clear();
+    m_counts.clear();
+}
+
+namespace picker {
+
+std::int32_t SessionUserId()
+{
+    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
+}
+
+std::int32_t SessionHomeFolderId()
+{
+    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id();
+}
+
+QListWidget* MakeList(QWidget* parent, const char* name)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setSortingEnabled(true);
+    list->sortItems(Qt::AscendingOrder);
+    return list;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const char* icon)
+{
+    auto* button = new QPushButton(QIcon(QString::fromLatin1(icon)), text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace picker

@@ -1,0 +1,81 @@
+#include "pickerfixture.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include "clientlogon.h"
+#include "cryptographer.h"
+#include "dbid.h"
+#include "messagedispatcher.h"
+#include "registry.h"
+
+namespace pickertest {
+
+void PickerFixture::SetUp()
+{
+    ASSERT_TRUE(m_accounts.ready());
+    ASSERT_NE(m_server.start(), 0);
+    MessageDispatcher::setServerName("127.0.0.1");
+    ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
+    MessageDispatcher::setSessionId(DbId::m_NullId);
+    Cryptographer::instance()->clear();
+    ASSERT_TRUE(testserver::LogOnAsClient(testserver::DemoUserName, testserver::DemoPassword, m_user));
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(m_user);
+}
+
+void PickerFixture::TearDown()
+{
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+    Cryptographer::instance()->clear();
+    MessageDispatcher::setSessionId(DbId::m_NullId);
+    m_server.stop();
+}
+
+void PickerFixture::breakOperation(std::int32_t majorOpcode)
+{
+    m_server.setHandler(majorOpcode, [](const testserver::Request&) {
+        testserver::Outcome outcome;
+        outcome.body = std::string("\xff", 1);  // a field tag cut short
+        return outcome;
+    });
+}
+
+QStringList Texts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+namespace {
+
+QListWidgetItem* Find(QListWidget* list, const QString& text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    EXPECT_EQ(found.size(), 1) << text.toStdString();
+    if (found.isEmpty())
+        return nullptr;
+    list->scrollToItem(found.front());
+    return found.front();
+}
+
+} // namespace
+
+void ClickItem(QListWidget* list, const QString& text)
+{
+    if (QListWidgetItem* item = Find(list, text))
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+void DoubleClickItem(QListWidget* list, const QString& text)
+{
+    if (QListWidgetItem* item = Find(list, text)) {
+        const QPoint at = list->visualItemRect(item).center();
+        // A double click arrives after the press and release of its first click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+}
+
+} // namespace pickertest
