@@ -40,6 +40,42 @@ void PickerFixture::breakOperation(std::int32_t majorOpcode)
     });
 }
 
+namespace {
+
+std::string WrittenFrom(const std::vector<QAbstractButton*>& controls, std::size_t checkedCount, bool before,
+                        const std::function<void()>& enter)
+{
+    const auto read = [&](std::size_t i) {
+        return i < checkedCount ? controls[i]->isChecked() : controls[i]->isEnabled();
+    };
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        // Radio buttons would otherwise uncheck each other.
+        controls[i]->setAutoExclusive(false);
+        if (i < checkedCount)
+            controls[i]->setChecked(before);
+        else
+            controls[i]->setEnabled(before);
+    }
+    enter();
+    std::string written;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        written += read(i) == before ? '-' : (read(i) ? '1' : '0');
+    return written;
+}
+
+} // namespace
+
+std::string Written(const std::vector<QAbstractButton*>& controls, std::size_t checkedCount,
+                    const std::function<void()>& enter)
+{
+    const std::string fromOff = WrittenFrom(controls, checkedCount, false, enter);
+    const std::string fromOn = WrittenFrom(controls, checkedCount, true, enter);
+    std::string written;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        written += fromOff[i] != '-' ? fromOff[i] : fromOn[i];
+    return written;
+}
+
 QStringList Texts(const QListWidget* list)
 {
     QStringList texts;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QPoint>
 #include <QString>
@@ -61,6 +63,14 @@ protected:
     utils::ScriptedPrompter m_prompter;
     brel::data::User m_user;
 };
+
+// What entering a mode writes into controls, per control '1' on, '0' off,
+// '-' left as it was: entered once with every control off and once with
+// every control on, so that each value is seen changing once. The first
+// checkedCount controls are read and set by their checked state, the others
+// by their enabled state.
+std::string Written(const std::vector<QAbstractButton*>& controls, std::size_t checkedCount,
+                    const std::function<void()>& enter);
 
 // The texts of a list, top to bottom.
 QStringList Texts(const QListWidget* list);

@@ -88,32 +88,12 @@ class UserModeTable : public UserPickerTest, public ::testing::WithParamInterfac
 
 TEST_P(UserModeTable, EnteringTheModeWritesItsRowAndLeavesTheRestAlone)
 {
-    const char* const names[] = {"homeGroups", "userGroups", "include", "includeAll",
-                                 "add",        "addAll",     "remove",  "removeAll"};
-    const auto read = [&](int i) {
-        auto* control = find<QAbstractButton>(names[i]);
-        return i < 2 ? control->isChecked() : control->isEnabled();
-    };
-    const auto write = [&](int i, bool on) {
-        auto* control = find<QAbstractButton>(names[i]);
-        if (i < 2)
-            control->setChecked(on);
-        else
-            control->setEnabled(on);
-    };
-    // Radio buttons exclude each other: let them be set one at a time.
-    find<QAbstractButton>("homeGroups")->setAutoExclusive(false);
-    find<QAbstractButton>("userGroups")->setAutoExclusive(false);
-    for (const bool before : {false, true}) {
-        for (int i = 0; i < 8; ++i)
-            write(i, before);
-        emit widget().setMode(widget().*GetParam().mode);
-        std::string written;
-        for (int i = 0; i < 8; ++i)
-            written += read(i) == before ? (GetParam().written[i] == '-' ? '-' : (before ? '1' : '0'))
-                                         : (read(i) ? '1' : '0');
-        EXPECT_EQ(written, GetParam().written) << "from all " << (before ? "on" : "off");
-    }
+    std::vector<QAbstractButton*> controls;
+    for (const char* name : {"homeGroups", "userGroups", "include", "includeAll", "add", "addAll", "remove",
+                             "removeAll"})
+        controls.push_back(find<QAbstractButton>(name));
+    EXPECT_EQ(pickertest::Written(controls, 2, [this] { emit widget().setMode(widget().*GetParam().mode); }),
+              GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
