@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <utility>
+
 #include "registry.h"
 
 PickerList::PickerList(QListWidget* list, IdOf idOf)
@@ -18,7 +20,46 @@ PickerList::PickerList(QListWidget* list, IdOf idOf)
 
 int PickerList::count() const
 {
-    return m_list->count();
+    return m_list->count() + static_cast<int>(m_pending.size());
+}
+
+PickerList::Batch::Batch(PickerList& list)
+    : m_list(list)
+{
+    m_list.m_batching = true;
+}
+
+PickerList::Batch::~Batch()
+{
+    PickerList& list = m_list;
+    list.m_batching = false;
+    if (list.m_pending.isEmpty())
+        return;
+    list.m_list->setSortingEnabled(false);
+    for (QListWidgetItem* item : std::as_const(list.m_pending))
+        list.m_list->addItem(item);
+    list.m_pending.clear();
+    list.m_list->setSortingEnabled(true);
+    list.m_list->sortItems(Qt::AscendingOrder);
+}
+
+int PickerList::moveSelected(PickerList& to, bool unique)
+{
+    const QList<QListWidgetItem*> items = selected();
+    if (items.isEmpty())
+        return -1;
+    int moved = 0;
+    {
+        const Batch batch(to);
+        for (const QListWidgetItem* item : items) {
+            if (!unique || !to.contains(m_idOf(*item))) {
+                to.insert(item->clone());
+                ++moved;
+            }
+        }
+    }
+    erase(items);
+    return moved;
 }
 
 QList<QListWidgetItem*> PickerList::selected() const
@@ -29,7 +70,10 @@ QList<QListWidgetItem*> PickerList::selected() const
 void PickerList::insert(QListWidgetItem* item)
 {
     ++m_counts[m_idOf(*item)];
-    m_list->addItem(item);
+    if (m_batching)
+        m_pending.append(item);
+    else
+        m_list->addItem(item);
 }
 
 void PickerList::erase(const QList<QListWidgetItem*>& items)

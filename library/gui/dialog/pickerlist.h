@@ -30,7 +30,22 @@ public:
 
     QListWidget* widget() const { return m_list; }
     bool contains(std::int32_t id) const { return m_counts.find(id) != m_counts.end(); }
+    // The items listed and those a batch holds back.
     int count() const;
+
+    // Holds back the items inserted while it lives and lists them all at
+    // once, sorted once, instead of searching each one's place.
+    class Batch
+    {
+    public:
+        explicit Batch(PickerList& list);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PickerList& m_list;
+    };
 
     void insert(QListWidgetItem* item);
     // Deletes the items without a selection report per item: the caller
@@ -38,25 +53,19 @@ public:
     void erase(const QList<QListWidgetItem*>& items);
     void clear();
 
-    // Hands the record of every selected item to put, then deletes those
-    // items; false, doing nothing, when none is selected.
-    template <class Record, class Put>
-    bool takeSelected(int role, Put put)
-    {
-        const QList<QListWidgetItem*> items = selected();
-        if (items.isEmpty())
-            return false;
-        for (const QListWidgetItem* item : items)
-            put(utils::GetItemRecord<Record>(*item, role));
-        erase(items);
-        return true;
-    }
+    // Puts a copy of every selected item into to, unless unique and to
+    // lists its record already, then deletes the selected items here. The
+    // copies share their records with the items. The number of copies put;
+    // -1, doing nothing, when no item is selected.
+    int moveSelected(PickerList& to, bool unique);
 
 private:
     QList<QListWidgetItem*> selected() const;
 
     QListWidget* m_list;
     IdOf m_idOf;
+    bool m_batching = false;
+    QList<QListWidgetItem*> m_pending;
     // A record may be listed twice (a user given back who was also offered).
     std::unordered_map<std::int32_t, int> m_counts;
 };

@@ -380,6 +380,7 @@ bool SelectDocumentsWidget::includeFolder(const bd::Folder& folder)
     bd::SelectDocumentReply reply;
     if (!picker::Fetch(common::SelectDocument, request, reply))
         return false;
+    const PickerList::Batch batch(m_unselected);
     for (const bd::Document& document : reply.document()) {
         // Offered once, even when a document given back from the selected
         // list is already offered.
@@ -415,7 +416,8 @@ bool SelectDocumentsWidget::isDocumentAdded(const bd::Document& document) const
 void SelectDocumentsWidget::add()
 {
     const int selected = m_selected.count();
-    if (!m_unselected.takeSelected<bd::Document>(DocumentItemRole, [this](const bd::Document& record) { addDocument(record); }))
+    // As addDocument on each record, without a copy of it.
+    if (m_unselected.moveSelected(m_selected, true) < 0)
         return;
     unselectedDocumentsListWidgetItemSelectionChanged();
     emit setMode(m_unselected.count() > 0 ? modeNoUnselectedDocumentSelected : modeNoUnselectedDocuments);
@@ -432,7 +434,8 @@ void SelectDocumentsWidget::addAll()
 void SelectDocumentsWidget::remove()
 {
     const int unselected = m_unselected.count();
-    if (!m_selected.takeSelected<bd::Document>(DocumentItemRole, [this](const bd::Document& record) { includeDocument(record); }))
+    // As includeDocument on each record, without a copy of it.
+    if (m_selected.moveSelected(m_unselected, false) < 0)
         return;
     selectedDocumentsListWidgetItemSelectionChanged();
     emit setMode(m_selected.count() > 0 ? modeNoSelectedDocumentSelected : modeNoSelectedDocuments);

@@ -350,6 +350,7 @@ bool SelectUsersWidget::includeGroup(const bd::Group& group)
     bd::SelectUserReply reply;
     if (!picker::Fetch(common::SelectUser, request, reply))
         return false;
+    const PickerList::Batch batch(m_unselected);
     for (const bd::User& user : reply.user()) {
         if (!isUserIncluded(user) && !isUserAdded(user))
             includeUser(user);
@@ -365,6 +366,7 @@ bool SelectUsersWidget::includeUserGroup(const bd::UserGroup& userGroup)
     bd::SelectUserGroupUserReply reply;
     if (!picker::Fetch(common::SelectUserGroupUser, request, reply))
         return false;
+    const PickerList::Batch batch(m_unselected);
     for (const bd::UserGroupUser& row : reply.user_group_user()) {
         const bd::User& user = row.user();
         if (!isUserIncluded(user) && !isUserAdded(user))
@@ -401,7 +403,8 @@ bool SelectUsersWidget::isUserAdded(const bd::User& user) const
 void SelectUsersWidget::add()
 {
     const int selected = m_selected.count();
-    if (!m_unselected.takeSelected<bd::User>(UserItemRole, [this](const bd::User& record) { addUser(record); }))
+    // As addUser on each record, without a copy of it.
+    if (m_unselected.moveSelected(m_selected, true) < 0)
         return;
     unselectedUsersListWidgetItemSelectionChanged();
     emit setMode(m_unselected.count() > 0 ? modeNoUnselectedUserSelected : modeNoUnselectedUsers);
@@ -418,7 +421,8 @@ void SelectUsersWidget::addAll()
 void SelectUsersWidget::remove()
 {
     const int unselected = m_unselected.count();
-    if (!m_selected.takeSelected<bd::User>(UserItemRole, [this](const bd::User& record) { includeUser(record); }))
+    // As includeUser on each record, without a copy of it.
+    if (m_selected.moveSelected(m_unselected, false) < 0)
         return;
     selectedUsersListWidgetItemSelectionChanged();
     emit setMode(m_selected.count() > 0 ? modeNoSelectedUserSelected : modeNoSelectedUsers);
