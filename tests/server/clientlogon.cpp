@@ -10,11 +10,25 @@
 #include "authenticateuserreply3.pb.h"
 #include "authenticateuserrequest3.pb.h"
 #include "cryptographer.h"
+#include "dbid.h"
 #include "encryptedpair.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
 
 namespace testserver {
+
+bool ConnectLoggedOff(std::uint16_t port)
+{
+    MessageDispatcher::setServerName("127.0.0.1");
+    ForgetSession();
+    return port != 0 && MessageDispatcher::setServerPort(port);
+}
+
+void ForgetSession()
+{
+    MessageDispatcher::setSessionId(DbId::m_NullId);
+    Cryptographer::instance()->clear();
+}
 
 bool LogOnAsClient(const std::string& userName, const std::string& password, brel::data::User& user)
 {

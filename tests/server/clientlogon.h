@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "authenticateuserreply3.pb.h"
 #include "user3.pb.h"
 
 namespace testserver {
+
+// Points the client at a test server on 127.0.0.1 as before any log-on: no
+// session id, the session key cleared. False when the port is not usable.
+bool ConnectLoggedOff(std::uint16_t port);
+
+// Ends the client's side of a session: no session id, the key cleared.
+void ForgetSession();
 
 // Logs on the way the client does: the RSA handshake, then the session key
 // into the cryptographer and the session id into the dispatcher. Fills user

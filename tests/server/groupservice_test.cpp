@@ -34,17 +34,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_accounts.ready());
-        ASSERT_NE(m_server.start(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-        Cryptographer::instance()->clear();
+        ASSERT_TRUE(ConnectLoggedOff(m_server.start()));
     }
-    void TearDown() override
-    {
-        Cryptographer::instance()->clear();
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-    }
+    void TearDown() override { ForgetSession(); }
 
     void logOn() { ASSERT_TRUE(LogOnAsClient(DemoUserName, DemoPassword, m_user)); }
 

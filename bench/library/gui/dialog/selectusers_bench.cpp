@@ -25,8 +25,6 @@
 
 #include "accountservice.h"
 #include "clientlogon.h"
-#include "cryptographer.h"
-#include "dbid.h"
 #include "demogroups.h"
 #include "demostore.h"
 #include "groupservice.h"
@@ -99,14 +97,10 @@ void BM_IncludeAddAllRemoveAll(benchmark::State& state)
     testserver::AccountService accounts(server, store, testserver::DefaultKeyDirectory());
     testserver::GroupService groups(server, store);
     bd::User user;
-    if (!accounts.ready() || server.start() == 0) {
+    if (!accounts.ready() || !testserver::ConnectLoggedOff(server.start())) {
         state.SkipWithError("no test server");
         return;
     }
-    MessageDispatcher::setServerName("127.0.0.1");
-    MessageDispatcher::setServerPort(server.port());
-    MessageDispatcher::setSessionId(DbId::m_NullId);
-    Cryptographer::instance()->clear();
     if (!testserver::LogOnAsClient(testserver::DemoUserName, testserver::DemoPassword, user)) {
         state.SkipWithError("no log-on");
         return;
@@ -165,8 +159,7 @@ void BM_IncludeAddAllRemoveAll(benchmark::State& state)
     state.counters["floor_ms"] = floorMilliseconds;
     state.counters["ratio"] = floorMilliseconds > 0 ? oursMilliseconds / floorMilliseconds : 0;
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-    Cryptographer::instance()->clear();
-    MessageDispatcher::setSessionId(DbId::m_NullId);
+    testserver::ForgetSession();
     server.stop();
 }
 BENCHMARK(BM_IncludeAddAllRemoveAll)->Arg(2500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);

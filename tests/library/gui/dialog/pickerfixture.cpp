@@ -4,9 +4,6 @@
 #include <ace/Singleton.h>
 
 #include "clientlogon.h"
-#include "cryptographer.h"
-#include "dbid.h"
-#include "messagedispatcher.h"
 #include "registry.h"
 
 namespace pickertest {
@@ -14,11 +11,7 @@ namespace pickertest {
 void PickerFixture::SetUp()
 {
     ASSERT_TRUE(m_accounts.ready());
-    ASSERT_NE(m_server.start(), 0);
-    MessageDispatcher::setServerName("127.0.0.1");
-    ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
-    MessageDispatcher::setSessionId(DbId::m_NullId);
-    Cryptographer::instance()->clear();
+    ASSERT_TRUE(testserver::ConnectLoggedOff(m_server.start()));
     ASSERT_TRUE(testserver::LogOnAsClient(testserver::DemoUserName, testserver::DemoPassword, m_user));
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(m_user);
 }
@@ -26,8 +19,7 @@ void PickerFixture::SetUp()
 void PickerFixture::TearDown()
 {
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-    Cryptographer::instance()->clear();
-    MessageDispatcher::setSessionId(DbId::m_NullId);
+    testserver::ForgetSession();
     m_server.stop();
 }
 
