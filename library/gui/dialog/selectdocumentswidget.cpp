@@ -39,6 +39,8 @@ QToolButton* MakeSpacer(QWidget* parent)
 {
     auto* spacer = new QToolButton(parent);
     spacer->setEnabled(false);
+    // Without a raised panel nothing but the transparent background is drawn.
+    spacer->setAutoRaise(true);
     spacer->setStyleSheet(QStringLiteral("background-color: transparent;"));
     return spacer;
 }
