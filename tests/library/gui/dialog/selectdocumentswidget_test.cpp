@@ -139,6 +139,8 @@ TEST_F(DocumentPickerTest, InitOffersTheHomeFoldersDocumentsWithAddAllEnabled)
     EXPECT_TRUE(enabled("includeAll"));
     EXPECT_FALSE(enabled("include"));
     EXPECT_FALSE(find<QPushButton>("ok")->isEnabled());
+    // Subfolders to open: the keyboard goes to them.
+    EXPECT_EQ(m_dialog.focusWidget(), folders());
 
     const auto folderRequestsSent = sent<bd::SelectFolderRequest>(common::SelectFolder);
     ASSERT_EQ(folderRequestsSent.size(), 1u);
