@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "registry.h"
 
@@ -35,12 +37,28 @@ PickerList::Batch::~Batch()
     list.m_batching = false;
     if (list.m_pending.isEmpty())
         return;
-    list.m_list->setSortingEnabled(false);
-    for (QListWidgetItem* item : std::as_const(list.m_pending))
-        list.m_list->addItem(item);
+    QListWidget* widget = list.m_list;
+    const bool wasEmpty = widget->count() == 0;
+    widget->setSortingEnabled(false);
+    if (wasEmpty) {
+        // Into an empty list the items go in their final order, sorted here
+        // by their text read once each, as the list compares it.
+        std::vector<std::pair<QString, QListWidgetItem*>> keyed;
+        keyed.reserve(static_cast<std::size_t>(list.m_pending.size()));
+        for (QListWidgetItem* item : std::as_const(list.m_pending))
+            keyed.emplace_back(item->text(), item);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& left, const auto& right) { return left.first < right.first; });
+        for (const auto& [text, item] : keyed)
+            widget->addItem(item);
+    } else {
+        for (QListWidgetItem* item : std::as_const(list.m_pending))
+            widget->addItem(item);
+    }
     list.m_pending.clear();
-    list.m_list->setSortingEnabled(true);
-    list.m_list->sortItems(Qt::AscendingOrder);
+    widget->setSortingEnabled(true);
+    if (!wasEmpty)
+        widget->sortItems(Qt::AscendingOrder);
 }
 
 int PickerList::moveSelected(PickerList& to, bool unique)
