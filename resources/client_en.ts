@@ -1758,6 +1758,28 @@
     </message>
 </context>
 <context>
+    <name>SelectDocumentsDialog</name>
+    <message>
+        <source>SelectDocumentsDialogWindowTitle</source>
+        <translation>Select Documents</translation>
+    </message>
+</context>
+<context>
+    <name>SelectDocumentsWidget</name>
+    <message>
+        <source>UnselectedDocuments</source>
+        <translation>Unselected documents:</translation>
+    </message>
+    <message>
+        <source>SelectedDocuments</source>
+        <translation>Selected documents:</translation>
+    </message>
+    <message>
+        <source>FolderDocumentsNotLoadedEr</source>
+        <translation>The documents of %1 could not be loaded.</translation>
+    </message>
+</context>
+<context>
     <name>SelectFolderLogEvent</name>
     <message>
         <source>Name</source>
@@ -1776,6 +1798,28 @@
     <message>
         <source>Name</source>
         <translation>select user</translation>
+    </message>
+</context>
+<context>
+    <name>SelectUsersDialog</name>
+    <message>
+        <source>SelectUsersDialogWindowTitle</source>
+        <translation>Select Users</translation>
+    </message>
+</context>
+<context>
+    <name>SelectUsersWidget</name>
+    <message>
+        <source>SelectedUsers</source>
+        <translation>Selected users:</translation>
+    </message>
+    <message>
+        <source>UnselectedUsers</source>
+        <translation>Unselected users:</translation>
+    </message>
+    <message>
+        <source>GroupMembersNotLoadedEr</source>
+        <translation>The members of %1 could not be loaded.</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "accountservice.h"
 #include "contentservice.h"
 #include "demostore.h"
+#include "groupservice.h"
 #include "prompter.h"
 #include "recoveryservice.h"
 #include "testserver.h"
@@ -101,6 +102,7 @@ private:
     testserver::ContentService m_content{m_server, m_store};
     testserver::RecoveryService m_recovery{m_server, m_store, testserver::DefaultKeyDirectory()};
     testserver::UserService m_users{m_server, m_store};
+    testserver::GroupService m_groups{m_server, m_store};
     std::uint16_t m_port = 0;
     utils::ScriptedPrompter m_prompter;
     std::unique_ptr<ApplicationComponent> m_application;

@@ -21,7 +21,7 @@ bool ConnectClient(std::uint16_t port)
 {
     MessageDispatcher::setServerName("127.0.0.1");
     ForgetClientSession();
-    return MessageDispatcher::setServerPort(port);
+    return port != 0 && MessageDispatcher::setServerPort(port);
 }
 
 void ForgetClientSession()

@@ -2,10 +2,9 @@
 
 #include "crypto.h"
 #include "democontent.h"
+#include "demogroups.h"
 
 namespace testserver {
-
-namespace {
 
 Account MakeAccount(std::int32_t id, const char* userName, const char* password, const char* first,
                     const char* last, std::uint32_t properties)
@@ -39,8 +38,6 @@ Account MakeAccount(std::int32_t id, const char* userName, const char* password,
     return account;
 }
 
-}  // namespace
-
 DemoStore DemoStore::WithDemoData()
 {
     DemoStore store;
@@ -51,6 +48,7 @@ DemoStore DemoStore::WithDemoData()
     store.accounts[2] = multiFactor;
     store.dictionaries[1] = {"Tessarin", "Quillmoor"};
     AddDemoContent(store);
+    AddDemoGroups(store);
     return store;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document3.pb.h"
@@ -10,10 +11,14 @@
 #include "documentwebpage3.pb.h"
 #include "folder3.pb.h"
 #include "folderkey3.pb.h"
+#include "group3.pb.h"
+#include "groupkey3.pb.h"
 #include "message3.pb.h"
 #include "messagedocument3.pb.h"
 #include "messagefolder3.pb.h"
 #include "user3.pb.h"
+#include "usergroup3.pb.h"
+#include "usergroupuser3.pb.h"
 
 namespace testserver {
 
@@ -33,6 +38,11 @@ struct Account {
     std::string multiFactorCode;
 };
 
+// An account as the server keeps it: the name hashed, the password hashed
+// and encoded, its home folder at id * 100.
+Account MakeAccount(std::int32_t id, const char* userName, const char* password, const char* first,
+                    const char* last, std::uint32_t properties);
+
 // The in-memory store behind the test server's operations.
 struct DemoStore {
     std::map<std::int32_t, Account> accounts;
@@ -51,6 +61,14 @@ struct DemoStore {
     std::vector<brel::data::Message> messageUsers;  // one addressee row each
     std::vector<brel::data::MessageDocument> messageDocuments;
     std::int32_t nextId = 5000;
+
+    // Groups: who holds a group's key, and who belongs to it (group id,
+    // user id); a user's own user groups with their member rows.
+    std::map<std::int32_t, brel::data::Group> groups;
+    std::vector<brel::data::GroupKey> groupKeys;
+    std::vector<std::pair<std::int32_t, std::int32_t>> groupMembers;
+    std::vector<brel::data::UserGroup> userGroups;
+    std::vector<brel::data::UserGroupUser> userGroupUsers;
 
     // Fills in the demo accounts (passwords hashed and encoded as the real
     // server keeps them).

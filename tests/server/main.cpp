@@ -13,6 +13,7 @@
 #include "contentservice.h"
 #include "demostore.h"
 #include "recoveryservice.h"
+#include "groupservice.h"
 #include "testserver.h"
 #include "userservice.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     testserver::ContentService content(server, store);
     testserver::RecoveryService recovery(server, store, testserver::DefaultKeyDirectory());
     testserver::UserService users(server, store);
+    testserver::GroupService groups(server, store);
     const std::uint16_t bound = server.start(static_cast<std::uint16_t>(port));
     if (bound == 0) {
         std::fprintf(stderr, "tessarin-test-server: cannot listen on 127.0.0.1:%lu\n", port);

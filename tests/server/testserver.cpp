@@ -111,6 +111,12 @@ Frame TestServer::lastRequestFrame() const
     return m_lastRequest;
 }
 
+std::vector<Request> TestServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
 void TestServer::serve()
 {
     for (;;) {
@@ -176,6 +182,10 @@ void TestServer::answer(int connection)
             writeReply(connection, request, outcome, key);
             return;
         }
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(call);
     }
     if (handler) {
         std::lock_guard lock(m_storeMutex);

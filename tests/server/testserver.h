@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "wireframe.h"
 
@@ -83,6 +84,8 @@ public:
     // Its header fields (its parts are not kept).
     Frame lastRequestFrame() const;
     int requestCount() const { return m_requestCount; }
+    // Every request whose body could be read, in arrival order (tests).
+    std::vector<Request> requests() const;
 
 private:
     void serve();
@@ -100,6 +103,7 @@ private:
     std::map<std::int32_t, Session> m_sessions;
     std::int32_t m_nextSessionId = 1001;
     Frame m_lastRequest;
+    std::vector<Request> m_requests;
 
     int m_listener = -1;
     int m_stopPipe[2] = {-1, -1};

@@ -1,6 +1,7 @@
 #include "userselect.h"
 
 #include <algorithm>
+#include <set>
 
 #include "dbid.h"
 #include "ercode.h"
@@ -33,14 +34,29 @@ Outcome SelectUsers(DemoStore& store, const Request& request)
         }
         break;
     }
-    case brel::data::SelectUserRequest::kUserGroupId:
+    case brel::data::SelectUserRequest::kUserGroupId: {
+        // A group's users are those whose home group it is and those the
+        // membership rows add; a user both ways is still listed once.
+        std::set<std::int32_t> members;
         for (const auto& [id, account] : store.accounts) {
+            if (account.user.user_group_id() == select.user_group_id()) {
+                members.insert(id);
+            }
+        }
+        for (const auto& [group, id] : store.groupMembers) {
+            if (group == select.user_group_id()) {
+                members.insert(id);
+            }
+        }
+        for (const std::int32_t id : members) {
+            const auto found = store.accounts.find(id);
             const bool sessionUser = id == request.sessionUserId && !select.do_not_exclude_session_user_id();
-            if (account.user.user_group_id() == select.user_group_id() && !sessionUser && !excluded(id)) {
-                *reply.add_user() = account.user;
+            if (found != store.accounts.end() && !sessionUser && !excluded(id)) {
+                *reply.add_user() = found->second.user;
             }
         }
         break;
+    }
     default:
         return Failure(common::ServiceBadIdEr);
     }

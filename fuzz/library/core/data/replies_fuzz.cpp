@@ -1,5 +1,6 @@
 // Attacks the readers of reply content and typed text: the first byte picks
-// the reader, the rest is its input. The log-on reply is read with a
+// the reader, the rest is its input (for a reply: major and minor error code,
+// one byte each, then the body). The log-on reply is read with a
 // decryptor that drops the ciphertext's first byte and passes the rest
 // through, so every pair reaches the number, text and key checks.
 
@@ -16,6 +17,10 @@
 #include "replyjudgement.h"
 #include "resetpasswordreply3.pb.h"
 #include "resetusernamereply3.pb.h"
+#include "selectgroupkeyreply3.pb.h"
+#include "selectusergroupreply3.pb.h"
+#include "selectusergroupuserreply3.pb.h"
+#include "selectuserreply3.pb.h"
 #include "typedtext.h"
 #include "updateuserreply3.pb.h"
 #include "verifypasswordresetreply3.pb.h"
@@ -88,6 +93,25 @@ void Judge(std::string_view input)
     Require(!judgement.succeeded() || judgement.majorErcode != -1);
 }
 
+// A reply whose readers name the rule: the pickers read it whenever a body
+// that parses came back, and every record it lists must travel again.
+template <class Reply, class Records>
+void JudgeListing(std::string_view input, Records records)
+{
+    if (input.size() < 2) {
+        return;
+    }
+    Reply reply;
+    const auto judgement = common::JudgeReply<common::ReplyRule::BodyOnly>(
+        static_cast<std::int8_t>(input[0]), static_cast<std::int8_t>(input[1]), input.substr(2), reply);
+    Require(!judgement.succeeded() || judgement.majorErcode != -1);
+    Require(judgement.succeeded() || reply.ByteSizeLong() == 0);
+    for (const auto& record : records(reply)) {
+        std::string again;
+        Require(record.SerializeToString(&again));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -97,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static google::protobuf::LogSilencer silencer;
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 9) {
+    switch (data[0] % 13) {
     case 0: ReadNumber(input); break;
     case 1: ReadKeyText(input); break;
     case 2: ReadTypedText(input); break;
@@ -107,6 +131,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 6: Judge<brel::data::VerifyPasswordResetReply>(input); break;
     case 7: Judge<brel::data::VerifyUserNameResetReply>(input); break;
     case 8: Judge<brel::data::ResetPasswordReply>(input); break;
+    case 9:
+        JudgeListing<brel::data::SelectGroupKeyReply>(input, [](const auto& r) -> const auto& { return r.group_key(); });
+        break;
+    case 10: JudgeListing<brel::data::SelectUserReply>(input, [](const auto& r) -> const auto& { return r.user(); }); break;
+    case 11:
+        JudgeListing<brel::data::SelectUserGroupReply>(input, [](const auto& r) -> const auto& { return r.user_group(); });
+        Judge<brel::data::SelectUserGroupReply>(input);
+        break;
+    case 12:
+        JudgeListing<brel::data::SelectUserGroupUserReply>(input,
+                                                           [](const auto& r) -> const auto& { return r.user_group_user(); });
+        Judge<brel::data::SelectUserGroupUserReply>(input);
+        break;
     }
     return 0;
 }

@@ -1,0 +1,182 @@
+// The user picker with one big group, against the loopback test server:
+// include a group of n members, then Add All, then Remove All (which puts
+// every member back on offer), beside the floor any picker pays: the same
+// member request's round trip, its reply parsed, and a bare fill of n items
+// with the same texts into a QListWidget. Each iteration runs one of each,
+// in alternating order; the reported time is ours, the counters give our
+// mean, the floor's mean and the ratio. The growth from n/2 to n shows in
+// the ratio of the two sizes' times.
+
+#include <benchmark/benchmark.h>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QWidget>
+
+#include "accountservice.h"
+#include "clientlogon.h"
+#include "demogroups.h"
+#include "demostore.h"
+#include "groupservice.h"
+#include "messagedispatcher.h"
+#include "opcode.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "selectuserreply3.pb.h"
+#include "selectuserrequest3.pb.h"
+#include "selectuserswidget.h"
+#include "testserver.h"
+#include "utils.h"
+
+namespace {
+
+namespace bd = brel::data;
+
+constexpr std::int32_t BigGroupId = testserver::EditorsGroupId;
+constexpr std::int32_t FirstMemberId = 100000;
+
+// A store whose Editors group has n members more. They are stored without a
+// password: nobody logs on as them, and encoding one is the slow part of a
+// demo account.
+testserver::DemoStore StoreWithBigGroup(int members)
+{
+    testserver::DemoStore store = testserver::DemoStore::WithDemoData();
+    for (int i = 0; i < members; ++i) {
+        const std::int32_t id = FirstMemberId + i;
+        bd::User& user = store.accounts[id].user;
+        user.set_user_id(id);
+        user.set_user_group_id(BigGroupId);
+        user.set_user_first_name("Member");
+        user.set_user_middle_name("");
+        user.set_user_last_name("Number " + std::to_string(members - i));
+        user.set_user_email_address("member" + std::to_string(id) + "@tessarin.invalid");
+        store.groupMembers.emplace_back(BigGroupId, id);
+    }
+    return store;
+}
+
+std::string MemberRequest()
+{
+    bd::SelectUserRequest request;
+    request.set_user_group_id(BigGroupId);
+    request.add_exclude_user_id(1);
+    return request.SerializeAsString();
+}
+
+// The floor: the round trip, the parse and n plain items.
+bool Floor(const std::string& request)
+{
+    MessageDispatcher dispatcher(common::SelectUser, common::DefaultOpcode, request);
+    bd::SelectUserReply reply;
+    if (!dispatcher.dispatch() || !reply.ParseFromString(dispatcher.getReply())) {
+        return false;
+    }
+    QListWidget list;
+    for (const bd::User& user : reply.user()) {
+        list.addItem(utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(),
+                                                user.user_last_name()));
+    }
+    return list.count() == reply.user_size();
+}
+
+void BM_IncludeAddAllRemoveAll(benchmark::State& state)
+{
+    const int members = static_cast<int>(state.range(0));
+    testserver::TestServer server;
+    testserver::DemoStore store = StoreWithBigGroup(members);
+    testserver::AccountService accounts(server, store, testserver::DefaultKeyDirectory());
+    testserver::GroupService groups(server, store);
+    bd::User user;
+    if (!accounts.ready() || !testserver::ConnectClient(server.start())) {
+        state.SkipWithError("no test server");
+        return;
+    }
+    if (!testserver::LogOnAsClient(testserver::DemoUserName, testserver::DemoPassword, user)) {
+        state.SkipWithError("no log-on");
+        return;
+    }
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
+    const std::string request = MemberRequest();
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTotal{};
+    Clock::duration floorTotal{};
+    bool oursFirst = true;
+    for (auto _ : state) {
+        Clock::duration ours{};
+        Clock::duration base{};
+        bool whole = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == oursFirst) {
+                QWidget host;
+                auto* picker = new SelectUsersWidget(&host);
+                host.setLayout(picker->getLayout());
+                picker->init();
+                auto* groupList = host.findChild<QListWidget*>(QStringLiteral("groups"));
+                auto* unselected = host.findChild<QListWidget*>(QStringLiteral("unselectedUsers"));
+                const QList<QListWidgetItem*> big = groupList->findItems(QStringLiteral("Editors"), Qt::MatchExactly);
+                if (big.size() != 1) {
+                    whole = false;
+                    break;
+                }
+                big.front()->setSelected(true);
+                const auto started = Clock::now();
+                picker->include();
+                picker->addAll();
+                picker->removeAll();
+                ours = Clock::now() - started;
+                // The four demo editors come along with the big group.
+                whole = whole && unselected->count() == members + 4;
+            } else {
+                const auto started = Clock::now();
+                whole = Floor(request) && whole;
+                base = Clock::now() - started;
+            }
+        }
+        if (!whole) {
+            state.SkipWithError("the group did not arrive whole");
+            break;
+        }
+        oursFirst = !oursFirst;
+        oursTotal += ours;
+        floorTotal += base;
+        state.SetIterationTime(std::chrono::duration<double>(ours).count());
+    }
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double oursMilliseconds = std::chrono::duration<double, std::milli>(oursTotal).count() / iterations;
+    const double floorMilliseconds = std::chrono::duration<double, std::milli>(floorTotal).count() / iterations;
+    state.counters["ours_ms"] = oursMilliseconds;
+    state.counters["floor_ms"] = floorMilliseconds;
+    state.counters["ratio"] = floorMilliseconds > 0 ? oursMilliseconds / floorMilliseconds : 0;
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+    testserver::ForgetClientSession();
+    server.stop();
+}
+BENCHMARK(BM_IncludeAddAllRemoveAll)->Arg(2500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// An offscreen application for the widgets, made before any benchmark runs.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    brel::data::RegisterRecordMetaTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
