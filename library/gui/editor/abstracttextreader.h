@@ -36,6 +36,10 @@ public slots:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // Stored text comes from other users: a picture or style sheet it names
+    // is read only from an ordinary file, never from a device or a pipe that
+    // would never end or never answer.
+    QVariant loadResource(int type, const QUrl& name) override;
 
     // A size as the signals carry it, cut to 32 bits.
     static unsigned int SizeOut(qsizetype size);

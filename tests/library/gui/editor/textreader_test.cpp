@@ -11,6 +11,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -370,6 +372,51 @@ TEST_F(TextReaderTest, RightClickShowsNoMenuButAsksTheHostForOne)
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested.at(0).at(0).toPoint(), QPoint(20, 20));
 }
+
+// Stored text that names a device or a folder as its picture or style sheet:
+// reading /dev/zero would never end.
+class HostileResourceTest : public TextReaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileResourceTest, ShowsTheTextWithoutReadingTheDevice)
+{
+    const QString html = QString::fromUtf8(GetParam()).replace(QStringLiteral("%1"), m_directory.path());
+
+    m_reader.setHtml(html);
+    m_reader.resize(300, 200);
+    m_reader.show();
+    const QPixmap shown = m_reader.grab();
+
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_TRUE(m_reader.toPlainText().contains(QStringLiteral("after")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileResourceTest,
+    ::testing::Values("<p>before</p><img src=\"/dev/zero\"><p>after</p>",
+                      "<p>before</p><img src=\"file:///dev/zero\"><p>after</p>",
+                      "<p>before</p><img src=\"%1\"><p>after</p>",
+                      "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head>"
+                      "<body>after</body></html>"));
+
+// Pictures in ordinary files still show, by search path or by path.
+class PictureTest : public TextReaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PictureTest, ShowsAPictureFromAnOrdinaryFile)
+{
+    QImage tall(40, 300, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    ASSERT_TRUE(tall.save(path(QStringLiteral("tall.png"))));
+    QDir::setSearchPaths(QStringLiteral("pictures"), {m_directory.path()});
+
+    m_reader.setHtml(QString::fromUtf8(GetParam()).replace(QStringLiteral("%1"), m_directory.path()));
+    m_reader.resize(300, 200);
+    m_reader.show();
+
+    EXPECT_GE(m_reader.document()->size().height(), 300.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PictureTest,
+                         ::testing::Values("<img src=\"pictures:tall.png\">", "<img src=\"%1/tall.png\">"));
 
 TEST(TextDocumentTest, StartsInTheDocumentFont)
 {
