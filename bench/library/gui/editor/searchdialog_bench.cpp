@@ -1,12 +1,15 @@
 // Find All and Replace All over a document with many matches, beside the
 // floor any search pays: a bare QTextDocument::find loop over the same text
-// with the same options, which visits every match and nothing else.
+// with the same options, in a document no view lays out, which visits every
+// match and nothing else.
 //
-// Each iteration runs the floor and ours in alternating order, on a visible
-// editor (offscreen), so marks and edits reach a view as they do for a user.
-// The reported time is ours; the counters give our mean, the floor's mean
-// and the ratio. The linear growth shows in ours_us at 50,000 against 25,000
-// matches.
+// Each iteration runs the floor and ours in alternating order; ours runs on
+// a visible editor (offscreen), so marks and edits reach a view as they do
+// for a user: Find All then also places every mark in the laid-out text, and
+// Replace All has the view lay out again every paragraph it changed. The
+// reported time is ours; the counters give our mean, the floor's mean and the
+// ratio. The growth with the number of matches shows in ours_us at 50,000
+// against 25,000.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +38,9 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     static const bool made = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static QApplication application(argc, argv);
+        // Never destroyed: at exit it would go after statics of the toolkit
+        // that it still needs.
+        new QApplication(argc, argv);
         return true;
     }();
     (void)made;
@@ -112,8 +117,13 @@ void BM_FindAll(benchmark::State& state)
     editor.resize(800, 600);
     editor.show();
     editor.setPlainText(Text(matches));
+    QTextDocument bare;
+    bare.setPlainText(editor.toPlainText());
     FindDialog dialog(editor, nullptr);
     Prepare(dialog);
+    // Both sides search a document the view has laid out, as a user's is:
+    // the first search of a fresh view pays for laying it out.
+    dialog.findAll();
 
     Totals totals;
     bool oursFirst = true;
@@ -121,7 +131,7 @@ void BM_FindAll(benchmark::State& state)
         editor.setExtraSelections({});
         int floorFound = 0;
         const auto ours = Alternate(
-            totals, oursFirst, [&] { dialog.findAll(); }, [&] { floorFound = FindLoop(*editor.document()); });
+            totals, oursFirst, [&] { dialog.findAll(); }, [&] { floorFound = FindLoop(bare); });
         if (editor.extraSelections().size() != matches || floorFound != matches) {
             state.SkipWithError("not every match was found");
             break;
@@ -152,6 +162,8 @@ void BM_ReplaceAll(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         editor.setPlainText(text);
+        // Laid out, as a document the user has looked at is.
+        editor.document()->size();
         QApplication::processEvents();
         state.ResumeTiming();
         int floorFound = 0;
