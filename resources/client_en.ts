@@ -132,6 +132,29 @@
     </message>
 </context>
 <context>
+    <name>AbstractTextReader</name>
+    <message>
+        <source>PrinterEr</source>
+        <translation>The printer reported an error.</translation>
+    </message>
+    <message>
+        <source>ExportToTextFile</source>
+        <translation>Export to Text File</translation>
+    </message>
+    <message>
+        <source>WriteFileEr</source>
+        <translation>%1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>ExportToPdfFile</source>
+        <translation>Export to PDF File</translation>
+    </message>
+    <message>
+        <source>PrintDialog</source>
+        <translation>Print Dialog</translation>
+    </message>
+</context>
+<context>
     <name>AuthenticateUserLogEvent</name>
     <message>
         <source>Name</source>
@@ -420,6 +443,13 @@
     <message>
         <source>Name</source>
         <translation>export message to text file</translation>
+    </message>
+</context>
+<context>
+    <name>FindDialog</name>
+    <message>
+        <source>FindDialogWindowTitle</source>
+        <translation>Find Text</translation>
     </message>
 </context>
 <context>
@@ -1576,6 +1606,25 @@
     </message>
 </context>
 <context>
+    <name>ReplaceDialog</name>
+    <message>
+        <source>ReplaceWith</source>
+        <translation>Replace with:</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace...</translation>
+    </message>
+    <message>
+        <source>ReplaceAll</source>
+        <translation>Replace All</translation>
+    </message>
+    <message>
+        <source>ReplaceDialogWindowTitle</source>
+        <translation>Find and Replace Text</translation>
+    </message>
+</context>
+<context>
     <name>ReplyLogEvent</name>
     <message>
         <source>DatabaseExecuteStatementErMsg</source>
@@ -1748,6 +1797,33 @@
     <message>
         <source>UnknownErMsg</source>
         <translation>unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDialog</name>
+    <message>
+        <source>FindWhat</source>
+        <translation>Find what:</translation>
+    </message>
+    <message>
+        <source>SearchForward</source>
+        <translation>Search forward</translation>
+    </message>
+    <message>
+        <source>SearchBackward</source>
+        <translation>Search backward</translation>
+    </message>
+    <message>
+        <source>CaseSensitive</source>
+        <translation>Case sensitive</translation>
+    </message>
+    <message>
+        <source>CaseInsensitive</source>
+        <translation>Case insensitive</translation>
+    </message>
+    <message>
+        <source>MatchOnlyCompleteWords</source>
+        <translation>Match only complete words</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,221 @@
+#include "abstracttextreader.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QImage>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocumentWriter>
+
+#include "finddialog.h"
+#include "prompter.h"
+
+namespace {
+
+// The writer's format for a chosen name: the rich formats it knows keep
+// their own suffixes; every other name, with or without a suffix, gets the
+// plain text, which the writer would otherwise silently refuse to write.
+QByteArray TextFormatFor(const QString& pathName)
+{
+    const QString suffix = QFileInfo(pathName).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return QByteArrayLiteral("html");
+    if (suffix == QLatin1String("odt") || suffix == QLatin1String("odf"))
+        return QByteArrayLiteral("odf");
+    if (suffix == QLatin1String("md") || suffix == QLatin1String("mkd")
+        || suffix == QLatin1String("markdown"))
+        return QByteArrayLiteral("markdown");
+    return QByteArrayLiteral("plaintext");
+}
+
+// Why a file could not be written, in the system's words when it has any.
+QString WhyUnwritable(const QString& pathName)
+{
+    QFile probe(pathName);
+    if (!probe.open(QIODevice::Append))
+        return probe.errorString();
+    return AbstractTextReader::tr("PrinterEr");
+}
+
+// Runs a dialog whose parent is the reader. The host may close and delete
+// the reader, and the dialog with it, while the dialog runs: a null result
+// says so, and nothing of either may be touched afterwards.
+template <typename Dialog>
+std::optional<int> RunChild(Dialog* dialog)
+{
+    const QPointer<Dialog> guard(dialog);
+    const int result = utils::Prompter::instance().exec(*dialog);
+    if (guard.isNull())
+        return std::nullopt;
+    delete dialog;
+    return result;
+}
+
+} // namespace
+
+AbstractTextReader::AbstractTextReader(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QTextEdit::copyAvailable, this, &AbstractTextReader::updateCopyAvailable);
+}
+
+AbstractTextReader::~AbstractTextReader()
+{
+    // A search dialog still open gives its editor back a cursor when it goes;
+    // it must go while this is still a whole text widget, and without telling
+    // anyone of a cursor on a view that is going away.
+    blockSignals(true);
+    qDeleteAll(findChildren<SearchDialog*>(Qt::FindDirectChildrenOnly));
+}
+
+void AbstractTextReader::findText()
+{
+    RunChild(new FindDialog(*this, this));
+}
+
+void AbstractTextReader::exportToTextFile(const QString& pathName)
+{
+    const QString name = utils::Prompter::instance().getSaveFileName(
+        this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    bool written = opened;
+    if (opened) {
+        QTextDocumentWriter writer(&file, TextFormatFor(name));
+        written = writer.write(document());
+        file.close();
+        written = written && file.error() == QFileDevice::NoError;
+    }
+    if (!written) {
+        const QString reason = file.errorString();
+        // Half a file is no export; a file that could not be opened is not ours.
+        if (opened)
+            file.remove();
+        utils::Prompter::warning(this, tr("ExportToTextFile"), tr("WriteFileEr").arg(name, reason));
+        return;
+    }
+    emit exportBytesToTextFile(SizeOut(toPlainText().size()));
+}
+
+void AbstractTextReader::exportToPdfFile(const QString& pathName)
+{
+    const QString name = utils::Prompter::instance().getSaveFileName(
+        this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
+    if (name.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    // The file name first: it would choose the format by its suffix, and the
+    // PDF is wanted under exactly this name whatever the suffix.
+    printer.setOutputFileName(name);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    document()->print(&printer);
+    if (!reportPrinterResult(printer, tr("ExportToPdfFile")))
+        return;
+    emit exportBytesToPdfFile(SizeOut(toPlainText().size()));
+}
+
+void AbstractTextReader::print(const QString&)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    auto* dialog = new QPrintDialog(&printer, this);
+    if (textCursor().hasSelection())
+        dialog->setOption(QAbstractPrintDialog::PrintSelection);
+    dialog->setWindowTitle(tr("PrintDialog"));
+    const std::optional<int> result = RunChild(dialog);
+    if (result != QDialog::Accepted)
+        return;
+    QTextEdit::print(&printer);
+    if (!reportPrinterResult(printer, tr("PrintDialog")))
+        return;
+    emit printBytes(printedSize(printer));
+}
+
+void AbstractTextReader::printPreview(const QString&)
+{
+    const QPointer<AbstractTextReader> self(this);
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { QTextEdit::print(target); });
+    const int result = utils::Prompter::instance().exec(dialog);
+    if (self.isNull() || result != QDialog::Accepted)
+        return;
+    if (!reportPrinterResult(printer, tr("PrintDialog")))
+        return;
+    emit printBytes(printedSize(printer));
+}
+
+void AbstractTextReader::copyToClipboard()
+{
+    if (!m_copyAvailable)
+        return;
+    const qsizetype size = textCursor().selectedText().size();
+    copy();
+    emit copyBytesToClipboard(SizeOut(size));
+}
+
+void AbstractTextReader::updateCopyAvailable(bool yes)
+{
+    m_copyAvailable = yes;
+}
+
+QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
+{
+    // The file the toolkit would read: a local name, or a picture name looked
+    // up through the "pictures" search path.
+    QString path;
+    if (name.scheme() == QLatin1String("pictures"))
+        path = name.toString();
+    else if (name.isLocalFile() || name.scheme().isEmpty())
+        path = name.isLocalFile() ? name.toLocalFile() : name.path();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || file.isFile())
+        return QTextEdit::loadResource(type, name);
+    if (type != QTextDocument::ImageResource)
+        return QByteArray();
+    // Shown as a picture that could not be found; nothing else is tried.
+    QImage missing(16, 16, QImage::Format_ARGB32);
+    missing.fill(Qt::transparent);
+    return missing;
+}
+
+void AbstractTextReader::focusInEvent(QFocusEvent* event)
+{
+    emit focusIn(event);
+    QTextEdit::focusInEvent(event);
+}
+
+unsigned int AbstractTextReader::SizeOut(qsizetype size)
+{
+    constexpr auto Most = std::numeric_limits<unsigned int>::max();
+    return size < 0 ? 0u : static_cast<unsigned int>(std::min<qsizetype>(size, qsizetype{Most}));
+}
+
+unsigned int AbstractTextReader::printedSize(const QPrinter& printer) const
+{
+    if (printer.printRange() == QPrinter::Selection)
+        return SizeOut(textCursor().selectedText().size());
+    return SizeOut(toPlainText().size());
+}
+
+bool AbstractTextReader::reportPrinterResult(const QPrinter& printer, const QString& title)
+{
+    if (printer.printerState() != QPrinter::Error)
+        return true;
+    const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
+                                                               : printer.outputFileName();
+    const QString reason = printer.outputFileName().isEmpty() ? tr("PrinterEr")
+                                                              : WhyUnwritable(target);
+    utils::Prompter::warning(this, title, tr("WriteFileEr").arg(target, reason));
+    return false;
+}

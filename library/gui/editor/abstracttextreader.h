@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QTextEdit>
+
+class QFocusEvent;
+class QPrinter;
+
+// The root of every rich-text view, editable or not: find, export to a text
+// or PDF file, print, print preview and copy. Each export, print and copy
+// reports the size of the text concerned (UTF-16 code units), which the host
+// window turns into an audit request.
+class AbstractTextReader : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit AbstractTextReader(QWidget* parent);
+    ~AbstractTextReader() override;
+
+    bool getCopyAvailable() const { return m_copyAvailable; }
+
+signals:
+    void focusIn(QFocusEvent* focusEvent);
+    void exportBytesToTextFile(unsigned int bytesOut);
+    void exportBytesToPdfFile(unsigned int bytesOut);
+    void printBytes(unsigned int bytesOut);
+    void copyBytesToClipboard(unsigned int bytesOut);
+
+public slots:
+    virtual void findText();
+    virtual void exportToTextFile(const QString& pathName);
+    virtual void exportToPdfFile(const QString& pathName);
+    virtual void print(const QString& fileName);
+    virtual void printPreview(const QString& fileName);
+    virtual void copyToClipboard();
+    virtual void updateCopyAvailable(bool yes);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    // Stored text comes from other users: a picture or style sheet it names
+    // is read only from an ordinary file, never from a device or a pipe that
+    // would never end or never answer.
+    QVariant loadResource(int type, const QUrl& name) override;
+
+    // A size as the signals carry it, cut to 32 bits.
+    static unsigned int SizeOut(qsizetype size);
+
+private:
+    // What a printer that has printed this widget received: only the
+    // selection when the user chose that range.
+    unsigned int printedSize(const QPrinter& printer) const;
+    // Whether the printer took its pages; warns the user when it did not.
+    bool reportPrinterResult(const QPrinter& printer, const QString& title);
+
+    bool m_copyAvailable = false;
+};

@@ -1,0 +1,14 @@
+#include "textdocument.h"
+
+const QFont& DefaultFont()
+{
+    // Made on first use: a font needs the application to exist.
+    static const QFont font(QStringLiteral("DejaVu Sans"), 10);
+    return font;
+}
+
+TextDocument::TextDocument(QObject* parent)
+    : QTextDocument(parent)
+{
+    setDefaultFont(DefaultFont());
+}

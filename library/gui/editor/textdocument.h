@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFont>
+#include <QTextDocument>
+
+// The font every document starts in, one for the whole process.
+const QFont& DefaultFont();
+
+// The text document of every editor and reader.
+class TextDocument : public QTextDocument {
+    Q_OBJECT
+
+public:
+    explicit TextDocument(QObject* parent);
+};
