@@ -77,13 +77,22 @@ void SplitFields(std::string const& line, std::vector<std::string>& fields)
     }
     std::string field;
     bool quoted = false;
-    for (auto next = line.begin(); next != line.end(); ++next) {
-        const char c = *next;
-        if (c == '\\') {
-            if (++next == line.end()) {
+    for (std::size_t next = 0;;) {
+        // The characters that mean nothing special go over in one piece.
+        std::size_t special = next;
+        while (special < line.size() && line[special] != '\\' && line[special] != ',' && line[special] != '"') {
+            ++special;
+        }
+        field.append(line, next, special - next);
+        if (special == line.size()) {
+            break;
+        }
+        next = special + 1;
+        if (line[special] == '\\') {
+            if (next == line.size()) {
                 throw std::runtime_error("cannot end with escape");
             }
-            const char escaped = *next;
+            const char escaped = line[next++];
             if (escaped == 'n') {
                 field += '\n';
             } else if (escaped == '"' || escaped == ',' || escaped == '\\') {
@@ -91,14 +100,14 @@ void SplitFields(std::string const& line, std::vector<std::string>& fields)
             } else {
                 throw std::runtime_error("unknown escape sequence");
             }
-        } else if (c == ',' && !quoted) {
+        } else if (line[special] == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            field += ',';
+        } else {
             fields.push_back(std::move(field));
             field.clear();
             quoted = false;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else {
-            field += c;
         }
     }
     fields.push_back(std::move(field));
