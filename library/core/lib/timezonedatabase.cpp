@@ -1,6 +1,7 @@
 #include "timezonedatabase.h"
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -239,7 +240,13 @@ void TimeZoneDatabase::loadFromFile(std::string const& fileName)
     if (!file) {
         throw std::runtime_error("cannot open the time-zone table \"" + fileName + "\"");
     }
+    // Read whole into a string of its size: each page start-up touches is
+    // a page fault to pay for.
     std::string text;
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(fileName, unknown); !unknown) {
+        text.reserve(static_cast<std::size_t>(size));
+    }
     char buffer[16384];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(file.gcount()));
