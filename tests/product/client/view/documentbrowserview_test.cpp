@@ -23,12 +23,16 @@
 #include "applicationcomponent.h"
 #include "connector.h"
 #include "consoleview.h"
+#include "deletedocumentrequest3.pb.h"
 #include "democontent.h"
 #include "executiveconnector.h"
 #include "documentbrowserview.h"
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
 #include "opcode.h"
+#include "selectfolderreply3.pb.h"
+#include "selectfolderrequest3.pb.h"
+#include "updatedocumentkeyrequest3.pb.h"
 #include "sidepanelistwidget.h"
 #include "windowharness.h"
 
@@ -185,6 +189,66 @@ TEST_F(DocumentBrowserWindow, AListingFillsOnlyTheBrowserThatAskedEvenWhenAnothe
     DoubleClick(mainPane(second), QStringLiteral("Projects"));
     EXPECT_EQ(Texts(mainPane(second)), std::vector<std::string>{"Plan"});
     EXPECT_EQ(Texts(mainPane(first)), (std::vector<std::string>{"Projects", "Welcome"}));
+}
+
+TEST_F(DocumentBrowserWindow, ADeletedDocumentLeavesEveryBrowserThatShowsIt)
+{
+    DocumentBrowserView* first = openBrowser();
+    DocumentBrowserView* second = openBrowser();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Click(sidePane(first), 0);
+    Click(sidePane(second), 0);
+    ASSERT_EQ(mainPane(second)->count(), 2);
+    brel::data::DeleteDocumentRequest request;
+    request.set_document_id(
+        utils::GetItemRecord<brel::data::Document>(*mainPane(first)->item(1), DocumentItemRole).document_id());
+    first->sendRequest(common::DeleteDocument, common::DefaultOpcode, request.SerializeAsString());
+    EXPECT_EQ(Texts(mainPane(first)), std::vector<std::string>{"Projects"});
+    EXPECT_EQ(Texts(mainPane(second)), std::vector<std::string>{"Projects"});
+}
+
+TEST_F(DocumentBrowserWindow, ClearedEmphasisReachesEveryBrowserOnlyForItsOwnMinor)
+{
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    brel::data::DocumentKey key;
+    key.mutable_document_key_document()->set_document_id(77);
+    key.mutable_document_key_document()->set_document_name("Shared");
+    key.set_document_key_properties(1);
+    auto& descriptor = *key.mutable_document_key_security_descriptor();
+    descriptor.set_active(0xfffff);
+    descriptor.set_expiration_date("9999-12-31 00:00:00");
+    descriptor.set_permissions(1);
+    emit browser->addDocumentKeyItem(key);
+    ASSERT_EQ(mainPane(browser)->count(), 1);
+    ASSERT_TRUE(mainPane(browser)->item(0)->font().bold());
+
+    brel::data::UpdateDocumentKeyRequest update;
+    *update.mutable_document_key() = key;
+    update.mutable_document_key()->set_document_key_properties(0);
+    const std::string request = update.SerializeAsString();
+    browser->receiveReply(common::UpdateDocumentKey, common::DefaultOpcode, request, 0, 0, std::string());
+    browser->receiveReply(common::UpdateDocumentKey, common::OpenDocumentKeyAction, request, -1, 1, std::string());
+    EXPECT_TRUE(mainPane(browser)->item(0)->font().bold());
+    browser->receiveReply(common::UpdateDocumentKey, common::OpenDocumentKeyAction, request, 0, 0, std::string());
+    EXPECT_FALSE(mainPane(browser)->item(0)->font().bold());
+}
+
+TEST_F(DocumentBrowserWindow, AListReplyAskedForByNoBrowserListsNothing)
+{
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    // Being the active window is no claim on a listing.
+    QApplication::setActiveWindow(browser);
+    ASSERT_EQ(QApplication::activeWindow(), browser);
+    brel::data::SelectFolderRequest request;
+    request.set_folder_parent_id(testserver::DemoHomeFolderId);
+    brel::data::SelectFolderReply reply;
+    reply.add_folder()->set_folder_name("Stranger");
+    browser->receiveReply(common::SelectFolder, common::OpenFolder, request.SerializeAsString(), 0, 0,
+                          reply.SerializeAsString());
+    EXPECT_EQ(mainPane(browser)->count(), 0);
 }
 
 TEST_F(DocumentBrowserWindow, OpeningADocumentOrAKeyringLeavesTheListingAlone)
