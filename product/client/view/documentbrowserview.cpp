@@ -266,8 +266,8 @@ void DocumentBrowserView::receiveRequest(const common::Opcode, const common::Opc
 
 void DocumentBrowserView::receiveEvent(const common::Evcode, const common::Evcode, const std::string&)
 {
-    // The session countdown that follows the clock's minute tick belongs to
-    // folder keys opened here, which this window does not open yet.
+    // Only the countdown of a folder key opened here follows the clock's
+    // minute tick, and no folder key is opened here.
 }
 
 void DocumentBrowserView::receiveReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
