@@ -80,3 +80,16 @@ function(tessarin_fuzz name)
     add_test(NAME ${name}.corpus COMMAND ${name} ${ARG_CORPUS})
   endif()
 endfunction()
+
+# tessarin_program_link(<target>): the link settings of a program a person
+# starts. The archives linked in leave tens of thousands of relative
+# relocations in the executable; packed, their table shrinks from hundreds of
+# kilobytes to a few, so fewer pages are read and kept before main() runs.
+# The table stays read-only after start-up as before.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TESSARIN_LINKER_PACKS_RELATIVE_RELOCS)
+function(tessarin_program_link target)
+  if(TESSARIN_LINKER_PACKS_RELATIVE_RELOCS)
+    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
+endfunction()

@@ -16,9 +16,9 @@ namespace startupbench {
 
 namespace {
 
-long long MonotonicNanoseconds() {
+long long Nanoseconds(clockid_t clock) {
     timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
@@ -51,7 +51,8 @@ protected:
         // is behind, and what the program starts after its first paint (the
         // client's dictionary load) is not counted.
         m_seen = true;
-        std::printf("shown %lld %ld\n", MonotonicNanoseconds(), PeakResidentKilobytes());
+        std::printf("shown %lld %ld %lld\n", Nanoseconds(CLOCK_MONOTONIC), PeakResidentKilobytes(),
+                    Nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
         std::fflush(stdout);
         QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return false;

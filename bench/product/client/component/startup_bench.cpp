@@ -4,6 +4,8 @@
 // iteration starts both, in alternating order; the figures are the medians.
 //
 //   client_ms, bare_ms, time_ratio:  from the spawn to the first paint
+//   client_cpu_ms, bare_cpu_ms, cpu_ratio: processor time up to that paint,
+//                                     which a busy machine disturbs far less
 //   client_MB, bare_MB, memory_ratio: peak resident set up to that paint
 
 #include <benchmark/benchmark.h>
@@ -31,6 +33,7 @@ namespace {
 
 struct Sample {
     double milliseconds;
+    double processorMilliseconds;
     double megabytes;
 };
 
@@ -118,11 +121,13 @@ std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment
     std::string word;
     long long shown = 0;
     long kilobytes = 0;
-    if (!(line >> word >> shown >> kilobytes) || word != "shown" || !WIFEXITED(status) ||
+    long long processor = 0;
+    if (!(line >> word >> shown >> kilobytes >> processor) || word != "shown" || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         return std::nullopt;
     }
-    return Sample{static_cast<double>(shown - started) / 1e6, static_cast<double>(kilobytes) / 1024.0};
+    return Sample{static_cast<double>(shown - started) / 1e6, static_cast<double>(processor) / 1e6,
+                  static_cast<double>(kilobytes) / 1024.0};
 }
 
 double Median(std::vector<double> values) {
@@ -142,7 +147,7 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
         return;
     }
 
-    std::vector<double> clientTimes, bareTimes, clientMemory, bareMemory;
+    std::vector<double> clientTimes, bareTimes, clientProcessor, bareProcessor, clientMemory, bareMemory;
     bool clientFirst = true;
     for (auto _ : state) {
         std::optional<Sample> ours;
@@ -162,16 +167,23 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
         state.SetIterationTime(ours->milliseconds / 1000.0);
         clientTimes.push_back(ours->milliseconds);
         bareTimes.push_back(baseline->milliseconds);
+        clientProcessor.push_back(ours->processorMilliseconds);
+        bareProcessor.push_back(baseline->processorMilliseconds);
         clientMemory.push_back(ours->megabytes);
         bareMemory.push_back(baseline->megabytes);
     }
     const double clientMs = Median(clientTimes);
     const double bareMs = Median(bareTimes);
+    const double clientCpuMs = Median(clientProcessor);
+    const double bareCpuMs = Median(bareProcessor);
     const double clientMb = Median(clientMemory);
     const double bareMb = Median(bareMemory);
     state.counters["client_ms"] = clientMs;
     state.counters["bare_ms"] = bareMs;
     state.counters["time_ratio"] = clientMs / bareMs;
+    state.counters["client_cpu_ms"] = clientCpuMs;
+    state.counters["bare_cpu_ms"] = bareCpuMs;
+    state.counters["cpu_ratio"] = clientCpuMs / bareCpuMs;
     state.counters["client_MB"] = clientMb;
     state.counters["bare_MB"] = bareMb;
     state.counters["memory_ratio"] = clientMb / bareMb;
