@@ -10,7 +10,9 @@ set(CMAKE_AUTOMOC ON)
 # executables instead. All our libraries are archives, so each program holds
 # one copy of each; none of the shared libraries a program loads (Qt, ACE and
 # their plug-ins) brings a second one. ACE ships no archive and stays shared.
-option(TESSARIN_STATIC_DEPENDENCIES "Link protobuf, OpenSSL's libcrypto, Boost and Hunspell from their static archives" ON)
+# OpenSSL's libcrypto stays shared too: its security updates must reach the
+# client with the system's, not wait for a new build of ours.
+option(TESSARIN_STATIC_DEPENDENCIES "Link protobuf, Boost and Hunspell from their static archives" ON)
 
 find_package(Threads REQUIRED)
 # A build folder configured before with the other choice still holds the
@@ -22,14 +24,13 @@ else()
 endif()
 foreach(_tessarin_found Protobuf_LIBRARY Protobuf_LIBRARY_RELEASE Protobuf_LIBRARY_DEBUG Protobuf_LITE_LIBRARY
     Protobuf_LITE_LIBRARY_RELEASE Protobuf_LITE_LIBRARY_DEBUG Protobuf_PROTOC_LIBRARY Protobuf_PROTOC_LIBRARY_RELEASE
-    Protobuf_PROTOC_LIBRARY_DEBUG OPENSSL_CRYPTO_LIBRARY OPENSSL_SSL_LIBRARY)
+    Protobuf_PROTOC_LIBRARY_DEBUG)
   if(DEFINED CACHE{${_tessarin_found}} AND "$CACHE{${_tessarin_found}}" MATCHES "${_tessarin_other_kind}")
     unset(${_tessarin_found} CACHE)
   endif()
 endforeach()
 if(TESSARIN_STATIC_DEPENDENCIES)
   set(Protobuf_USE_STATIC_LIBS ON)
-  set(OPENSSL_USE_STATIC_LIBS ON)
   set(Boost_USE_STATIC_LIBS ON)
 endif()
 find_package(Protobuf 3.21 REQUIRED)
