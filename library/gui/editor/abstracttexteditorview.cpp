@@ -352,6 +352,9 @@ void AbstractTextEditorView::initializeFormattingToolBar()
 
     connect(m_alignmentActionGroup, &QActionGroup::triggered, this,
             &AbstractTextEditorView::formatAlignment, Qt::UniqueConnection);
+    // A row of its own: beside the standard bar its colour box would not fit
+    // a window of the smallest size.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_formattingToolBar);
     m_formattingToolBar->show();
 }

@@ -19,11 +19,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
 
 #include "editorwindow.h"
 #include "guitestenvironment.h"
+#include "prompter.h"
 
 namespace {
 
@@ -419,6 +421,90 @@ TEST_F(CursorFollowTest, ChoosingASizeOrColourInTheBoxFormatsTheWord)
     inside.setPosition(found.selectionEnd());
     EXPECT_EQ(inside.charFormat().fontPointSize(), 18.0);
     EXPECT_EQ(inside.charFormat().foreground().color(), QColor(0, 0, 0x8b));
+}
+
+} // namespace
+
+namespace {
+
+// Each list action of the Insert menu (rows 18 to 25) and of the Format menu
+// (rows 30 to 37) reaches the editor with its own style.
+struct ListActionCase {
+    int insertRow;
+    QTextListFormat::Style style;
+};
+
+class ListActionTest : public EditorWindowTest, public ::testing::WithParamInterface<ListActionCase> {
+protected:
+    QAction* action(int row) const
+    {
+        return m_window->actionsInOrder().at(static_cast<std::size_t>(row - 1));
+    }
+};
+
+TEST_P(ListActionTest, InsertAndFormatActionsMakeListsOfTheirStyle)
+{
+    editor()->setPlainText("item");
+    action(GetParam().insertRow)->trigger();
+    ASSERT_NE(editor()->textCursor().currentList(), nullptr);
+    EXPECT_EQ(editor()->textCursor().currentList()->format().style(), GetParam().style);
+
+    editor()->setPlainText("item");
+    action(GetParam().insertRow + 12)->trigger();
+    ASSERT_NE(editor()->textCursor().currentList(), nullptr);
+    EXPECT_EQ(editor()->textCursor().currentList()->format().style(), GetParam().style);
+    EXPECT_EQ(editor()->document()->blockCount(), 1);
+    EXPECT_TRUE(action(GetParam().insertRow + 12)->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, ListActionTest,
+                         ::testing::Values(ListActionCase{18, QTextListFormat::ListCircle},
+                                           ListActionCase{19, QTextListFormat::ListDisc},
+                                           ListActionCase{20, QTextListFormat::ListSquare},
+                                           ListActionCase{21, QTextListFormat::ListDecimal},
+                                           ListActionCase{22, QTextListFormat::ListUpperAlpha},
+                                           ListActionCase{23, QTextListFormat::ListLowerAlpha},
+                                           ListActionCase{24, QTextListFormat::ListUpperRoman},
+                                           ListActionCase{25, QTextListFormat::ListLowerRoman}));
+
+// The commands that ask the user reach the editor and ask through the seam.
+struct AskingCase {
+    int row;
+    utils::ScriptedPrompter::Kind kind;
+    const char* title;
+};
+
+class AskingActionTest : public EditorWindowTest, public ::testing::WithParamInterface<AskingCase> {};
+
+TEST_P(AskingActionTest, ActionAsksItsQuestion)
+{
+    utils::ScriptedPrompter prompter;
+    editor()->setPlainText("text");
+    m_window->actionsInOrder().at(static_cast<std::size_t>(GetParam().row - 1))->trigger();
+    ASSERT_EQ(prompter.calls.size(), 1u);
+    EXPECT_EQ(prompter.calls[0].kind, GetParam().kind);
+    EXPECT_EQ(prompter.calls[0].title, QString::fromUtf8(GetParam().title));
+    EXPECT_EQ(editor()->toPlainText(), "text");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frame, AskingActionTest,
+    ::testing::Values(AskingCase{7, utils::ScriptedPrompter::Kind::Dialog, "Find Text"},
+                      AskingCase{8, utils::ScriptedPrompter::Kind::Dialog, "Find and Replace Text"},
+                      AskingCase{27, utils::ScriptedPrompter::Kind::Dialog, "Insert Table"},
+                      AskingCase{28, utils::ScriptedPrompter::Kind::OpenFile, "Select Picture"}));
+
+TEST_F(EditorWindowTest, BoldActionFormatsWithItsCheckedState)
+{
+    editor()->setPlainText("word");
+    QAction* bold = m_window->actionsInOrder().at(8);
+    bold->trigger();
+    QTextCursor inside(editor()->document());
+    inside.setPosition(2);
+    EXPECT_EQ(inside.charFormat().fontWeight(), 700);
+    bold->trigger();
+    inside.setPosition(2);
+    EXPECT_EQ(inside.charFormat().fontWeight(), 400);
 }
 
 } // namespace
