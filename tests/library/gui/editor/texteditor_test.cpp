@@ -565,6 +565,8 @@ TEST_F(TextEditorTest, OffscreenPlatformHasNoSelectionClipboard)
 {
     // The selection clipboard and middle-click paste go through the same
     // hooks as drops; this platform cannot show them, an X11 run can.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "not the offscreen platform";
     EXPECT_FALSE(QApplication::clipboard()->supportsSelection());
 }
 
@@ -579,6 +581,43 @@ TEST_F(TextEditorTest, ShowPaneStartsAtTheTopAndResetPaneClears)
     EXPECT_EQ(editor()->textCursor().position(), 0);
     editor()->resetPane();
     EXPECT_TRUE(editor()->document()->isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Only a platform with a selection clipboard (X11) runs this: selecting text
+// fills that clipboard and a middle click pastes it, past the window's keys
+// and actions. Run it with TESSARIN_GUI_TEST_PLATFORM=xcb under xvfb-run -a,
+// without ASan's strict_string_checks, which the X11 keyboard library trips.
+TEST_F(TextEditorTest, SelectionClipboardHonoursCopyAndPastePermissions)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no selection clipboard";
+    m_window->show();
+    editor()->setPlainText("secret words");
+    editor()->setFocus();
+    clipboard->setText(QStringLiteral("old"), QClipboard::Selection);
+    copyAction()->setEnabled(false);
+    editor()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ShiftModifier);
+    ASSERT_TRUE(editor()->textCursor().hasSelection());
+    EXPECT_NE(clipboard->text(QClipboard::Selection), QStringLiteral("secret words"));
+
+    copyAction()->setEnabled(true);
+    editor()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("secret words"));
+
+    clipboard->setText(QStringLiteral("inserted"), QClipboard::Selection);
+    pasteAction()->setEnabled(false);
+    QTest::mouseClick(editor()->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(editor()->toPlainText().contains(QStringLiteral("inserted")));
+    pasteAction()->setEnabled(true);
+    QTest::mouseClick(editor()->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(editor()->toPlainText().contains(QStringLiteral("inserted")));
 }
 
 } // namespace
