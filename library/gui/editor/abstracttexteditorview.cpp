@@ -470,10 +470,13 @@ void AbstractTextEditorView::cursorPositionChanged(const QTextCursor& textCursor
 
     selectFontColor(charFormat.foreground().color());
 
-    const bool inTable = textCursor.currentTable() != nullptr;
+    // Rows and columns change the text as much as a new table does: in a
+    // window that does not let the user insert tables, the cursor entering
+    // one must not open the table commands.
+    const bool tableCommands = textCursor.currentTable() != nullptr && m_insertTableAction->isEnabled();
     for (QAction* action : {m_insertRowsAction, m_insertColumnsAction, m_setColumnWidthAction,
                             m_deleteRowsAction, m_deleteColumnsAction})
-        action->setEnabled(inTable);
+        action->setEnabled(tableCommands);
 
     checkTextList(textCursor);
 }

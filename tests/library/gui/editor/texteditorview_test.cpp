@@ -398,6 +398,25 @@ TEST_F(CursorFollowTest, AlignmentBoldListAndTableActionsFollowTheCursor)
         EXPECT_FALSE(action(row)->isEnabled()) << row;
 }
 
+TEST_F(CursorFollowTest, TableActionsStayOffInAWindowThatMayNotEdit)
+{
+    m_window->setActionsEnabled(false);
+    moveTo("cell");
+    for (int row = 38; row <= 42; ++row)
+        EXPECT_FALSE(action(row)->isEnabled()) << row;
+    action(41)->trigger();
+    action(38)->trigger();
+    EXPECT_EQ(editor()->toHtml(), m_before);
+
+    // The window grants editing the way the editor windows do, one action
+    // at a time; the table commands then follow the cursor again.
+    action(27)->setEnabled(true);
+    moveTo("after");
+    moveTo("cell");
+    for (int row = 38; row <= 42; ++row)
+        EXPECT_TRUE(action(row)->isEnabled()) << row;
+}
+
 TEST_F(CursorFollowTest, MovingTheCursorNeverModifiesTheDocument)
 {
     QSignalSpy changes(editor()->document(), &QTextDocument::contentsChange);
