@@ -621,3 +621,20 @@ TEST_F(TextEditorTest, SelectionClipboardHonoursCopyAndPastePermissions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextEditorTest, IconBecomesAnInlineImageNamingItsResourcePath)
+{
+    const QString path =
+        QStringLiteral(":/content/icons/default/arrows/svg/production/16/a \"b\" <c>.svg");
+    editor()->insertIcon(path);
+    QTextCursor cursor(editor()->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    const QTextImageFormat format = cursor.charFormat().toImageFormat();
+    ASSERT_TRUE(format.isValid());
+    EXPECT_EQ(format.name(), path);
+    EXPECT_EQ(editor()->toPlainText().size(), 1);
+}
+
+} // namespace
