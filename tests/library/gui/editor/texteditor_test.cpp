@@ -452,7 +452,7 @@ TEST_F(TextEditorTest, UnreadablePictureIsNotInserted)
     EXPECT_FALSE(Settings().getPictureDirectories().contains(QDir(directory.path()).canonicalPath()));
 }
 
-TEST_F(TextEditorTest, PasteWithAnEmptyClipboardDoesNothing)
+TEST_F(TextEditorTest, PasteWithAnEmptyClipboardOrWithoutTheRightToPasteDoesNothing)
 {
     editor()->setPlainText("text");
     QApplication::clipboard()->clear();
@@ -463,6 +463,12 @@ TEST_F(TextEditorTest, PasteWithAnEmptyClipboardDoesNothing)
     EXPECT_EQ(editor()->toHtml(), before);
 
     QApplication::clipboard()->setText(QStringLiteral("Grüße \U0001F600"));
+    pasteAction()->setEnabled(false);
+    editor()->pasteFromClipboard();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(editor()->toHtml(), before);
+
+    pasteAction()->setEnabled(true);
     editor()->pasteFromClipboard();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toUInt(), 8u);
