@@ -16,6 +16,7 @@
 
 #include "finddialog.h"
 #include "prompter.h"
+#include "runchild.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ QString WhyUnwritable(const QString& pathName)
     if (!probe.open(QIODevice::Append))
         return probe.errorString();
     return AbstractTextReader::tr("PrinterEr");
-}
-
-// Runs a dialog whose parent is the reader. The host may close and delete
-// the reader, and the dialog with it, while the dialog runs: a null result
-// says so, and nothing of either may be touched afterwards.
-template <typename Dialog>
-std::optional<int> RunChild(Dialog* dialog)
-{
-    const QPointer<Dialog> guard(dialog);
-    const int result = utils::Prompter::instance().exec(*dialog);
-    if (guard.isNull())
-        return std::nullopt;
-    delete dialog;
-    return result;
 }
 
 } // namespace

@@ -34,7 +34,11 @@ public:
         m_config = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_config->isValid());
         qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // An X11 run (TESSARIN_GUI_TEST_PLATFORM=xcb under Xvfb) reaches what
+        // the offscreen platform lacks, such as the selection clipboard.
+        qputenv("QT_QPA_PLATFORM", qgetenv("TESSARIN_GUI_TEST_PLATFORM").isEmpty()
+                                       ? QByteArray("offscreen")
+                                       : qgetenv("TESSARIN_GUI_TEST_PLATFORM"));
         // No QStandardPaths test mode: it points every process at the one
         // ~/.qttest directory, and tests running in parallel would then share
         // (and race on) their settings.

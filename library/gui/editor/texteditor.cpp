@@ -1,0 +1,229 @@
+#include "texteditor.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QListWidget>
+#include <QPalette>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QtDebug>
+
+#include "inserttabledialog.h"
+#include "prompter.h"
+#include "replacedialog.h"
+#include "runchild.h"
+#include "settings.h"
+#include "spellcheckerdialog.h"
+
+namespace {
+
+constexpr int MinimumColumnWidth = 20;
+constexpr int MaximumColumnWidth = 9999;
+
+// The start directories of the picture dialog, shared by every editor of the
+// process: the directory of the last picture inserted, the user's own
+// picture directory and the working directory.
+QString& DefaultPictureDirectory()
+{
+    static QString directory;
+    return directory;
+}
+
+const QString& HomePictureDirectory()
+{
+    static const QString directory = Settings().getHomePictureDirectory();
+    return directory;
+}
+
+const QString& CurrentDirectory()
+{
+    static const QString directory = QStringLiteral(".");
+    return directory;
+}
+
+QString PictureStartDirectory()
+{
+    QString& last = DefaultPictureDirectory();
+    if (!last.isEmpty()) {
+        if (QFileInfo(last).isDir())
+            return last;
+        last.clear();
+    }
+    return HomePictureDirectory().isEmpty() ? CurrentDirectory() : HomePictureDirectory();
+}
+
+} // namespace
+
+TextEditor::TextEditor(AbstractTextEditorView* view)
+    : AbstractTextEditor(view)
+{
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette colors = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::Highlight, Qt::lightGray);
+        colors.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(colors);
+}
+
+TextEditor::~TextEditor() = default;
+
+void TextEditor::insertPicture()
+{
+    const QPointer<TextEditor> self(this);
+    const QString fileName = utils::Prompter::instance().getOpenFileName(
+        this, tr("SelectPicture"), PictureStartDirectory(), tr("PictureFiles"));
+    if (self.isNull() || fileName.isEmpty())
+        return;
+    const QFileInfo file(fileName);
+    // Only an ordinary file: a device or a pipe would never end.
+    if (!file.exists() || !file.isFile())
+        return;
+    QImageReader reader(fileName);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+
+    QTextImageFormat format;
+    format.setWidth(image.width());
+    format.setHeight(image.height());
+    format.setName(QStringLiteral("pictures:") + file.fileName());
+    QTextCursor cursor = textCursor();
+    cursor.insertImage(format);
+    setTextCursor(cursor);
+
+    // The document keeps only the picture's name: its directory must be
+    // searched for this and every later document to show it.
+    const QString directory = file.absoluteDir().canonicalPath();
+    Settings settings;
+    if (!settings.getPictureDirectories().contains(directory)) {
+        settings.addPictureDirectory(directory);
+        QDir::addSearchPath(QStringLiteral("pictures"), directory);
+    }
+    DefaultPictureDirectory() = directory;
+}
+
+void TextEditor::insertTable()
+{
+    RunChild(new InsertTableDialog(this), [this](int result, InsertTableDialog& dialog) {
+        if (result != QDialog::Accepted)
+            return;
+        QTextTableFormat format;
+        QList<QTextLength> widths;
+        const QListWidget* list = dialog.getColumnsListWidget();
+        for (int i = 0; i < list->count(); ++i) {
+            bool ok = false;
+            const int width = list->item(i)->text().toInt(&ok);
+            widths.append(QTextLength(QTextLength::FixedLength, ok ? width : 0));
+        }
+        format.setColumnWidthConstraints(widths);
+        switch (dialog.getAlignmentComboBox()->currentIndex()) {
+        case 0:
+            format.setAlignment(Qt::AlignLeft);
+            break;
+        case 1:
+            format.setAlignment(Qt::AlignRight);
+            break;
+        case 2:
+            format.setAlignment(Qt::AlignHCenter);
+            break;
+        case 3:
+            format.setAlignment(Qt::AlignJustify);
+            break;
+        default:
+            qWarning("AbstractTextEditor::insertTable(): currentIndex invalid!");
+            break;
+        }
+        format.setCellPadding(dialog.getCellPaddingSpinBox()->value());
+        format.setCellSpacing(dialog.getCellSpacingSpinBox()->value());
+
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        QTextTable* table = cursor.insertTable(dialog.getRowsSpinBox()->value(),
+                                               dialog.getColumnsSpinBox()->value(), format);
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setBorder(1);
+                cell.setFormat(cellFormat);
+            }
+        }
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+    });
+}
+
+void TextEditor::setColumnWidth()
+{
+    const QTextCursor cursor = textCursor();
+    const QPointer<QTextTable> table = cursor.currentTable();
+    if (table.isNull())
+        return;
+    const int column = table->cellAt(cursor).column();
+    if (column < 0)
+        return;
+    QList<QTextLength> widths = table->format().columnWidthConstraints();
+    int start = MinimumColumnWidth;
+    if (column < widths.size() && widths.at(column).type() == QTextLength::FixedLength)
+        start = std::clamp(static_cast<int>(widths.at(column).rawValue()), MinimumColumnWidth,
+                           MaximumColumnWidth);
+
+    const QPointer<TextEditor> self(this);
+    const std::optional<int> width = utils::Prompter::instance().getInt(
+        this, AbstractTextEditor::tr("SetColumnWidthDialogTitle"), QString(), start,
+        MinimumColumnWidth, MaximumColumnWidth, 1);
+    if (self.isNull() || table.isNull() || !width)
+        return;
+    QTextTableFormat format = table->format();
+    widths = format.columnWidthConstraints();
+    // A table that came without a width for every column (pasted HTML, for
+    // one) leaves the columns before this one to the layout.
+    while (widths.size() <= column)
+        widths.append(QTextLength());
+    widths[column] = QTextLength(QTextLength::FixedLength,
+                                 std::clamp(*width, MinimumColumnWidth, MaximumColumnWidth));
+    format.setColumnWidthConstraints(widths);
+    table->setFormat(format);
+}
+
+void TextEditor::replaceText()
+{
+    RunChild(new ReplaceDialog(*this, this));
+}
+
+void TextEditor::checkSpelling()
+{
+    const QTextCursor remembered = textCursor();
+    if (!RunChild(new SpellCheckerDialog(*this, this)))
+        return;
+    setTextCursor(remembered);
+    ensureCursorVisible();
+}
+
+void TextEditor::hidePane()
+{
+    hide();
+}
+
+void TextEditor::showPane()
+{
+    moveCursor(QTextCursor::Start);
+    ensureCursorVisible();
+    show();
+}
+
+void TextEditor::resetPane()
+{
+    clear();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "abstracttexteditor.h"
+
+// The editor of the editor windows: adds the commands that need a dialog or
+// a file (pictures, tables, column widths, replace, spelling) and the
+// editor's look. A host that shows it as a pane hides, shows and clears it
+// through the pane slots.
+class TextEditor : public AbstractTextEditor {
+    Q_OBJECT
+
+public:
+    explicit TextEditor(AbstractTextEditorView* view);
+    ~TextEditor() override;
+
+public slots:
+    virtual void insertPicture();
+    virtual void insertTable();
+    virtual void setColumnWidth();
+    virtual void replaceText();
+    virtual void checkSpelling();
+
+    void hidePane();
+    void showPane();
+    void resetPane();
+};
