@@ -333,7 +333,7 @@ bool ResetPasswordReinitializeWizardPage::validatePage()
     // taking that for done would leave the session checking a password the
     // server never took.
     const common::ReplyJudgement judgement = utils::SendDirectly(common::UpdateUser, request, reply);
-    user.mutable_user_security_descriptor()->clear_password();
+    utils::Wipe(*user.mutable_user_security_descriptor()->mutable_password());
     if (!judgement.succeeded()) {
         refuse(tr("PasswordNotResetWarning"));
         return false;
