@@ -324,6 +324,44 @@ TEST_F(RestoreDocument, RefusedRestoreIsReported)
     EXPECT_EQ(shown[0].text, QStringLiteral("The document cannot be restored at this time."));
 }
 
+TEST_F(RestoreDocument, OlderRevisionGoesBackToTheFolderThatHeldIt)
+{
+    {
+        // Moved from the home folder to the projects folder, then deleted.
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        brel::data::Document older = client.store().documents.at(testserver::DemoWelcomeDocumentId);
+        older.set_document_id(1700);
+        older.set_document_name("Travel");
+        older.mutable_sys_period()->set_from("2026-06-10 09:00:00");
+        older.mutable_sys_period()->set_to("2026-06-12 09:00:00");
+        brel::data::Document newer = older;
+        newer.set_document_folder_id(testserver::DemoProjectsFolderId);
+        newer.mutable_sys_period()->set_from("2026-06-12 09:00:00");
+        newer.mutable_sys_period()->set_to("2026-06-15 09:00:00");
+        client.store().deletedDocuments.push_back(older);
+        client.store().deletedDocuments.push_back(newer);
+    }
+    QString confirmation;
+    run([&](QWizard& wizard) {
+        wizard.next();
+        clickDocument(wizard, "Travel");
+        QListWidget* revisions = Find<QListWidget>(wizard, DocumentPage, "revisionsListWidget");
+        EXPECT_EQ(revisions->count(), 2);
+        revisions->setCurrentRow(1);
+        wizard.next();
+        confirmation = Find<QTextEdit>(wizard, ConfirmationPage, "confirmation")->toPlainText();
+        wizard.button(QWizard::FinishButton)->click();
+        return wizard.result();
+    });
+    EXPECT_EQ(confirmation, QStringLiteral("Click Finish to restore 'Travel' (revision 2026-06-10 09:00:00) in the "
+                                           "'Home Folder' folder."));
+    const auto inserts = requests(common::InsertDocument);
+    ASSERT_EQ(inserts.size(), 1u);
+    brel::data::InsertDocumentRequest sent;
+    ASSERT_TRUE(sent.ParseFromString(inserts[0].body));
+    EXPECT_EQ(sent.document().document_folder_id(), testserver::DemoHomeFolderId);
+}
+
 // ---- the range -------------------------------------------------------------
 
 struct RangeCase {
