@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <map>
 #include <vector>
 
 #include "clock.h"
@@ -276,18 +277,54 @@ bool Contains(const List& ids, std::int32_t id)
 
 // ---- documents and web pages ----
 
+// The current revision began when the last ended one ended, or with the
+// last change the store knows of.
+std::string RevisionStart(const DemoStore& store, std::int32_t id, const bd::Document& d)
+{
+    std::string start = d.document_modification_date();
+    for (const bd::Document& revision : store.revisions) {
+        if (revision.document_id() == id && DbTimestamp(revision.sys_period().to()) > DbTimestamp(start)) {
+            start = revision.sys_period().to();
+        }
+    }
+    return start;
+}
+
+// A revision is current from its start up to, not including, its end; a
+// period of one instant finds the revision that starts then.
+bool Overlaps(const bd::SysPeriod& revision, const bd::SysPeriod& period)
+{
+    const DbTimestamp from(period.from());
+    const DbTimestamp to(period.to());
+    const DbTimestamp start(revision.from());
+    const DbTimestamp end(revision.to());
+    if (from == to) {
+        return start == from;
+    }
+    return !(to < start) && from < end;
+}
+
 Outcome SelectDocument(DemoStore& store, const bd::SelectDocumentRequest& r, std::int32_t)
 {
     bd::SelectDocumentReply reply;
     reply.mutable_sql_diag_rec();
     if (r.select_deleted_documents()) {
         const auto& period = r.sys_period();
-        const DbTimestamp from(period.from());
-        const DbTimestamp to(period.to());
+        // A deleted document's last revision ended at its deletion.
+        std::map<std::int32_t, DbTimestamp> deletion;
         for (const bd::Document& d : store.deletedDocuments) {
-            const DbTimestamp deleted(d.sys_period().to());
-            const bool inPeriod = deleted >= from && deleted <= to;
-            if (r.has_document_id() ? d.document_id() == r.document_id() : inPeriod) {
+            const DbTimestamp end(d.sys_period().to());
+            const auto [it, added] = deletion.emplace(d.document_id(), end);
+            if (!added && it->second < end) {
+                it->second = end;
+            }
+        }
+        for (const bd::Document& d : store.deletedDocuments) {
+            const DbTimestamp deleted = deletion.at(d.document_id());
+            const bool wanted = r.has_document_id()
+                                    ? d.document_id() == r.document_id() && Overlaps(d.sys_period(), period)
+                                    : !(deleted < DbTimestamp(period.from())) && !(DbTimestamp(period.to()) < deleted);
+            if (wanted) {
                 *reply.add_document() = d;
             }
         }
@@ -306,16 +343,32 @@ Outcome SelectDocument(DemoStore& store, const bd::SelectDocumentRequest& r, std
         if (!wanted || Contains(r.exclude_document_id(), id) || !DocumentMatches(r, d)) {
             continue;
         }
-        bd::Document& record = *reply.add_document();
-        record = d;
-        if (r.has_sys_period()) {
-            // The store keeps the current revision alone; it began with the
-            // last change.
-            record.mutable_sys_period()->set_from(d.document_modification_date());
-            record.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
+        if (!r.has_sys_period()) {
+            *reply.add_document() = d;
+            continue;
+        }
+        bd::Document current = d;
+        current.mutable_sys_period()->set_from(RevisionStart(store, id, d));
+        current.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
+        if (Overlaps(current.sys_period(), r.sys_period())) {
+            *reply.add_document() = current;
+        }
+        for (const bd::Document& revision : store.revisions) {
+            if (revision.document_id() == id && Overlaps(revision.sys_period(), r.sys_period())) {
+                *reply.add_document() = revision;
+            }
         }
     }
     return Answer(reply);
+}
+
+// Ends the current revision of a live document now and keeps it.
+void EndRevision(DemoStore& store, std::int32_t id, const bd::Document& d, std::vector<bd::Document>& into)
+{
+    bd::Document ended = d;
+    ended.mutable_sys_period()->set_from(RevisionStart(store, id, d));
+    ended.mutable_sys_period()->set_to(Now());
+    into.push_back(ended);
 }
 
 bool DocumentNameTaken(const DemoStore& store, const bd::Document& d, std::int32_t except)
@@ -355,6 +408,7 @@ Outcome UpdateDocument(DemoStore& store, const bd::UpdateDocumentRequest& r, std
     if (DocumentNameTaken(store, changed, it->first)) {
         return Refusal<bd::UpdateDocumentReply>(UniqueViolation, "document name already exists");
     }
+    EndRevision(store, it->first, it->second, store.revisions);
     it->second = changed;
     return Change<bd::UpdateDocumentReply>(true);
 }
@@ -365,11 +419,14 @@ Outcome DeleteDocument(DemoStore& store, const bd::DeleteDocumentRequest& r, std
     if (it == store.documents.end()) {
         return Change<bd::DeleteDocumentReply>(false);
     }
-    bd::Document deleted = it->second;
-    deleted.mutable_sys_period()->set_from(deleted.document_modification_date());
-    deleted.mutable_sys_period()->set_to(Now());
-    store.deletedDocuments.push_back(deleted);
     const std::int32_t id = it->first;
+    EndRevision(store, id, it->second, store.deletedDocuments);
+    for (const bd::Document& revision : store.revisions) {
+        if (revision.document_id() == id) {
+            store.deletedDocuments.push_back(revision);
+        }
+    }
+    std::erase_if(store.revisions, [id](const bd::Document& revision) { return revision.document_id() == id; });
     store.documents.erase(it);
     std::erase_if(store.webpages, [id](const auto& p) { return p.document_webpage_document_id() == id; });
     std::erase_if(store.documentKeys,

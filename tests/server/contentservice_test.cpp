@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+
 #include "accountservice.h"
 #include "clientlogon.h"
+#include "clock.h"
 #include "contentservice.h"
 #include "createdmessage.h"
 #include "crypto.h"
@@ -286,22 +289,58 @@ TEST_F(ContentServiceTest, DocumentLifeCycleEndsAmongTheDeletedDocuments)
     save.mutable_document()->set_document_id(id);
     save.mutable_document()->set_document_body("<p>Agreed.</p>");
     bd::UpdateDocumentReply saved;
-    EXPECT_TRUE((send<ReplyRule::ReturnCode>(common::UpdateDocument, save, saved).succeeded()));
+    {
+        const utils::Clock::Pin pin(boost::posix_time::time_from_string("2026-03-02 12:00:00"));
+        EXPECT_TRUE((send<ReplyRule::ReturnCode>(common::UpdateDocument, save, saved).succeeded()));
+    }
+
+    // The live document's history: the ended revision and the current one;
+    // a period of one instant finds the revision that starts then.
+    bd::SelectDocumentRequest history;
+    history.set_document_id(id);
+    history.mutable_sys_period()->set_from("1400-01-01 00:00:00");
+    history.mutable_sys_period()->set_to("9999-12-31 00:00:00");
+    EXPECT_EQ(select<bd::SelectDocumentReply>(common::SelectDocument, history).document_size(), 2);
+    history.mutable_sys_period()->set_from("2026-03-02 12:00:00");
+    history.mutable_sys_period()->set_to("2026-03-02 12:00:00");
+    const auto current = select<bd::SelectDocumentReply>(common::SelectDocument, history);
+    ASSERT_EQ(current.document_size(), 1);
+    EXPECT_EQ(current.document(0).document_body(), "<p>Agreed.</p>");
 
     bd::DeleteDocumentRequest remove;
     remove.set_document_id(id);
     remove.set_document_name("Minutes");
-    EXPECT_TRUE((change<bd::DeleteDocumentReply>(common::DeleteDocument, remove).succeeded()));
+    {
+        const utils::Clock::Pin pin(boost::posix_time::time_from_string("2026-03-03 08:00:00"));
+        EXPECT_TRUE((change<bd::DeleteDocumentReply>(common::DeleteDocument, remove).succeeded()));
+    }
     EXPECT_EQ(documentsOfFolder(DemoHomeFolderId), Ids{DemoWelcomeDocumentId});
 
+    // Found by the day of its deletion, with every revision; the demo's
+    // deleted documents lie outside that day.
     bd::SelectDocumentRequest deleted;
     deleted.set_select_deleted_documents(true);
+    deleted.mutable_sys_period()->set_from("2026-03-03 00:00:00");
+    deleted.mutable_sys_period()->set_to("2026-03-03 23:00:00");
+    auto reply = select<bd::SelectDocumentReply>(common::SelectDocument, deleted);
+    ASSERT_EQ(reply.document_size(), 2);
+    std::sort(reply.mutable_document()->begin(), reply.mutable_document()->end(),
+              [](const bd::Document& a, const bd::Document& b) { return a.sys_period().from() < b.sys_period().from(); });
+    EXPECT_EQ(reply.document(0).document_body(), "");
+    EXPECT_EQ(reply.document(0).sys_period().from(), "2026-03-01 10:00:00");
+    EXPECT_EQ(reply.document(0).sys_period().to(), "2026-03-02 12:00:00");
+    EXPECT_EQ(reply.document(1).document_body(), "<p>Agreed.</p>");
+    EXPECT_EQ(reply.document(1).sys_period().from(), "2026-03-02 12:00:00");
+    EXPECT_EQ(reply.document(1).sys_period().to(), "2026-03-03 08:00:00");
+
+    deleted.mutable_sys_period()->set_from("2026-03-04 00:00:00");
+    deleted.mutable_sys_period()->set_to("2026-03-05 00:00:00");
+    EXPECT_EQ(select<bd::SelectDocumentReply>(common::SelectDocument, deleted).document_size(), 0);
+
+    deleted.set_document_id(id);
     deleted.mutable_sys_period()->set_from("1400-01-01 00:00:00");
     deleted.mutable_sys_period()->set_to("9999-12-31 00:00:00");
-    const auto reply = select<bd::SelectDocumentReply>(common::SelectDocument, deleted);
-    ASSERT_EQ(reply.document_size(), 1);
-    EXPECT_EQ(reply.document(0).document_body(), "<p>Agreed.</p>");
-    EXPECT_EQ(reply.document(0).sys_period().from(), "2026-03-01 10:00:00");
+    EXPECT_EQ(select<bd::SelectDocumentReply>(common::SelectDocument, deleted).document_size(), 2);
 }
 
 TEST_F(ContentServiceTest, WebPagesAreAttachedChangedAndDetachedByTheirHash)

@@ -3,6 +3,7 @@
 #include "crypto.h"
 #include "democontent.h"
 #include "demogroups.h"
+#include "demorestore.h"
 
 namespace testserver {
 
@@ -48,6 +49,7 @@ DemoStore DemoStore::WithDemoData()
     store.accounts[2] = multiFactor;
     store.dictionaries[1] = {"Tessarin", "Quillmoor"};
     AddDemoContent(store);
+    AddDemoRestore(store);
     AddDemoGroups(store);
     return store;
 }

@@ -49,10 +49,12 @@ struct DemoStore {
     std::map<std::int32_t, std::vector<std::string>> dictionaries;
 
     // Content, keyed by id where the record has one. A deleted document
-    // keeps its last revision, its period closed at the deletion.
+    // keeps all its revisions, the last one closed at the deletion.
     std::map<std::int32_t, brel::data::Folder> folders;
     std::map<std::int32_t, brel::data::Document> documents;
     std::vector<brel::data::Document> deletedDocuments;
+    // The ended revisions of live documents, each with its period.
+    std::vector<brel::data::Document> revisions;
     std::vector<brel::data::DocumentWebpage> webpages;
     std::vector<brel::data::DocumentKey> documentKeys;
     std::vector<brel::data::FolderKey> folderKeys;

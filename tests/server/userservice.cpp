@@ -88,6 +88,11 @@ Outcome UserService::updateUser(const Request& request)
     if (update.user().has_user_properties()) {
         account->second.user.set_user_properties(update.user().user_properties());
     }
+    // A new password arrives hashed and encoded, as the account keeps it.
+    if (update.user().user_security_descriptor().has_password()) {
+        account->second.user.mutable_user_security_descriptor()->set_password(
+            update.user().user_security_descriptor().password());
+    }
     reply.set_return_code(1);
     return Answer(reply);
 }

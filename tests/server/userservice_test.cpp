@@ -197,4 +197,24 @@ TEST_F(UserServiceTest, AnUpdateChangesOnlyTheSessionUsersOwnOptions)
     EXPECT_EQ(m_users.updatesReceived(), 2);
 }
 
+TEST_F(UserServiceTest, APasswordChangeReachesOnlyTheSessionUsersOwnAccount)
+{
+    std::string other;
+    {
+        const std::lock_guard<std::mutex> lock(m_server.storeMutex());
+        other = m_store.accounts[2].user.user_security_descriptor().password();
+    }
+    brel::data::UpdateUserRequest request;
+    request.mutable_user()->set_user_id(2);
+    request.mutable_user()->mutable_user_security_descriptor()->set_password(std::string(64, 'a'));
+    brel::data::UpdateUserReply reply;
+    EXPECT_TRUE(send(common::UpdateUser, request, reply).refused());
+
+    request.mutable_user()->set_user_id(1);
+    EXPECT_TRUE(send(common::UpdateUser, request, reply).succeeded());
+    const std::lock_guard<std::mutex> lock(m_server.storeMutex());
+    EXPECT_EQ(m_store.accounts[1].user.user_security_descriptor().password(), std::string(64, 'a'));
+    EXPECT_EQ(m_store.accounts[2].user.user_security_descriptor().password(), other);
+}
+
 }  // namespace

@@ -24,6 +24,11 @@
 #include "dbid.h"
 #include "directrequest.h"
 #include "insertdictionaryrequest3.pb.h"
+#include "insertdocumentreply3.pb.h"
+#include "insertdocumentrequest3.pb.h"
+#include "replyjudgement.h"
+#include "resetpasswordwizard.h"
+#include "restoredocumentwizard.h"
 #include "linguist.h"
 #include "logondialog.h"
 #include "messagedispatcher.h"
@@ -84,9 +89,15 @@ ConsoleView::ConsoleView(QWidget* parent)
     , m_pictureDirectoriesAction(makeAction(this, "ConsoleView",
                                             QT_TRANSLATE_NOOP("ConsoleView", "PictureDirectories"),
                                             QStringLiteral(":icons/32x32/photo_landscape.png"), m_editMenu))
+    , m_restoreDocumentAction(makeAction(this, "ConsoleView", QT_TRANSLATE_NOOP("ConsoleView", "RestoreDocument"),
+                                         QStringLiteral(":icons/32x32/recycle.png"), m_toolsMenu))
+    , m_resetPasswordAction(makeAction(this, "ConsoleView", QT_TRANSLATE_NOOP("ConsoleView", "ResetPassword"),
+                                       QStringLiteral(":icons/32x32/password_field.png"), m_toolsMenu))
     , m_optionsAction(makeAction(this, "Linguist", QT_TRANSLATE_NOOP("Linguist", "Options"), {}, m_toolsMenu))
 {
     connect(m_pictureDirectoriesAction, &QAction::triggered, this, &ConsoleView::pictureDirectories);
+    connect(m_restoreDocumentAction, &QAction::triggered, this, &ConsoleView::restoreDocument);
+    connect(m_resetPasswordAction, &QAction::triggered, this, &ConsoleView::resetPassword);
     connect(m_optionsAction, &QAction::triggered, this, &ConsoleView::options);
     ConsoleView::initializeMode();
     ConsoleView::initializeWindow();
@@ -110,10 +121,12 @@ void ConsoleView::initializeMode()
         {modeLoggedOff,
          {},
          {m_userGroupBrowserAction, m_messageBrowserAction, m_documentBrowserAction, m_documentKeysAction,
-          m_folderKeysAction, m_pictureDirectoriesAction, m_optionsAction}},
+          m_folderKeysAction, m_pictureDirectoriesAction, m_restoreDocumentAction, m_resetPasswordAction,
+          m_optionsAction}},
         {modeLoggedOn,
          {m_userGroupBrowserAction, m_messageBrowserAction, m_documentBrowserAction, m_documentKeysAction,
-          m_folderKeysAction, m_pictureDirectoriesAction, m_optionsAction},
+          m_folderKeysAction, m_pictureDirectoriesAction, m_restoreDocumentAction, m_resetPasswordAction,
+          m_optionsAction},
          {}},
     });
     setMode(modeLoggedOff);
@@ -166,6 +179,11 @@ void ConsoleView::initializeEditMenu()
 
 void ConsoleView::initializeToolsMenu()
 {
+    for (QAction* action : {m_restoreDocumentAction, m_resetPasswordAction})
+        action->setIconVisibleInMenu(true);
+    m_restoreDocumentAction->setStatusTip(tr("RestoreDocumentStatusTip"));
+    m_resetPasswordAction->setStatusTip(tr("ResetPasswordStatusTip"));
+    m_toolsMenu->insertSeparator(m_resetPasswordAction);
     m_optionsAction->setMenuRole(QAction::PreferencesRole);
     m_toolsMenu->insertSeparator(m_optionsAction);
 }
@@ -178,6 +196,8 @@ void ConsoleView::initializeStandardToolBar()
     m_documentBrowserAction->setToolTip(tr("NewDocumentBrowserToolTip"));
     m_folderKeysAction->setToolTip(tr("NewFolderKeysToolTip"));
     m_documentKeysAction->setToolTip(tr("NewDocumentKeysToolTip"));
+    m_restoreDocumentAction->setToolTip(tr("RestoreDocumentToolTip"));
+    m_resetPasswordAction->setToolTip(tr("ResetPasswordToolTip"));
     m_standardToolBar->addSeparator();
     m_standardToolBar->addAction(m_userGroupBrowserAction);
     m_standardToolBar->addSeparator();
@@ -186,6 +206,10 @@ void ConsoleView::initializeStandardToolBar()
     m_standardToolBar->addSeparator();
     m_standardToolBar->addAction(m_documentKeysAction);
     m_standardToolBar->addAction(m_folderKeysAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_restoreDocumentAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_resetPasswordAction);
     m_standardToolBar->addSeparator();
 }
 
@@ -237,6 +261,43 @@ void ConsoleView::pictureDirectories()
         settings.setPictureDirectories(directories);
     }
     QDir::setSearchPaths(QStringLiteral("pictures"), settings.getPictureSearchPaths());
+}
+
+void ConsoleView::restoreDocument()
+{
+    RestoreDocumentWizard wizard(this);
+    if (utils::Prompter::instance().exec(wizard) != QDialog::Accepted)
+        return;
+    brel::data::InsertDocumentRequest request;
+    brel::data::Document& document = *request.mutable_document();
+    document = wizard.getDocument();
+    document.set_document_id(DbId::m_NullId);
+    document.set_document_user_id(TheRegistry()->getUser().user_id());
+    document.set_document_folder_id(wizard.getDocumentFolderId());
+    std::string serialized;
+    if (!request.SerializeToString(&serialized))
+        return;
+    emit deliverRequest(common::InsertDocument, common::RestoreDocument, serialized);
+}
+
+void ConsoleView::restoreDocumentReplyHandler(common::Ercode majorErcode, common::Ercode minorErcode,
+                                              const std::string& reply)
+{
+    brel::data::InsertDocumentReply parsed;
+    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, parsed);
+    if (judgement.succeeded())
+        return;
+    // No browser may show the folder: without a word here a refused restore
+    // would look like one that worked.
+    const QString text = judgement.refusedWithSqlc(common::UniqueViolationSqlc) ? tr("RestoreDocumentNameTaken")
+                                                                                 : tr("RestoreDocumentFailed");
+    utils::Prompter::warning(this, Linguist::tr("Warning"), text);
+}
+
+void ConsoleView::resetPassword()
+{
+    ResetPasswordWizard wizard(this);
+    utils::Prompter::instance().exec(wizard);
 }
 
 void ConsoleView::options()
@@ -328,6 +389,8 @@ void ConsoleView::receiveReply(const common::Opcode majorOpcode, const common::O
         runAtBusEdge(majorOpcode, [&] {
             authenticateUserReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
         });
+    if (majorOpcode == common::InsertDocument && minorOpcode == common::RestoreDocument)
+        runAtBusEdge(majorOpcode, [&] { restoreDocumentReplyHandler(majorErcode, minorErcode, reply); });
 }
 
 void ConsoleView::authenticateUserReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode,

@@ -8,7 +8,8 @@
 
 // The first window: it logs the user on and off and owns the session's life;
 // while logged on it asks for the other windows, keeps the picture
-// directories and sets the user's options. The session itself lives in the
+// directories, sets the user's options, restores deleted documents and
+// changes the password. The session itself lives in the
 // registry, the cryptographer, the message dispatcher, the time-zone
 // database and the spell checker.
 class ConsoleView : public AbstractConsoleView {
@@ -43,12 +44,17 @@ public slots:
     void newFolderKeys();
     void newDocumentKeys();
     void pictureDirectories();
+    void restoreDocument();
+    void resetPassword();
     void options();
 
 protected:
     bool askNetworkSettings(NetworkValues& values) override;
 
 private:
+    // Tells the user when the server did not take a restored document back.
+    void restoreDocumentReplyHandler(common::Ercode majorErcode, common::Ercode minorErcode,
+                                     const std::string& reply);
     bool verifyMultiFactorCode();
     void enterLoggedOn();
     void loadDictionary();
@@ -66,5 +72,7 @@ private:
     QAction* m_documentKeysAction;
     QAction* m_folderKeysAction;
     QAction* m_pictureDirectoriesAction;
+    QAction* m_restoreDocumentAction;
+    QAction* m_resetPasswordAction;
     QAction* m_optionsAction;
 };

@@ -23,7 +23,7 @@ namespace {
 
 const std::vector<std::string> CommandActions = {"UserGroupBrowser", "MessageBrowser", "DocumentBrowser",
                                                  "DocumentKeys",     "FolderKeys",     "PictureDirectories",
-                                                 "Options"};
+                                                 "RestoreDocument",  "ResetPassword",  "Options"};
 
 // The entries of a menu or tool bar by object name, "-" for a separator and
 // the menu's object name for a submenu.
@@ -97,10 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"New",
                   {"UserGroupBrowser", "-", "MessageBrowser", "DocumentBrowser", "-", "DocumentKeys", "FolderKeys"}},
         PlaceCase{"Edit", {"NetworkSettings", "PictureDirectories"}},
-        PlaceCase{"Tools", {"-", "Options"}},
+        PlaceCase{"Tools", {"RestoreDocument", "-", "ResetPassword", "-", "Options"}},
         PlaceCase{"ToolBar",
                   {"LogOn", "LogOff", "-", "NetworkSettings", "-", "ViewLog", "-", "UserGroupBrowser", "-",
-                   "MessageBrowser", "DocumentBrowser", "-", "DocumentKeys", "FolderKeys", "-"}}),
+                   "MessageBrowser", "DocumentBrowser", "-", "DocumentKeys", "FolderKeys", "-", "RestoreDocument", "-",
+                   "ResetPassword", "-"}}),
     [](const ::testing::TestParamInfo<PlaceCase>& testInfo) { return std::string(testInfo.param.where); });
 
 struct TextCase {
@@ -148,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "others.</small></p>"},
         TextCase{"PictureDirectories", "Picture Directories...",
                  "Edit the directories that are searched for pictures when displaying content.", nullptr},
+        TextCase{"RestoreDocument", "Restore Document...", "Restore a document you have deleted.",
+                 "Restore Document<p><small>Restore a document you have deleted.</small></p>"},
+        TextCase{"ResetPassword", "Reset Password...", "Reset your password.",
+                 "Reset Password<p><small>Reset your password.</small></p>"},
         TextCase{"Options", "Options", "", nullptr}),
     [](const ::testing::TestParamInfo<TextCase>& testInfo) { return std::string(testInfo.param.action); });
 
