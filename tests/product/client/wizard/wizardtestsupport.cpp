@@ -1,7 +1,7 @@
 #include "wizardtestsupport.h"
 
+#include <QCoreApplication>
 #include <QTemporaryFile>
-#include <QTest>
 #include <QWizard>
 
 #include <ace/Null_Mutex.h>
