@@ -1,0 +1,84 @@
+#include "keyconversions.h"
+
+#include <QByteArray>
+
+#include <openssl/crypto.h>
+
+#include "clock.h"
+#include "cryptographer.h"
+#include "dbtimestamp.h"
+#include "secretbytes.h"
+
+namespace utils {
+
+namespace {
+
+void Wipe(QByteArray& secret)
+{
+    if (!secret.isEmpty())
+        OPENSSL_cleanse(secret.data(), static_cast<std::size_t>(secret.size()));
+    secret.clear();
+}
+
+} // namespace
+
+QDate Today()
+{
+    const boost::gregorian::date today = Clock::localTime().date();
+    return QDate(static_cast<int>(today.year()), static_cast<int>(today.month()), static_cast<int>(today.day()));
+}
+
+std::string KeyRevision(bool currentRevision, const std::string& revisionSysStart)
+{
+    const std::string text = currentRevision || revisionSysStart.empty() ? std::string(DbTimestamp::m_MaxTimestamp)
+                                                                          : revisionSysStart;
+    return DbTimestamp(text).toDbString();
+}
+
+bool IsActiveHoursWindow(bool restrictedHours, const QTime& from, const QTime& to, const QString& region)
+{
+    return restrictedHours && from.isValid() && to.isValid() && from < to && !region.isEmpty();
+}
+
+KeyActiveHours ActiveHoursOfKey(bool restrictedHours, const QTime& from, const QTime& to, const QString& region)
+{
+    if (!IsActiveHoursWindow(restrictedHours, from, to, region))
+        return {"00:00:00", "00:00:00", ""};
+    const QString format = QStringLiteral("hh:mm:ss");
+    return {from.toString(format).toStdString(), to.toString(format).toStdString(), region.toStdString()};
+}
+
+std::string EncodePasscode(const QString& passcode)
+{
+    QByteArray utf8 = passcode.toUtf8();
+    std::string text(utf8.constData());  // up to the first NUL
+    Wipe(utf8);
+    const Cryptographer* cryptographer = Cryptographer::instance();
+    std::string hash = cryptographer->hashPassword(text);
+    Wipe(text);
+    // An empty hash means the lock was not had; encoding it would throw.
+    std::string encoded = hash.size() == 64 ? cryptographer->encodePassword(hash) : std::string();
+    Wipe(hash);
+    return encoded;
+}
+
+std::string KeyPasscode(bool passcodeIsValid, const QString& passcode)
+{
+    return passcodeIsValid ? EncodePasscode(passcode) : std::string();
+}
+
+std::uint32_t KeySessionDuration(bool restrictedDuration, std::uint32_t amount, std::uint32_t unit)
+{
+    if (!restrictedDuration || amount == 0)
+        return 0;
+    return amount * (unit != 0 ? 3600u : 60u);
+}
+
+std::string KeyExpirationDate(const QDate& date)
+{
+    if (!date.isValid())
+        return std::string();
+    return DbTimestamp(date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()).toDbString();
+}
+
+} // namespace utils

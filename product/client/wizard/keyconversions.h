@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// How the choices of the key pages are stored in a key. The creation wizards
+// and the keyring windows both go through these, so that one choice is
+// stored alike wherever it was made.
+namespace utils {
+
+// The machine's local date of "now", read through the pinnable clock.
+QDate Today();
+
+// The revision a document key grants: the current-revision marker when the
+// current revision was chosen or no revision start is known, else the
+// chosen revision's start in database form ("" when it does not parse).
+std::string KeyRevision(bool currentRevision, const std::string& revisionSysStart);
+
+// The stored daily window: active_from, active_to and active_region.
+struct KeyActiveHours {
+    std::string from;
+    std::string to;
+    std::string region;
+};
+
+// Whether the choice restricts the key at all: restricted, both times valid,
+// From strictly before To and a region named. A window of zero length or one
+// across midnight restricts nothing.
+bool IsActiveHoursWindow(bool restrictedHours, const QTime& from, const QTime& to, const QString& region);
+KeyActiveHours ActiveHoursOfKey(bool restrictedHours, const QTime& from, const QTime& to, const QString& region);
+
+// The stored passcode: "" for no passcode, else the encoded hash of the
+// text up to its first NUL, with a fresh salt on every call.
+std::string KeyPasscode(bool passcodeIsValid, const QString& passcode);
+// The encoded hash of a passcode, whatever else was chosen.
+std::string EncodePasscode(const QString& passcode);
+
+// Seconds a session through the key may last; 0 for no limit. A unit of 0
+// counts minutes, any other hours.
+std::uint32_t KeySessionDuration(bool restrictedDuration, std::uint32_t amount, std::uint32_t unit);
+
+// The stored expiration: the chosen calendar day at 00:00:00, the same at
+// any offset from UTC, because the key validator expires a key once the UTC
+// date reaches the stored day. "" for an invalid date.
+std::string KeyExpirationDate(const QDate& date);
+
+} // namespace utils

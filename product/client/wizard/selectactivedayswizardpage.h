@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QWizardPage>
+
+class QCheckBox;
+class QGroupBox;
+
+class SelectActiveDaysWizardPage : public QWizardPage {
+    Q_OBJECT
+
+public:
+    explicit SelectActiveDaysWizardPage(QWidget* parent);
+
+    // Back keeps the user's choices.
+    void cleanupPage() override;
+
+public slots:
+    void toggleCheckBoxes(bool state);
+
+private:
+    QGroupBox* m_group;
+    QList<QCheckBox*> m_boxes;
+};

@@ -1,0 +1,150 @@
+#include <string>
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+#include "cryptographer.h"
+#include "keyconversions.h"
+#include "wizardtestsupport.h"
+
+namespace {
+
+struct DurationCase {
+    bool restricted;
+    std::uint32_t amount;
+    std::uint32_t unit;
+    std::uint32_t seconds;
+};
+
+class SessionDurationTest : public ::testing::TestWithParam<DurationCase> {};
+
+TEST_P(SessionDurationTest, StoresSecondsOnlyForARestrictedNonZeroAmount)
+{
+    const DurationCase& c = GetParam();
+    EXPECT_EQ(utils::KeySessionDuration(c.restricted, c.amount, c.unit), c.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, SessionDurationTest, ::testing::Values(
+    DurationCase{true, 90, 1, 324000}, DurationCase{false, 90, 1, 0}, DurationCase{true, 90, 0, 5400},
+    DurationCase{true, 0, 1, 0}, DurationCase{true, 28800, 1, 103680000u}, DurationCase{true, 1, 7, 3600}));
+
+struct HoursCase {
+    bool restricted;
+    QTime from;
+    QTime to;
+    const char* region;
+    const char* storedFrom;
+    const char* storedTo;
+    const char* storedRegion;
+};
+
+class ActiveHoursTest : public ::testing::TestWithParam<HoursCase> {};
+
+TEST_P(ActiveHoursTest, StoresOnlyAForwardWindowOfSomeLengthInANamedRegion)
+{
+    const HoursCase& c = GetParam();
+    const utils::KeyActiveHours stored =
+        utils::ActiveHoursOfKey(c.restricted, c.from, c.to, QString::fromUtf8(c.region));
+    EXPECT_EQ(stored.from, c.storedFrom);
+    EXPECT_EQ(stored.to, c.storedTo);
+    EXPECT_EQ(stored.region, c.storedRegion);
+    EXPECT_EQ(utils::IsActiveHoursWindow(c.restricted, c.from, c.to, QString::fromUtf8(c.region)),
+              std::string(c.storedRegion) != "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, ActiveHoursTest, ::testing::Values(
+    HoursCase{true, QTime(8, 0), QTime(17, 0), "Europe/Paris", "08:00:00", "17:00:00", "Europe/Paris"},
+    HoursCase{true, QTime(9, 0), QTime(9, 0), "Europe/Paris", "00:00:00", "00:00:00", ""},
+    HoursCase{true, QTime(17, 0), QTime(8, 0), "Europe/Paris", "00:00:00", "00:00:00", ""},
+    HoursCase{false, QTime(8, 0), QTime(17, 0), "Europe/Paris", "00:00:00", "00:00:00", ""},
+    HoursCase{true, QTime(8, 0), QTime(17, 0), "", "00:00:00", "00:00:00", ""},
+    HoursCase{true, QTime(), QTime(17, 0), "Europe/Paris", "00:00:00", "00:00:00", ""},
+    HoursCase{true, QTime(8, 0, 0, 0), QTime(8, 0, 0, 1), "Asia/Tokyo", "08:00:00", "08:00:00", "Asia/Tokyo"}));
+
+struct RevisionCase {
+    bool current;
+    const char* sysStart;
+    const char* stored;
+};
+
+class RevisionTest : public ::testing::TestWithParam<RevisionCase> {};
+
+TEST_P(RevisionTest, StoresTheMarkerOrTheChosenStart)
+{
+    EXPECT_EQ(utils::KeyRevision(GetParam().current, GetParam().sysStart), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, RevisionTest, ::testing::Values(
+    RevisionCase{true, "2024-03-01 09:15:00.123456", "9999-12-31 00:00:00"},
+    RevisionCase{false, "", "9999-12-31 00:00:00"},
+    RevisionCase{false, "2024-03-01 09:15:00.123456", "2024-03-01 09:15:00.123456"},
+    RevisionCase{false, "2024-03-01T09:15:00Z", "2024-03-01 09:15:00"},
+    RevisionCase{false, "yesterday", ""}));
+
+struct ExpirationCase {
+    const char* zone;
+    const char* universalNow;
+};
+
+class ExpirationTest : public ::testing::TestWithParam<ExpirationCase> {};
+
+// The validator expires a key once the UTC date reaches the stored day; the
+// day before, east of UTC, would expire "tomorrow" during today.
+TEST_P(ExpirationTest, StoresTheChosenCalendarDayAtAnyOffset)
+{
+    const wizardtest::PinnedNow now(GetParam().universalNow, GetParam().zone);
+    EXPECT_EQ(utils::KeyExpirationDate(QDate(2026, 3, 10)), "2026-03-10 00:00:00");
+    EXPECT_EQ(utils::KeyExpirationDate(utils::Today().addDays(1)), "2026-03-10 00:00:00");
+    EXPECT_EQ(utils::KeyExpirationDate(QDate()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ExpirationTest, ::testing::Values(
+    ExpirationCase{"CET-1", "2026-03-09 12:00:00"}, ExpirationCase{"EST5", "2026-03-09 12:00:00"},
+    ExpirationCase{"UTC0", "2026-03-09 12:00:00"}, ExpirationCase{"JST-9", "2026-03-08 23:30:00"},
+    ExpirationCase{"HST10", "2026-03-10 05:00:00"}));
+
+struct TodayCase {
+    const char* zone;
+    QDate today;
+};
+
+class TodayTest : public ::testing::TestWithParam<TodayCase> {};
+
+TEST_P(TodayTest, IsTheLocalDateOfThePinnedMoment)
+{
+    const wizardtest::PinnedNow now("2026-03-09 23:30:00", GetParam().zone);
+    EXPECT_EQ(utils::Today(), GetParam().today);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, TodayTest, ::testing::Values(
+    TodayCase{BerlinRules, QDate(2026, 3, 10)}, TodayCase{NewYorkRules, QDate(2026, 3, 9)},
+    TodayCase{"UTC0", QDate(2026, 3, 9)}));
+
+TEST(KeyPasscodeTest, StoresAFreshlySaltedEncodingThatVerifies)
+{
+    const Cryptographer* cryptographer = Cryptographer::instance();
+    const std::string first = utils::KeyPasscode(true, QStringLiteral("4711"));
+    const std::string second = utils::KeyPasscode(true, QStringLiteral("4711"));
+    ASSERT_EQ(first.size(), 64u);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("4711"), first));
+    EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("4711"), second));
+    EXPECT_FALSE(cryptographer->decodePassword(cryptographer->hashPassword("4712"), first));
+}
+
+TEST(KeyPasscodeTest, NoValidPasscodeStoresNone)
+{
+    EXPECT_EQ(utils::KeyPasscode(false, QStringLiteral("4711")), "");
+}
+
+TEST(KeyPasscodeTest, TakesTheTextUpToItsFirstNul)
+{
+    const Cryptographer* cryptographer = Cryptographer::instance();
+    const std::string stored = utils::KeyPasscode(true, QString::fromUtf8("12\0" "34", 5));
+    EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("12"), stored));
+}
+
+} // namespace

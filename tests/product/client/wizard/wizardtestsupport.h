@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <QString>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include "clock.h"
+#include "scopedtz.h"
+
+class QWizard;
+
+// Readable texts in a failure's report.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace wizardtest {
+
+// The built-in region table, loaded as start-up loads it.
+void LoadTimeZones();
+
+// A moment and a machine zone held for one test: "now" is the given UTC
+// text ("2026-06-15 12:00:00"), read in the given POSIX zone.
+class PinnedNow {
+public:
+    PinnedNow(const char* universal, const char* zone);
+
+private:
+    ScopedTz m_zone;
+    utils::Clock::Pin m_pin;
+};
+
+// The wizard shown on screen (offscreen), at its first page.
+void Show(QWizard& wizard);
+
+} // namespace wizardtest
