@@ -326,6 +326,33 @@ TEST_F(FolderSearchTest, ClickingRowsTogglesTheSelectionAndOpenGivesThoseDocumen
     EXPECT_EQ(QString::fromStdString(chosen.document(1).document_name()), table.item(4, 0)->text());
 }
 
+TEST_F(FolderSearchTest, OnlyOpenAcceptsNeitherADoubleClickNorEscapeNorClose)
+{
+    FolderDocumentSearchDialog dialog(m_home, nullptr);
+    dialog.show();
+    search(dialog);
+    QTableWidget& table = results(dialog);
+    ASSERT_EQ(table.rowCount(), 2);
+    const QRect cell = table.visualRect(table.model()->index(0, 0));
+
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(dialog.isVisible()) << "a double click opens nothing";
+    EXPECT_EQ(table.item(0, 0)->text().isEmpty(), false) << "and edits nothing";
+    EXPECT_FALSE(table.isPersistentEditorOpen(table.item(0, 0)));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    dialog.show();
+    QTest::mouseClick(button(dialog, QDialogButtonBox::Close), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    dialog.show();
+    table.clearSelection();
+    searchtest::ClickRow(table, 0);
+    QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST_F(FolderSearchTest, ResetLeavesOneFreshRowNoResultsAndKeepsTheChoices)
 {
     FolderDocumentSearchDialog dialog(m_home, nullptr);
