@@ -6,6 +6,11 @@ function(tessarin_warnings target)
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(TESSARIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O2 and above reports std::string copies it has inlined as
+    # overlapping (GCC bug 105329), in code that copies nothing of its own.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict>)
+    endif()
   endif()
 endfunction()
 

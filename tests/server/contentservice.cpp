@@ -975,15 +975,8 @@ Outcome DeleteMessageDocument(DemoStore& store, const bd::DeleteMessageDocumentR
 template <class Body, class Method>
 void ContentService::serve(std::int32_t majorOpcode, Method method)
 {
-    m_server.setHandler(majorOpcode, [this, method](const Request& request) {
-        if (request.sessionUserId == DbId::m_NullId) {
-            return Failure(common::ServiceBadSessionIdEr);
-        }
-        Body body;
-        if (!body.ParseFromString(request.body)) {
-            return Failure(common::ProtoParseFromStringEr);
-        }
-        return method(m_store, body, request.sessionUserId);
+    ServeInSession<Body>(m_server, majorOpcode, [this, method](const Body& body, std::int32_t sessionUserId) {
+        return method(m_store, body, sessionUserId);
     });
 }
 

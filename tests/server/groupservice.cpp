@@ -11,6 +11,7 @@
 #include "selectusergrouprequest3.pb.h"
 #include "selectusergroupuserreply3.pb.h"
 #include "selectusergroupuserrequest3.pb.h"
+#include "serverreplies.h"
 #include "userselect.h"
 
 namespace testserver {
@@ -18,14 +19,6 @@ namespace testserver {
 namespace {
 
 namespace bd = brel::data;
-
-Outcome Failure(std::int32_t ercode)
-{
-    Outcome outcome;
-    outcome.majorErcode = ercode;
-    outcome.minorErcode = 1;
-    return outcome;
-}
 
 template <class List>
 bool Contains(const List& ids, std::int32_t id)
@@ -97,14 +90,7 @@ Outcome SelectUserGroupUser(DemoStore& store, const bd::SelectUserGroupUserReque
 template <class Body, class Method>
 void GroupService::serve(std::int32_t majorOpcode, Method method)
 {
-    m_server.setHandler(majorOpcode, [this, method](const Request& request) {
-        if (request.sessionUserId == DbId::m_NullId) {
-            return Failure(common::ServiceBadSessionIdEr);
-        }
-        Body body;
-        if (!body.ParseFromString(request.body)) {
-            return Failure(common::ProtoParseFromStringEr);
-        }
+    ServeInSession<Body>(m_server, majorOpcode, [this, method](const Body& body, std::int32_t) {
         return method(m_store, body);
     });
 }

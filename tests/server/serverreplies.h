@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dbid.h"
+#include "ercode.h"
 #include "testserver.h"
 
 namespace testserver {
@@ -24,6 +26,24 @@ Outcome Answer(const Reply& reply)
     Outcome outcome;
     outcome.body = reply.SerializeAsString();
     return outcome;
+}
+
+// Serves majorOpcode with method(body, session user id) once the request
+// comes from a session and its body parses as Body; anything else gets the
+// error code a server answers it with.
+template <class Body, class Method>
+void ServeInSession(TestServer& server, std::int32_t majorOpcode, Method method)
+{
+    server.setHandler(majorOpcode, [method](const Request& request) {
+        if (request.sessionUserId == DbId::m_NullId) {
+            return Failure(common::ServiceBadSessionIdEr);
+        }
+        Body body;
+        if (!body.ParseFromString(request.body)) {
+            return Failure(common::ProtoParseFromStringEr);
+        }
+        return method(body, request.sessionUserId);
+    });
 }
 
 // A SQLSTATE as sqlc carries it: each character less "0", six bits each,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ std::optional<boost::posix_time::time_duration> ReadDurationText(std::string con
 // A day rule of the zone table, "n;d;m": three numbers of one or two digits,
 // the first one optionally negative. Only the form is checked here; the date
 // library's range checks of weekday and month follow.
+using DayRuleNumbers = std::array<int, 3>;
+std::optional<DayRuleNumbers> ReadDayRuleText(std::string const& text);
 bool IsDayRuleText(std::string const& text);
 
 }  // namespace utils

@@ -1,8 +1,8 @@
 #include "timezonedatabase.h"
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,7 +10,8 @@
 #include <ace/Assert.h>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/date_time/gregorian/gregorian_types.hpp>
-#include <boost/tokenizer.hpp>
+#include <boost/date_time/local_time/custom_time_zone.hpp>
+#include <boost/date_time/local_time/dst_transition_day_rules.hpp>
 
 #include "timetext.h"
 
@@ -46,48 +47,155 @@ void CheckZone(std::string const& region, boost::local_time::time_zone_ptr const
     }
 }
 
-// The columns the date library's reader turns into numbers.
+// The eleven columns of a region's line, in the layout of the date library's
+// zone specification.
 enum Column
 {
-    DaylightSavingAbbrev = 3,
-    Offset = 5,
-    Adjustment = 6,
-    StartRule = 7,
-    StartTime = 8,
-    EndRule = 9,
-    EndTime = 10,
-    ColumnCount = 11
+    Region,
+    StandardAbbrev,
+    StandardName,
+    DaylightSavingAbbrev,
+    DaylightSavingName,
+    Offset,
+    Adjustment,
+    StartRule,
+    StartTime,
+    EndRule,
+    EndTime,
+    ColumnCount
 };
 
-// The reader's own duration reading overflows on a text such as
-// "+00:/00000", and its rule reading cannot tell a number that does not fit,
-// so each such field must have its strict form before the line goes on.
-// The line is split as the reader splits it; a wrong field count is left to
-// the reader, which reports it.
-void CheckNumberFields(std::string line)
+// The table has always been read by the date library's list reader, so the
+// fields are cut exactly as that reader cuts them and a table it took is
+// taken alike: a comma outside quotes ends a field, a quote switches quoting
+// and is dropped, a backslash takes the next quote, comma or backslash as it
+// stands and "\n" as a line end, and refuses anything else.
+void SplitFields(std::string const& line, std::vector<std::string>& fields)
 {
-    boost::trim_right(line);
-    const boost::tokenizer<boost::escaped_list_separator<char>> tokens(line);
-    const std::vector<std::string> fields(tokens.begin(), tokens.end());
-    if (fields.size() != ColumnCount) {
+    fields.clear();
+    if (line.empty()) {
         return;
     }
-    const auto require = [&fields](Column column, bool sound, char const* what) {
+    std::string field;
+    bool quoted = false;
+    for (std::size_t next = 0;;) {
+        // The characters that mean nothing special go over in one piece.
+        std::size_t special = next;
+        while (special < line.size() && line[special] != '\\' && line[special] != ',' && line[special] != '"') {
+            ++special;
+        }
+        field.append(line, next, special - next);
+        if (special == line.size()) {
+            break;
+        }
+        next = special + 1;
+        if (line[special] == '\\') {
+            if (next == line.size()) {
+                throw std::runtime_error("cannot end with escape");
+            }
+            const char escaped = line[next++];
+            if (escaped == 'n') {
+                field += '\n';
+            } else if (escaped == '"' || escaped == ',' || escaped == '\\') {
+                field += escaped;
+            } else {
+                throw std::runtime_error("unknown escape sequence");
+            }
+        } else if (line[special] == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            field += ',';
+        } else {
+            fields.push_back(std::move(field));
+            field.clear();
+            quoted = false;
+        }
+    }
+    fields.push_back(std::move(field));
+}
+
+using Rule = boost::local_time::nth_kday_dst_rule;
+using StartRuleDay = Rule::start_rule;
+using EndRuleDay = Rule::end_rule;
+
+// Every "n" other than 1 to 4 means the last such weekday of the month, as
+// the date library has always read it.
+StartRuleDay::week_num WeekNumber(int nth)
+{
+    switch (nth) {
+    case 1:
+        return StartRuleDay::first;
+    case 2:
+        return StartRuleDay::second;
+    case 3:
+        return StartRuleDay::third;
+    case 4:
+        return StartRuleDay::fourth;
+    default:
+        return StartRuleDay::fifth;
+    }
+}
+
+// Each number field must have its strict form: the date library's own
+// readers overflow on a text such as "+00:/00000" and cannot tell a number
+// that does not fit.
+class ZoneFields
+{
+public:
+    explicit ZoneFields(std::vector<std::string> const& fields) : m_fields(fields) {}
+
+    time_duration duration(Column column) const
+    {
+        const auto value = utils::ReadDurationText(m_fields[column]);
+        require(column, value.has_value(), "a duration");
+        return *value;
+    }
+
+    utils::DayRuleNumbers dayRule(Column column) const
+    {
+        const auto value = utils::ReadDayRuleText(m_fields[column]);
+        require(column, value.has_value(), "a day rule");
+        return *value;
+    }
+
+private:
+    void require(Column column, bool sound, char const* what) const
+    {
         if (!sound) {
             throw std::invalid_argument(std::string("column ") + std::to_string(column + 1) + " is not " + what +
-                                        ": \"" + fields[column] + "\"");
+                                        ": \"" + m_fields[column] + "\"");
         }
-    };
-    const auto duration = [&fields](Column column) { return utils::ReadDurationText(fields[column]).has_value(); };
-    require(Offset, duration(Offset), "a duration");
-    // Without a daylight-saving abbreviation the reader reads no other column.
-    if (!fields[DaylightSavingAbbrev].empty()) {
-        require(Adjustment, duration(Adjustment), "a duration");
-        require(StartRule, utils::IsDayRuleText(fields[StartRule]), "a day rule");
-        require(StartTime, duration(StartTime), "a duration");
-        require(EndRule, utils::IsDayRuleText(fields[EndRule]), "a day rule");
-        require(EndTime, duration(EndTime), "a duration");
     }
+
+    std::vector<std::string> const& m_fields;
+};
+
+// Builds the zone the date library's reader built from the same fields.
+boost::local_time::time_zone_ptr BuildZone(std::vector<std::string> const& fields)
+{
+    const ZoneFields read(fields);
+    const time_duration offset = read.duration(Offset);
+    boost::local_time::dst_adjustment_offsets adjustments(time_duration(0, 0, 0), time_duration(0, 0, 0),
+                                                          time_duration(0, 0, 0));
+    boost::shared_ptr<boost::local_time::dst_calc_rule> rules;
+    // Without a daylight-saving abbreviation no other column is read.
+    if (!fields[DaylightSavingAbbrev].empty()) {
+        const time_duration adjustment = read.duration(Adjustment);
+        const utils::DayRuleNumbers start = read.dayRule(StartRule);
+        const time_duration startTime = read.duration(StartTime);
+        const utils::DayRuleNumbers end = read.dayRule(EndRule);
+        const time_duration endTime = read.duration(EndTime);
+        adjustments = boost::local_time::dst_adjustment_offsets(adjustment, startTime, endTime);
+        // Built in the very expression the date library uses, so that a
+        // weekday and a month both out of range report the same one.
+        rules = boost::shared_ptr<Rule>(new Rule(StartRuleDay(WeekNumber(start[0]), static_cast<unsigned short>(start[1]),
+                                                              static_cast<unsigned short>(start[2])),
+                                                 EndRuleDay(WeekNumber(end[0]), static_cast<unsigned short>(end[1]),
+                                                            static_cast<unsigned short>(end[2]))));
+    }
+    const boost::local_time::time_zone_names names(fields[StandardName], fields[StandardAbbrev],
+                                                   fields[DaylightSavingName], fields[DaylightSavingAbbrev]);
+    return boost::local_time::time_zone_ptr(new boost::local_time::custom_time_zone(names, offset, adjustments, rules));
 }
 
 }  // namespace
@@ -95,6 +203,34 @@ void CheckNumberFields(std::string line)
 TimeZoneDatabase::TimeZoneDatabase() = default;
 
 TimeZoneDatabase::~TimeZoneDatabase() = default;
+
+boost::local_time::tz_database TimeZoneDatabase::readTable(std::string const& text)
+{
+    boost::local_time::tz_database zones;
+    std::string line;
+    std::vector<std::string> fields;
+    fields.reserve(ColumnCount);
+    // The first line is the header.
+    std::size_t start = text.find('\n');
+    for (int number = 2; start != std::string::npos && ++start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        line.assign(text, start, end == std::string::npos ? std::string::npos : end - start);
+        start = end;
+        try {
+            boost::trim_right(line);
+            SplitFields(line, fields);
+            if (fields.size() != ColumnCount) {
+                throw std::out_of_range("Expecting " + std::to_string(ColumnCount) + " fields, got " +
+                                        std::to_string(fields.size()) + " fields in line: " + line);
+            }
+            // A region listed twice keeps its first zone.
+            zones.add_record(fields[Region], BuildZone(fields));
+        } catch (std::exception const& error) {
+            throw std::runtime_error("line " + std::to_string(number) + ": " + error.what());
+        }
+    }
+    return zones;
+}
 
 void TimeZoneDatabase::loadFromFile(std::string const& fileName)
 {
@@ -104,22 +240,22 @@ void TimeZoneDatabase::loadFromFile(std::string const& fileName)
     if (!file) {
         throw std::runtime_error("cannot open the time-zone table \"" + fileName + "\"");
     }
-    // Line by line through the date library's own reader, so that an error
-    // names the line that caused it. The first line is the header.
+    // Read whole into a string of its size: each page start-up touches is
+    // a page fault to pay for.
+    std::string text;
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(fileName, unknown); !unknown) {
+        text.reserve(static_cast<std::size_t>(size));
+    }
+    char buffer[16384];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(file.gcount()));
+    }
     boost::local_time::tz_database loaded;
-    std::string line;
-    std::getline(file, line);
-    for (int number = 2; std::getline(file, line); ++number) {
-        // With its line end, so that an empty line reaches the reader too.
-        std::istringstream one(line + '\n');
-        try {
-            CheckNumberFields(line);
-            loaded.load_from_stream(one);
-        } catch (std::exception const& error) {
-            std::ostringstream message;
-            message << "time-zone table \"" << fileName << "\", line " << number << ": " << error.what();
-            throw std::runtime_error(message.str());
-        }
+    try {
+        loaded = readTable(text);
+    } catch (std::exception const& error) {
+        throw std::runtime_error("time-zone table \"" + fileName + "\", " + error.what());
     }
     for (auto const& region : loaded.region_list()) {
         CheckZone(region, loaded.time_zone_from_region(region));

@@ -22,6 +22,11 @@ public:
     // as it was.
     void loadFromFile(std::string const& fileName);
 
+    // The regions of a table's text, read as the date library's own reader
+    // reads it, but each number field in its strict form: a malformed line
+    // throws std::runtime_error "line <n>: <reason>". No range check here.
+    static boost::local_time::tz_database readTable(std::string const& text);
+
     boost::local_time::tz_database const& getTimeZoneDatabase() const;
 
     // Keeps the region text whatever it is; true when the table holds it.

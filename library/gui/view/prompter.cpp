@@ -22,11 +22,14 @@ Prompter* g_installed = nullptr;
 template <typename T>
 T TakeFront(std::deque<T>& queue, T fallback)
 {
-    if (queue.empty())
-        return fallback;
-    T front = std::move(queue.front());
-    queue.pop_front();
-    return front;
+    // The answer goes through the fallback, not a new local: GCC's optimiser
+    // otherwise takes an optional QString moved into a fresh object for one
+    // that may be read before it is set.
+    if (!queue.empty()) {
+        fallback = std::move(queue.front());
+        queue.pop_front();
+    }
+    return fallback;
 }
 
 // An input dialog whose buttons read as the catalogue says, not as the

@@ -2,6 +2,7 @@
 
 #include "clockcomponent.h"
 #include "consolemanager.h"
+#include "documentbrowsermanager.h"
 #include "evcode.h"
 #include "opcode.h"
 
@@ -10,6 +11,7 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     // The managers see every request, event and reply in this order. The
     // managers of the other windows join here with their windows.
     addViewManager<ConsoleManager>();
+    addViewManager<DocumentBrowserManager>();
 
     // One chain: the first connection that cannot be made leaves the rest of
     // the managers off the bus.

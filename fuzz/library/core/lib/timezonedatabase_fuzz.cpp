@@ -1,14 +1,19 @@
-// Loads arbitrary bytes as the time-zone table into the process-wide
-// database, then puts every zone it accepted to work: timestamps shown in
-// it, times of day laid on a day of daylight-saving changes, abbreviations
-// and periods. A malformed table must end in an exception, never a crash,
-// and a table that loads must give zones that work.
+// Reads arbitrary bytes as the time-zone table twice, by the loader's own
+// reading and by Boost's reader it must match: both must take or refuse the
+// same text, refuse it for the same line and reason, and give the same
+// zones. Then loads them into the process-wide database and puts every zone
+// it accepted to work: timestamps shown in it, times of day laid on a day of
+// daylight-saving changes, abbreviations and periods. A malformed table must
+// end in an exception, never a crash, and a table that loads must give zones
+// that work.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include <ace/Null_Mutex.h>
@@ -20,6 +25,50 @@
 #include "memoryfile.h"
 #include "temporal.h"
 #include "timezonedatabase.h"
+#include "zonetablereference.h"
+
+namespace {
+
+struct Reading
+{
+    std::optional<boost::local_time::tz_database> zones;
+    std::string error;
+};
+
+template <typename Read>
+Reading Outcome(Read const& read)
+{
+    try {
+        return Reading{read(), {}};
+    } catch (std::exception const& error) {
+        return Reading{std::nullopt, error.what()};
+    }
+}
+
+[[noreturn]] void Differ(std::string const& what)
+{
+    std::fprintf(stderr, "the loader's reading differs from Boost's: %s\n", what.c_str());
+    std::abort();
+}
+
+void CompareWithTheDateLibrary(std::string const& text)
+{
+    const Reading expected = Outcome([&text] { return fuzzsupport::ReadZoneTableWithDateLibrary(text); });
+    const Reading actual = Outcome([&text] { return TimeZoneDatabase::readTable(text); });
+    if (expected.zones.has_value() != actual.zones.has_value() || expected.error != actual.error) {
+        Differ("\"" + actual.error + "\" instead of \"" + expected.error + "\"");
+    }
+    if (expected.zones) {
+        // The years around the ones the zone check and the timestamps use.
+        for (int year : {1400, 1970, 1999, 2000, 2021, 2038, 9999}) {
+            if (auto difference = fuzzsupport::FirstZoneTableDifference(*expected.zones, *actual.zones, year, year)) {
+                Differ(*difference);
+            }
+        }
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -29,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)machineZone;
+
+    CompareWithTheDateLibrary(std::string(reinterpret_cast<char const*>(data), size));
 
     // The loader reads a named file; this one is in memory only.
     static fuzzsupport::MemoryFile table("tessarin-zone-fuzz");

@@ -1,11 +1,14 @@
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <boost/date_time/posix_time/time_parsers.hpp>
+#include <boost/regex.hpp>
 
 #include "timetext.h"
 
@@ -38,7 +41,7 @@ TEST_P(ReadableDurationTest, GivesItsDuration)
 }
 
 // A text of the strict form means what it meant to the date library's own
-// reader, which the zone table's loader still runs after the check.
+// reader, which the zone table was read with before.
 TEST_P(ReadableDurationTest, MeansWhatItMeansToTheDateLibrary)
 {
     EXPECT_EQ(boost::posix_time::duration_from_string(GetParam().text), GetParam().duration);
@@ -104,5 +107,69 @@ INSTANTIATE_TEST_SUITE_P(Rules, DayRuleTextTest,
                                            RuleCase{"2;0;99999999999", false}, RuleCase{"2;-0;3", false},
                                            RuleCase{"+2;0;3", false}, RuleCase{"2;/;3", false},
                                            RuleCase{"2; 0;3", false}));
+
+// Every text one edit away from the given ones: each character dropped,
+// replaced by or preceded by each character of the alphabet, and one added
+// at the end.
+std::set<std::string> Neighbours(std::vector<std::string> const& texts, std::string const& alphabet)
+{
+    std::set<std::string> near(texts.begin(), texts.end());
+    for (std::string const& text : texts) {
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            if (at < text.size()) {
+                near.insert(text.substr(0, at) + text.substr(at + 1));
+            }
+            for (char c : alphabet) {
+                near.insert(text.substr(0, at) + c + text.substr(at));
+                if (at < text.size()) {
+                    near.insert(text.substr(0, at) + c + text.substr(at + 1));
+                }
+            }
+        }
+    }
+    return near;
+}
+
+// The strict forms were first written as patterns; the hand-written readers
+// must take exactly what the patterns took, and for a duration give what the
+// date library's reader gives.
+TEST(StrictTimeTexts, TakeWhatTheirPatternsTookAroundEveryEdge)
+{
+    const boost::regex durationForm(R"(([+-]?)(\d{1,4}):([0-5]\d):([0-5]\d)(?:\.(\d{1,9}))?)");
+    const std::set<std::string> durations = Neighbours(
+        {"09:30:15", "+5:45:00", "-1234:59:59.123456789", "0:00:00.5", "-00:30:00", "+02:00:00.000001"},
+        "0159+-:./ a");
+    int taken = 0;
+    for (std::string const& text : durations) {
+        const bool matches = boost::regex_match(text, durationForm);
+        const std::optional<time_duration> read = utils::ReadDurationText(text);
+        ASSERT_EQ(read.has_value(), matches) << '"' << text << '"';
+        if (read) {
+            ++taken;
+            EXPECT_EQ(*read, boost::posix_time::duration_from_string(text)) << '"' << text << '"';
+        }
+    }
+    EXPECT_GT(taken, 100);
+    EXPECT_LT(taken, static_cast<int>(durations.size()));
+
+    const boost::regex dayRuleForm(R"(-?\d{1,2};\d{1,2};\d{1,2})");
+    const std::set<std::string> rules = Neighbours({"2;0;3", "-1;6;10", "12;34;56", "0;0;0"}, "019-;+ ");
+    int rulesTaken = 0;
+    for (std::string const& text : rules) {
+        const bool matches = boost::regex_match(text, dayRuleForm);
+        ASSERT_EQ(utils::IsDayRuleText(text), matches) << '"' << text << '"';
+        rulesTaken += matches ? 1 : 0;
+    }
+    EXPECT_GT(rulesTaken, 20);
+    EXPECT_LT(rulesTaken, static_cast<int>(rules.size()));
+}
+
+TEST(StrictTimeTexts, ADayRuleGivesItsThreeNumbers)
+{
+    EXPECT_EQ(utils::ReadDayRuleText("-1;0;10"), (utils::DayRuleNumbers{-1, 0, 10}));
+    EXPECT_EQ(utils::ReadDayRuleText("05;6;3"), (utils::DayRuleNumbers{5, 6, 3}));
+    EXPECT_EQ(utils::ReadDayRuleText("-0;0;0"), (utils::DayRuleNumbers{0, 0, 0}));
+    EXPECT_EQ(utils::ReadDayRuleText("2;0"), std::nullopt);
+}
 
 }  // namespace

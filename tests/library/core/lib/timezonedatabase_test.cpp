@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "scopedtz.h"
 #include "timezonedatabase.h"
 #include "zonetable.h"
+#include "zonetablereference.h"
 
 namespace {
 
@@ -251,6 +254,140 @@ INSTANTIATE_TEST_SUITE_P(
                       R"("Europe/Paris","CET","CET","CEST","CEST","+01:00:00","+48:00:00","-1;0;3","+02:00:00","-1;0;10","+03:00:00")",
                       "region \"Europe/Paris\""}),
     [](auto const& malformed) { return std::string(malformed.param.name); });
+
+// The loader reads the table by hand, for speed at start-up; it must read it
+// exactly as Boost's own reader did, which is the yardstick here.
+TEST(TimeZoneTableReading, GivesTheBuiltInTableTheZonesBoostsReaderGivesIn1970To2100)
+{
+    const std::string table = ZoneTableResource().toStdString();
+    const auto expected = fuzzsupport::ReadZoneTableWithDateLibrary(table);
+    const auto actual = TimeZoneDatabase::readTable(table);
+    ASSERT_EQ(expected.region_list().size(), 519U);
+    EXPECT_EQ(fuzzsupport::FirstZoneTableDifference(expected, actual, 1970, 2100), std::nullopt);
+}
+
+struct ChangedRowCase
+{
+    char const* name;
+    char const* row;       // Berlin's row with one thing changed
+    char const* difference;  // part of the difference found
+};
+
+class ZoneTableDifferenceTest : public ::testing::TestWithParam<ChangedRowCase>
+{
+};
+
+// Without this the comparison above could agree on anything.
+TEST_P(ZoneTableDifferenceTest, IsFoundAndNamed)
+{
+    const auto original = TimeZoneDatabase::readTable(Table({Header, BerlinRow}).toStdString());
+    const auto changed = TimeZoneDatabase::readTable(Table({Header, GetParam().row}).toStdString());
+    const std::optional<std::string> difference = fuzzsupport::FirstZoneTableDifference(original, changed, 1970, 2100);
+    ASSERT_TRUE(difference.has_value());
+    EXPECT_THAT(*difference, ::testing::HasSubstr(GetParam().difference));
+    EXPECT_EQ(fuzzsupport::FirstZoneTableDifference(original, original, 1970, 2100), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ZoneTableDifferenceTest,
+    ::testing::Values(
+        ChangedRowCase{"Region",
+                       R"("Europe/Paris","CET","CET","CEST","CEST","+01:00:00","+01:00:00","-1;0;3","+02:00:00","-1;0;10","+03:00:00")",
+                       "the regions differ"},
+        ChangedRowCase{"StandardName",
+                       R"("Europe/Berlin","CET","MEZ","CEST","CEST","+01:00:00","+01:00:00","-1;0;3","+02:00:00","-1;0;10","+03:00:00")",
+                       "Europe/Berlin: standard name \"MEZ\" instead of \"CET\""},
+        ChangedRowCase{"Offset",
+                       R"("Europe/Berlin","CET","CET","CEST","CEST","+02:00:00","+01:00:00","-1;0;3","+02:00:00","-1;0;10","+03:00:00")",
+                       "offset \"02:00:00\""},
+        ChangedRowCase{"EndMonth",
+                       R"("Europe/Berlin","CET","CET","CEST","CEST","+01:00:00","+01:00:00","-1;0;3","+02:00:00","-1;0;11","+03:00:00")",
+                       "rules"},
+        ChangedRowCase{"NoDaylightSaving",
+                       R"("Europe/Berlin","CET","CET","","","+01:00:00","+01:00:00","-1;0;3","+02:00:00","-1;0;10","+03:00:00")",
+                       "daylight-saving abbreviation"}),
+    [](auto const& changed) { return std::string(changed.param.name); });
+
+struct TableCase
+{
+    char const* name;
+    char const* table;  // after the header
+};
+
+class ZoneTableReadingTest : public ::testing::TestWithParam<TableCase>
+{
+};
+
+// Taken or refused alike, for the same line and reason, with equal zones.
+TEST_P(ZoneTableReadingTest, MatchesBoostsReader)
+{
+    const std::string table = std::string(Header) + "\n" + GetParam().table;
+    std::optional<boost::local_time::tz_database> expected;
+    std::string expectedError = "none";
+    try {
+        expected = fuzzsupport::ReadZoneTableWithDateLibrary(table);
+    } catch (std::exception const& error) {
+        expectedError = error.what();
+    }
+    std::optional<boost::local_time::tz_database> actual;
+    std::string actualError = "none";
+    try {
+        actual = TimeZoneDatabase::readTable(table);
+    } catch (std::exception const& error) {
+        actualError = error.what();
+    }
+    EXPECT_EQ(actualError, expectedError);
+    ASSERT_EQ(actual.has_value(), expected.has_value());
+    if (expected) {
+        EXPECT_FALSE(expected->region_list().empty());
+        EXPECT_EQ(fuzzsupport::FirstZoneTableDifference(*expected, *actual, 1970, 2100), std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ZoneTableReadingTest,
+    ::testing::Values(
+        TableCase{"TwoRegions", "\"Europe/Berlin\",\"CET\",\"CET\",\"CEST\",\"CEST\",\"+01:00:00\",\"+01:00:00\",\"-1;0;3\","
+                                "\"+02:00:00\",\"-1;0;10\",\"+03:00:00\"\n\"Asia/Kolkata\",\"IST\",\"IST\",\"\",\"\",\"+05:30:00\","
+                                "\"+00:00:00\",\"\",\"\",\"\",\"+00:00:00\"\n"},
+        TableCase{"WithoutTheLastLineEnd",
+                  R"("Asia/Kolkata","IST","IST","","","+05:30:00","+00:00:00","","","","+00:00:00")"},
+        TableCase{"CarriageReturnsAndBlanksAtTheEnd",
+                  "\"Asia/Kolkata\",\"IST\",\"IST\",\"\",\"\",\"+05:30:00\",\"\",\"\",\"\",\"\",\"\" \t\r\n"},
+        TableCase{"UnquotedFieldsAndQuotesWithinAField",
+                  R"(Asia/Kol"kata",I"S"T,"I,S,T",,,+05:30:00,x,y,z,w,v)"},
+        TableCase{"AnOpenQuoteToTheEnd",
+                  R"("Asia/Kolkata","IST","IST","","","+05:30:00","+00:00:00","","","","+00:00:00)"},
+        TableCase{"EscapedNamesAndLineEnd",
+                  R"("Asia/\"Kol\\kata\,","I\nST","IST","","","+05:30:00","+00:00:00","","","","+00:00:00")"},
+        TableCase{"EveryOtherNthIsTheLastWeek",
+                  R"("Europe/Berlin","CET","CET","CEST","CEST","+01:00:00","+01:00:00","0;0;3","+02:00:00","-2;0;10","+03:00:00")"
+                  "\n"
+                  R"("Europe/Paris","CET","CET","CEST","CEST","+01:00:00","+01:00:00","5;6;3","+02:00:00","99;0;10","+03:00:00")"},
+        TableCase{"FractionsAndNegativeTimes",
+                  R"("Europe/Berlin","CET","CET","CEST","CEST","-01:30:00.123456789","-00:30:00.5","4;0;3","-02:00:00","1;6;12","+23:59:59.000001")"},
+        TableCase{"DuplicateRegionKeepsTheFirst",
+                  R"("Asia/Kolkata","IST","IST","","","+05:30:00","+00:00:00","","","","+00:00:00")"
+                  "\n"
+                  R"("Asia/Kolkata","XST","XST","","","+01:00:00","+00:00:00","","","","+00:00:00")"},
+        TableCase{"EmptyLineAmidst",
+                  "\n\"Asia/Kolkata\",\"IST\",\"IST\",\"\",\"\",\"+05:30:00\",\"\",\"\",\"\",\"\",\"\"\n"},
+        TableCase{"TwelveFields",
+                  R"("Asia/Kolkata","IST","IST","","","+05:30:00","+00:00:00","","","","+00:00:00",)"},
+        TableCase{"EscapeAtTheEnd", R"("Asia/Kolkata","IST","IST","","","+05:30:00","","","","","\)"},
+        TableCase{"UnknownEscapeBeforeAFieldCountError", R"("Asia/\Kolkata")"},
+        TableCase{"OffsetWithoutSeconds", R"("Asia/Kolkata","IST","IST","","","+05:30","","","","","")"},
+        TableCase{"StartRuleTooLong",
+                  R"("Europe/Berlin","CET","CET","CEST","CEST","+01:00:00","+01:00:00","-1;0;123","+02:00:00","-1;0;10","+03:00:00")"},
+        TableCase{"WeekdayAndMonthBothOutOfRange",
+                  R"("Europe/Berlin","CET","CET","CEST","CEST","+01:00:00","+01:00:00","-1;7;13","+02:00:00","-1;9;0","+03:00:00")"},
+        TableCase{"EndMonthZero",
+                  R"("Europe/Berlin","CET","CET","CEST","CEST","+01:00:00","+01:00:00","-1;0;3","+02:00:00","-1;0;0","+03:00:00")"},
+        TableCase{"SecondLineBadAfterAGoodOne",
+                  R"("Asia/Kolkata","IST","IST","","","+05:30:00","+00:00:00","","","","+00:00:00")"
+                  "\n"
+                  R"("Europe/Berlin","CET","CET","CEST","CEST","+01:00:00","+01:00:00","-1;0;3","+02:00","-1;0;10","+03:00:00")"}),
+    [](auto const& table) { return std::string(table.param.name); });
 
 TEST(TimeZoneDatabaseDeathTest, RefusesAnEmptyFileName)
 {

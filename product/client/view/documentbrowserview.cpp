@@ -1,0 +1,513 @@
+#include "documentbrowserview.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "deletedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
+#include "evcode.h"
+#include "folderkeyreader.h"
+#include "linguist.h"
+#include "messagedispatcher.h"
+#include "opcode.h"
+#include "registry.h"
+#include "replyjudgement.h"
+#include "selectdocumentkeyreply3.pb.h"
+#include "selectdocumentkeyrequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectdocumentrequest3.pb.h"
+#include "selectfolderkeyreply3.pb.h"
+#include "selectfolderkeyrequest3.pb.h"
+#include "selectfolderreply3.pb.h"
+#include "selectfolderrequest3.pb.h"
+#include "selectgroupkeyreply3.pb.h"
+#include "selectuserreply3.pb.h"
+#include "settings.h"
+#include "updatedocumentkeyreply3.pb.h"
+#include "updatedocumentkeyrequest3.pb.h"
+
+namespace {
+
+const char* const DocumentClipboardFormat = "brel/proto/Document";
+
+// Serializes a request and sends it on the window's behalf; a request that
+// cannot be serialized is not sent.
+template <class Request>
+void Send(AbstractMainWindow& window, common::Opcode major, common::Opcode minor, const Request& request)
+{
+    std::string serialized;
+    if (request.SerializeToString(&serialized))
+        window.sendRequest(major, minor, serialized);
+}
+
+// Parses a list reply judged by its error codes alone, or nothing.
+template <class Reply>
+bool TakeList(common::Ercode majorErcode, common::Ercode minorErcode, const std::string& body, Reply& reply)
+{
+    return common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, body, reply).succeeded();
+}
+
+} // namespace
+
+DocumentBrowserView::DocumentBrowserView(QWidget* parent)
+    : AbstractBrowserView(parent)
+    , m_newMenu(m_fileMenu->addMenu(Linguist::tr("New")))
+    , m_newFolderAction(makeAction(this, "DocumentBrowserView", QT_TRANSLATE_NOOP("DocumentBrowserView", "NewFolder"),
+                                   QStringLiteral(":icons/32x32/folder_add.png"), m_newMenu))
+    , m_newDocumentAction(makeAction(this, "DocumentBrowserView",
+                                     QT_TRANSLATE_NOOP("DocumentBrowserView", "NewDocument"),
+                                     QStringLiteral(":icons/32x32/document_empty_add.png"), m_newMenu))
+    , m_openItemAction(
+          makeAction(this, "DocumentBrowserView", QT_TRANSLATE_NOOP("DocumentBrowserView", "OpenItem"), {}, m_fileMenu))
+    , m_closeAction(makeAction(this, "Linguist", QT_TRANSLATE_NOOP("Linguist", "Close"), {}, m_fileMenu))
+    , m_copyItemAction(makeAction(this, "DocumentBrowserView", QT_TRANSLATE_NOOP("DocumentBrowserView", "CopyItem"),
+                                  QStringLiteral(":icons/32x32/copy.png"), m_editMenu))
+    , m_pasteItemAction(makeAction(this, "DocumentBrowserView", QT_TRANSLATE_NOOP("DocumentBrowserView", "PasteItem"),
+                                   QStringLiteral(":icons/32x32/clipboard_paste.png"), m_editMenu))
+    , m_deleteItemAction(makeAction(this, "DocumentBrowserView",
+                                    QT_TRANSLATE_NOOP("DocumentBrowserView", "DeleteItem"),
+                                    QStringLiteral(":icons/32x32/folder_document_delete.png"), m_editMenu))
+    , m_renameItemAction(makeAction(this, "DocumentBrowserView",
+                                    QT_TRANSLATE_NOOP("DocumentBrowserView", "RenameItem"),
+                                    QStringLiteral(":icons/32x32/text_field.png"), m_editMenu))
+    , m_redescribeItemAction(makeAction(this, "DocumentBrowserView",
+                                        QT_TRANSLATE_NOOP("DocumentBrowserView", "RedescribeItem"),
+                                        QStringLiteral(":icons/32x32/tool_tip.png"), m_editMenu))
+    , m_openItemKeyringAction(makeAction(this, "DocumentBrowserView",
+                                         QT_TRANSLATE_NOOP("DocumentBrowserView", "OpenItemKeyring"),
+                                         QStringLiteral(":icons/32x32/keys.png"), m_editMenu))
+    , m_folderDocumentSearchItemAction(
+          makeAction(this, "DocumentBrowserView", QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderDocumentSearchItem"),
+                     QStringLiteral(":icons/32x32/magnifying_glass.png"), m_editMenu))
+    , m_aboutAction(addAboutAction())
+{
+    m_newMenu->setObjectName(QStringLiteral("New"));
+    connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_openItemAction, &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::openItem));
+    connect(m_copyItemAction, &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::copyItem));
+    connect(m_deleteItemAction, &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::deleteItem));
+    connect(m_renameItemAction, &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::renameItem));
+    connect(m_redescribeItemAction, &QAction::triggered, m_mainPane,
+            qOverload<>(&MainPaneListWidget::redescribeItem));
+    connect(m_openItemKeyringAction, &QAction::triggered, m_mainPane,
+            qOverload<>(&MainPaneListWidget::openItemKeyring));
+
+    DocumentBrowserView::initializeWindow();
+    DocumentBrowserView::initializeSidePane();
+    DocumentBrowserView::initializeMainPane();
+    DocumentBrowserView::initializeFileMenu();
+    DocumentBrowserView::initializeEditMenu();
+    // The browser has nothing to offer in these menus.
+    m_viewMenuAction->setVisible(false);
+    m_toolsMenuAction->setVisible(false);
+    DocumentBrowserView::initializeStandardToolBar();
+}
+
+DocumentBrowserView::~DocumentBrowserView()
+{
+    Settings settings;
+    settings.saveWidgetGeometrySettings(this, Settings::ClassName);
+}
+
+void DocumentBrowserView::initializeWindow()
+{
+    setWindowCaption(tr("DocumentBrowserWindowTitle"), QString::fromStdString(MessageDispatcher::getServerName()),
+                     QString());
+    setWindowIcon(QIcon(QStringLiteral(":icons/32x32/folder_document.png")));
+    connect(QApplication::clipboard(), &QClipboard::changed, this, &DocumentBrowserView::clipboardChanged);
+
+    connect(this, &DocumentBrowserView::addFolderItem, m_mainPane, &MainPaneListWidget::addFolderItem);
+    connect(this, &DocumentBrowserView::renameFolderItem, m_mainPane, &MainPaneListWidget::renameFolderItem);
+    connect(this, &DocumentBrowserView::redescribeFolderItem, m_mainPane, &MainPaneListWidget::redescribeFolderItem);
+    connect(this, &DocumentBrowserView::removeFolderItem, m_mainPane, &MainPaneListWidget::removeFolderItem);
+    connect(this, &DocumentBrowserView::addDocumentItem, m_mainPane, &MainPaneListWidget::addDocumentItem);
+    connect(this, &DocumentBrowserView::updateDocumentItem, m_mainPane, &MainPaneListWidget::updateDocumentItem);
+    connect(this, &DocumentBrowserView::removeDocumentItem, m_mainPane, &MainPaneListWidget::removeDocumentItem);
+    connect(this, &DocumentBrowserView::addGroupKeyItem, m_mainPane, &MainPaneListWidget::addGroupKeyItem);
+    connect(this, &DocumentBrowserView::addUserItem, m_mainPane, &MainPaneListWidget::addUserItem);
+    connect(this, &DocumentBrowserView::addFolderKeyItem, m_mainPane, &MainPaneListWidget::addFolderKeyItem);
+    connect(this, &DocumentBrowserView::addFolderKeyShortcutItem, m_sidePane,
+            &SidePaneListWidget::addFolderKeyShortcutItem);
+    connect(this, &DocumentBrowserView::updateFolderKeyShortcutItem, m_sidePane,
+            &SidePaneListWidget::updateFolderKeyShortcutItem);
+    connect(this, &DocumentBrowserView::addDocumentKeyItem, m_mainPane, &MainPaneListWidget::addDocumentKeyItem);
+    connect(this, &DocumentBrowserView::updateDocumentKeyItem, m_mainPane,
+            &MainPaneListWidget::updateDocumentKeyItem);
+
+    Settings settings;
+    settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
+}
+
+void DocumentBrowserView::initializeSidePane()
+{
+    connect(m_sidePane, &SidePaneListWidget::folderShortcutItemSelected, this,
+            &DocumentBrowserView::folderShortcutItemSelected);
+    connect(m_sidePane, &SidePaneListWidget::folderKeyShortcutItemSelected, this,
+            &DocumentBrowserView::folderKeyShortcutItemSelected);
+    connect(m_sidePane, &SidePaneListWidget::groupKeyItemSelected, this, &DocumentBrowserView::groupKeyItemSelected);
+    connect(m_sidePane, &SidePaneListWidget::userItemSelected, this, &DocumentBrowserView::userItemSelected);
+    connect(m_sidePane, &SidePaneListWidget::openHomeFolder, this, &DocumentBrowserView::openHomeFolder);
+    connect(m_sidePane, &SidePaneListWidget::openFolder, this, &DocumentBrowserView::openFolder);
+}
+
+void DocumentBrowserView::initializeMainPane()
+{
+    connect(m_mainPane, &MainPaneListWidget::noItemSelected, this, &DocumentBrowserView::noItemSelected);
+    connect(m_mainPane, &MainPaneListWidget::folderItemSelected, this, &DocumentBrowserView::folderItemSelected);
+    connect(m_mainPane, &MainPaneListWidget::documentItemSelected, this, &DocumentBrowserView::documentItemSelected);
+    connect(m_mainPane, &MainPaneListWidget::groupKeyItemSelected, this, &DocumentBrowserView::groupKeyItemSelected);
+    connect(m_mainPane, &MainPaneListWidget::userItemSelected, this, &DocumentBrowserView::userItemSelected);
+    connect(m_mainPane, &MainPaneListWidget::folderKeyItemSelected, this,
+            &DocumentBrowserView::folderKeyItemSelected);
+    connect(m_mainPane, &MainPaneListWidget::documentKeyItemSelected, this,
+            &DocumentBrowserView::documentKeyItemSelected);
+    connect(m_mainPane, &MainPaneListWidget::openFolder, this, &DocumentBrowserView::openFolder);
+    connect(m_mainPane, &MainPaneListWidget::openFolderKeyring, this, &DocumentBrowserView::openFolderKeyring);
+    connect(m_mainPane, &MainPaneListWidget::openDocumentKeyring, this, &DocumentBrowserView::openDocumentKeyring);
+    connect(m_mainPane, &MainPaneListWidget::openDocument, this, &DocumentBrowserView::openDocument);
+
+    connect(m_mainPane, &MainPaneListWidget::addFolderShortcutItem, m_sidePane,
+            &SidePaneListWidget::addFolderShortcutItem);
+    connect(m_mainPane, &MainPaneListWidget::addGroupKeyShortcutItem, m_sidePane,
+            &SidePaneListWidget::addGroupKeyShortcutItem);
+    connect(m_mainPane, &MainPaneListWidget::addUserShortcutItem, m_sidePane,
+            &SidePaneListWidget::addUserShortcutItem);
+    connect(m_mainPane, &MainPaneListWidget::addFolderKeyShortcutItem, m_sidePane,
+            &SidePaneListWidget::addFolderKeyShortcutItem);
+    connect(m_mainPane, &MainPaneListWidget::renameFolderShortcutItem, m_sidePane,
+            &SidePaneListWidget::renameFolderShortcutItem);
+    connect(m_mainPane, &MainPaneListWidget::redescribeFolderShortcutItem, m_sidePane,
+            &SidePaneListWidget::redescribeFolderShortcutItem);
+    connect(m_mainPane, &MainPaneListWidget::removeFolderShortcutItem, m_sidePane,
+            &SidePaneListWidget::removeFolderShortcutItem);
+}
+
+void DocumentBrowserView::initializeFileMenu()
+{
+    m_newFolderAction->setStatusTip(tr("NewFolderStatusTip"));
+    m_newDocumentAction->setStatusTip(tr("NewDocumentStatusTip"));
+    m_openItemAction->setStatusTip(tr("OpenItemStatusTip"));
+    m_closeAction->setStatusTip(tr("CloseStatusTip"));
+    m_fileMenu->insertSeparator(m_openItemAction);
+    m_fileMenu->insertSeparator(m_closeAction);
+    for (QAction* action : {m_newFolderAction, m_newDocumentAction, m_openItemAction})
+        action->setEnabled(false);
+}
+
+void DocumentBrowserView::initializeEditMenu()
+{
+    m_copyItemAction->setStatusTip(tr("CopyItemStatusTip"));
+    m_pasteItemAction->setStatusTip(tr("PasteItemStatusTip"));
+    m_deleteItemAction->setStatusTip(tr("DeleteItemStatusTip"));
+    m_renameItemAction->setStatusTip(tr("RenameItemStatusTip"));
+    m_redescribeItemAction->setStatusTip(tr("RedescribeItemStatusTip"));
+    m_openItemKeyringAction->setStatusTip(tr("OpenItemKeyringStatusTip"));
+    m_folderDocumentSearchItemAction->setStatusTip(tr("FolderDocumentSearchStatusTip"));
+    for (QAction* action : {m_deleteItemAction, m_renameItemAction, m_openItemKeyringAction,
+                            m_folderDocumentSearchItemAction})
+        m_editMenu->insertSeparator(action);
+    for (QAction* action : {m_copyItemAction, m_pasteItemAction, m_deleteItemAction, m_renameItemAction,
+                            m_redescribeItemAction, m_openItemKeyringAction, m_folderDocumentSearchItemAction}) {
+        action->setIconVisibleInMenu(true);
+        action->setEnabled(false);
+    }
+    m_newFolderAction->setIconVisibleInMenu(true);
+    m_newDocumentAction->setIconVisibleInMenu(true);
+}
+
+void DocumentBrowserView::initializeStandardToolBar()
+{
+    AbstractViewWindow::initializeStandardToolBar();
+    m_newFolderAction->setToolTip(tr("NewFolderToolTip"));
+    m_newDocumentAction->setToolTip(tr("NewDocumentToolTip"));
+    m_copyItemAction->setToolTip(tr("CopyItemToolTip"));
+    m_pasteItemAction->setToolTip(tr("PasteItemToolTip"));
+    m_deleteItemAction->setToolTip(tr("DeleteItemToolTip"));
+    m_renameItemAction->setToolTip(tr("RenameItemToolTip"));
+    m_redescribeItemAction->setToolTip(tr("RedescribeItemToolTip"));
+    m_openItemKeyringAction->setToolTip(tr("OpenItemKeyringToolTip"));
+    m_folderDocumentSearchItemAction->setToolTip(tr("FolderDocumentSearchToolTip"));
+    m_standardToolBar->addAction(m_newFolderAction);
+    m_standardToolBar->addAction(m_newDocumentAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_copyItemAction);
+    m_standardToolBar->addAction(m_pasteItemAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_deleteItemAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_renameItemAction);
+    m_standardToolBar->addAction(m_redescribeItemAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_openItemKeyringAction);
+    m_standardToolBar->addSeparator();
+    m_standardToolBar->addAction(m_folderDocumentSearchItemAction);
+}
+
+bool DocumentBrowserView::currentFolderId(int& folderId) const
+{
+    const QList<QListWidgetItem*> selected = m_sidePane->selectedItems();
+    if (selected.size() != 1)
+        return false;
+    const QListWidgetItem* item = selected.front();
+    if (item->type() != HomeFolderItem && item->type() != FolderItem)
+        return false;
+    folderId = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole).folder_id();
+    return true;
+}
+
+void DocumentBrowserView::receiveRequest(const common::Opcode, const common::Opcode, const std::string&) {}
+
+void DocumentBrowserView::receiveEvent(const common::Evcode, const common::Evcode, const std::string&)
+{
+    // Only the countdown of a folder key opened here follows the clock's
+    // minute tick, and no folder key is opened here.
+}
+
+void DocumentBrowserView::receiveReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                                       const std::string& request, const common::Ercode majorErcode,
+                                       const common::Ercode minorErcode, const std::string& reply)
+{
+    runAtBusEdge(majorOpcode, [&] {
+        switch (majorOpcode) {
+        case common::SelectDocumentKey:
+        case common::SelectDocument:
+        case common::SelectFolderKey:
+        case common::SelectFolder:
+        case common::SelectGroupKey:
+        case common::SelectUser:
+            // Several browsers may be open: each lists only what it asked
+            // for, whichever window has the focus when the reply arrives.
+            if (isOwnReply(majorOpcode, minorOpcode, request))
+                listReply(majorOpcode, minorOpcode, majorErcode, minorErcode, reply);
+            break;
+        case common::DeleteDocument: {
+            brel::data::DeleteDocumentReply judged;
+            brel::data::DeleteDocumentRequest deleted;
+            if (minorOpcode == common::DefaultOpcode
+                && common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded()
+                && deleted.ParseFromString(request))
+                emit removeDocumentItem(deleted.document_id());
+            break;
+        }
+        case common::UpdateDocumentKey: {
+            brel::data::UpdateDocumentKeyReply judged;
+            brel::data::UpdateDocumentKeyRequest updated;
+            if (minorOpcode == common::OpenDocumentKeyAction
+                && common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded()
+                && updated.ParseFromString(request))
+                emit updateDocumentKeyItem(updated.document_key());
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                                    const common::Ercode majorErcode, const common::Ercode minorErcode,
+                                    const std::string& reply)
+{
+    switch (majorOpcode) {
+    case common::SelectDocumentKey: {
+        brel::data::SelectDocumentKeyReply list;
+        if (minorOpcode == common::BrowseDocumentKeys && TakeList(majorErcode, minorErcode, reply, list)) {
+            for (const brel::data::DocumentKey& key : list.document_key())
+                emit addDocumentKeyItem(key);
+        }
+        break;
+    }
+    case common::SelectDocument: {
+        brel::data::SelectDocumentReply list;
+        if (minorOpcode == common::OpenFolder && TakeList(majorErcode, minorErcode, reply, list)) {
+            for (const brel::data::Document& document : list.document())
+                emit addDocumentItem(document);
+        }
+        break;
+    }
+    case common::SelectFolderKey: {
+        brel::data::SelectFolderKeyReply list;
+        if (minorOpcode == common::BrowseFolderKeys && TakeList(majorErcode, minorErcode, reply, list)) {
+            for (const brel::data::FolderKey& key : list.folder_key()) {
+                emit addFolderKeyItem(key);
+                emit updateFolderKeyShortcutItem(key);
+            }
+        }
+        break;
+    }
+    case common::SelectFolder: {
+        brel::data::SelectFolderReply list;
+        if (minorOpcode == common::OpenFolder && TakeList(majorErcode, minorErcode, reply, list)) {
+            for (const brel::data::Folder& folder : list.folder())
+                emit addFolderItem(folder);
+        }
+        break;
+    }
+    case common::SelectGroupKey: {
+        brel::data::SelectGroupKeyReply list;
+        if (minorOpcode == common::DefaultOpcode && TakeList(majorErcode, minorErcode, reply, list)) {
+            for (const brel::data::GroupKey& key : list.group_key())
+                emit addGroupKeyItem(key);
+        }
+        break;
+    }
+    case common::SelectUser: {
+        brel::data::SelectUserReply list;
+        if (minorOpcode == common::DefaultOpcode && TakeList(majorErcode, minorErcode, reply, list)) {
+            for (const brel::data::User& user : list.user())
+                emit addUserItem(user);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DocumentBrowserView::switchActions(std::initializer_list<Switch> states)
+{
+    QAction* const actions[] = {m_newFolderAction,    m_newDocumentAction,   m_openItemAction,
+                                      m_copyItemAction,     m_pasteItemAction,     m_deleteItemAction,
+                                      m_renameItemAction,   m_redescribeItemAction, m_openItemKeyringAction,
+                                      m_folderDocumentSearchItemAction};
+    std::size_t position = 0;
+    for (const Switch state : states) {
+        if (state != Switch::Unchanged)
+            actions[position]->setEnabled(state == Switch::On);
+        ++position;
+    }
+}
+
+DocumentBrowserView::Switch DocumentBrowserView::clipboardSwitch() const
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data != nullptr && data->hasFormat(QLatin1String(DocumentClipboardFormat)) ? Switch::On : Switch::Off;
+}
+
+DocumentBrowserView::Switch DocumentBrowserView::searchSwitch(const brel::data::FolderKey& folderKey)
+{
+    return FolderKeyReader(folderKey).permission(FolderKeyReader::PermissionSearchFolderContents) ? Switch::On
+                                                                                                   : Switch::Off;
+}
+
+
+void DocumentBrowserView::folderShortcutItemSelected(const brel::data::Folder&)
+{
+    const Switch on = Switch::On, off = Switch::Off;
+    switchActions({on, on, off, off, clipboardSwitch(), off, off, off, off, on});
+}
+
+void DocumentBrowserView::folderKeyShortcutItemSelected(const brel::data::FolderKey& folderKey)
+{
+    const Switch off = Switch::Off;
+    switchActions({off, off, off, off, off, off, off, off, off, searchSwitch(folderKey)});
+}
+
+void DocumentBrowserView::folderItemSelected(const brel::data::Folder&)
+{
+    const Switch on = Switch::On, off = Switch::Off;
+    switchActions({on, on, on, off, off, on, on, on, on, off});
+}
+
+void DocumentBrowserView::documentItemSelected(const brel::data::Document&)
+{
+    const Switch on = Switch::On, off = Switch::Off, same = Switch::Unchanged;
+    switchActions({same, same, on, on, off, on, on, on, on, off});
+}
+
+void DocumentBrowserView::folderKeyItemSelected(const brel::data::FolderKey& folderKey)
+{
+    const Switch on = Switch::On, off = Switch::Off;
+    switchActions({off, off, on, off, off, off, off, off, off, searchSwitch(folderKey)});
+}
+
+void DocumentBrowserView::groupKeyItemSelected(const brel::data::GroupKey&)
+{
+    const Switch on = Switch::On, off = Switch::Off;
+    switchActions({off, off, on, off, off, off, off, off, off, off});
+}
+
+void DocumentBrowserView::userItemSelected(const brel::data::User&)
+{
+    groupKeyItemSelected(brel::data::GroupKey());
+}
+
+void DocumentBrowserView::documentKeyItemSelected(const brel::data::DocumentKey&)
+{
+    groupKeyItemSelected(brel::data::GroupKey());
+}
+
+void DocumentBrowserView::noItemSelected()
+{
+    const Switch off = Switch::Off, same = Switch::Unchanged;
+    int folderId = 0;
+    if (currentFolderId(folderId))
+        switchActions({same, same, off, off, clipboardSwitch(), off, off, off, off, Switch::On});
+    else
+        switchActions({same, same, off, off, off, off, off, off, off, off});
+}
+
+void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode)
+{
+    if (mode != QClipboard::Clipboard)
+        return;
+    const Switch same = Switch::Unchanged;
+    switchActions({same, same, same, same, clipboardSwitch(), same, same, same, same, same});
+}
+
+void DocumentBrowserView::clearMainPane()
+{
+    m_mainPane->hide();
+    m_mainPane->clear();
+    m_mainPane->show();
+}
+
+void DocumentBrowserView::openFolder(const brel::data::Folder& folder)
+{
+    clearMainPane();
+    brel::data::SelectFolderRequest folders;
+    folders.set_folder_parent_id(folder.folder_id());
+    Send(*this, common::SelectFolder, common::OpenFolder, folders);
+    brel::data::SelectDocumentRequest documents;
+    documents.set_document_folder_id(folder.folder_id());
+    Send(*this, common::SelectDocument, common::OpenFolder, documents);
+}
+
+void DocumentBrowserView::openHomeFolder()
+{
+    brel::data::Folder home;
+    home.set_folder_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id());
+    openFolder(home);
+    const Switch on = Switch::On, off = Switch::Off, same = Switch::Unchanged;
+    switchActions({on, on, off, same, same, off, off, off, off, same});
+}
+
+void DocumentBrowserView::openDocument(const brel::data::Document& document)
+{
+    brel::data::SelectDocumentRequest request;
+    request.set_document_id(document.document_id());
+    Send(*this, common::SelectDocument, common::OpenDocumentAction, request);
+}
+
+void DocumentBrowserView::openFolderKeyring(const brel::data::Folder& folder)
+{
+    brel::data::SelectFolderKeyRequest request;
+    request.set_folder_key_folder_id(folder.folder_id());
+    request.set_folder_key_folder_name(folder.folder_name());
+    Send(*this, common::SelectFolderKey, common::OpenFolderKeyring, request);
+}
+
+void DocumentBrowserView::openDocumentKeyring(const brel::data::Document& document)
+{
+    brel::data::SelectDocumentKeyRequest request;
+    request.set_document_key_document_id(document.document_id());
+    request.set_document_key_document_name(document.document_name());
+    Send(*this, common::SelectDocumentKey, common::OpenDocumentKeyring, request);
+}

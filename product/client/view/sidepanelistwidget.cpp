@@ -1,0 +1,204 @@
+#include "sidepanelistwidget.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QContextMenuEvent>
+#include <QIcon>
+
+#include "folderkeyreader.h"
+#include "groupkeyreader.h"
+#include "linguist.h"
+#include "registry.h"
+
+namespace {
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The identity of a shortcut, read from its record as the row stores it.
+int ShortcutIdentity(const QListWidgetItem& item)
+{
+    switch (item.type()) {
+    case FolderItem:
+        return utils::GetItemRecord<brel::data::Folder>(item, FolderItemRole).folder_id();
+    case FolderKeyItem:
+        return utils::GetItemRecord<brel::data::FolderKey>(item, FolderKeyItemRole).folder_key_folder().folder_id();
+    case GroupKeyItem:
+        return GroupKeyReader(utils::GetItemRecord<brel::data::GroupKey>(item, GroupKeyItemRole)).groupId();
+    case UserItem:
+        return utils::GetItemRecord<brel::data::User>(item, UserItemRole).user_id();
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+SidePaneListWidget::SidePaneListWidget(QWidget* parent)
+    : AbstractSidePaneListWidget(parent)
+{
+    setObjectName(QStringLiteral("SidePane"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    brel::data::Folder home;
+    home.set_folder_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id());
+    QListWidgetItem* homeFolder = appendShortcut(Linguist::tr("HomeFolder"), ":icons/32x32/home.png", HomeFolderItem);
+    utils::SetItemRecord(*homeFolder, FolderItemRole, home);
+    appendShortcut(Linguist::tr("HomeGroups"), ":icons/32x32/houses.png", HomeGroupsItem);
+    connect(this, &QListWidget::itemClicked, this, &SidePaneListWidget::open);
+}
+
+SidePaneListWidget::~SidePaneListWidget() = default;
+
+QListWidgetItem* SidePaneListWidget::appendShortcut(const QString& text, const char* icon, int type)
+{
+    auto* item = new QListWidgetItem(text, nullptr, type);
+    item->setIcon(QIcon(QString::fromLatin1(icon)));
+    addItem(item);
+    return item;
+}
+
+QListWidgetItem* SidePaneListWidget::findShortcut(int type, int identity) const
+{
+    // The pane holds only what one user opened by hand in one window.
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* candidate = item(row);
+        if (candidate->type() == type && ShortcutIdentity(*candidate) == identity)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void SidePaneListWidget::open(QListWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    switch (item->type()) {
+    case HomeFolderItem:
+        emit folderShortcutItemSelected(utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole));
+        emit openHomeFolder();
+        break;
+    case FolderItem: {
+        const auto folder = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
+        emit folderShortcutItemSelected(folder);
+        emit openFolder(folder);
+        break;
+    }
+    case FolderKeyItem: {
+        const auto key = utils::GetItemRecord<brel::data::FolderKey>(*item, FolderKeyItemRole);
+        emit folderKeyShortcutItemSelected(key);
+        emit openFolderKey(key);
+        break;
+    }
+    case HomeGroupsItem:
+        emit groupKeyItemSelected(brel::data::GroupKey());
+        emit openHomeGroups();
+        break;
+    case GroupKeyItem: {
+        const auto key = utils::GetItemRecord<brel::data::GroupKey>(*item, GroupKeyItemRole);
+        emit groupKeyItemSelected(key);
+        emit openGroupKey(key);
+        break;
+    }
+    case UserItem: {
+        const auto user = utils::GetItemRecord<brel::data::User>(*item, UserItemRole);
+        emit userItemSelected(user);
+        emit openUser(user);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SidePaneListWidget::addFolderShortcutItem(const brel::data::Folder& folder)
+{
+    QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id());
+    if (item == nullptr) {
+        item = appendShortcut(Utf8(folder.folder_name()), ":icons/32x32/folder.png", FolderItem);
+        utils::SetItemRecord(*item, FolderItemRole, folder);
+        item->setToolTip(Utf8(folder.folder_description()));
+    }
+    setCurrentItem(item);
+}
+
+void SidePaneListWidget::addGroupKeyShortcutItem(const brel::data::GroupKey& groupKey)
+{
+    const GroupKeyReader reader(groupKey);
+    QListWidgetItem* item = findShortcut(GroupKeyItem, reader.groupId());
+    if (item == nullptr) {
+        item = appendShortcut(Utf8(reader.groupName()), ":icons/32x32/users.png", GroupKeyItem);
+        utils::SetItemRecord(*item, GroupKeyItemRole, groupKey);
+    }
+    setCurrentItem(item);
+}
+
+void SidePaneListWidget::addUserShortcutItem(const brel::data::User& user)
+{
+    QListWidgetItem* item = findShortcut(UserItem, user.user_id());
+    if (item == nullptr) {
+        item = appendShortcut(Utf8(user.user_last_name()) + QStringLiteral(", ") + Utf8(user.user_first_name()),
+                              ":icons/32x32/user.png", UserItem);
+        utils::SetItemRecord(*item, UserItemRole, user);
+    }
+    setCurrentItem(item);
+}
+
+void SidePaneListWidget::addFolderKeyShortcutItem(const brel::data::FolderKey& folderKey)
+{
+    const FolderKeyReader reader(folderKey);
+    QListWidgetItem* item = findShortcut(FolderKeyItem, reader.folderId());
+    if (item == nullptr) {
+        item = appendShortcut(Utf8(reader.folderName()), ":icons/32x32/folder_lock.png", FolderKeyItem);
+        utils::SetItemRecord(*item, FolderKeyItemRole, folderKey);
+    }
+    if (reader.inactive())
+        item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    else
+        setCurrentItem(item);
+}
+
+void SidePaneListWidget::updateFolderKeyShortcutItem(const brel::data::FolderKey& folderKey)
+{
+    if (QListWidgetItem* item = findShortcut(FolderKeyItem, folderKey.folder_key_folder().folder_id()))
+        utils::SetItemRecord(*item, FolderKeyItemRole, folderKey);
+}
+
+void SidePaneListWidget::renameFolderShortcutItem(const brel::data::Folder& folder)
+{
+    if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
+        auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
+        record.set_folder_name(folder.folder_name());
+        item->setText(Utf8(folder.folder_name()));
+        utils::SetItemRecord(*item, FolderItemRole, record);
+    }
+}
+
+void SidePaneListWidget::redescribeFolderShortcutItem(const brel::data::Folder& folder)
+{
+    if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
+        auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
+        record.set_folder_description(folder.folder_description());
+        item->setToolTip(Utf8(folder.folder_description()));
+        utils::SetItemRecord(*item, FolderItemRole, record);
+    }
+}
+
+void SidePaneListWidget::removeFolderShortcutItem(int folderId)
+{
+    delete findShortcut(FolderItem, folderId);
+}
+
+QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)
+{
+    // The current row always names what the main pane shows; only a click or
+    // an opening may change it.
+    return {};
+}
+
+void SidePaneListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,67 @@
+// The document browser manager takes its place among the view managers and
+// opens a browser, without a parent, for each plain request and for nothing
+// else.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QPointer>
+
+#include "applicationcomponent.h"
+#include "consolemanager.h"
+#include "documentbrowsermanager.h"
+#include "documentbrowserview.h"
+
+namespace {
+
+std::vector<DocumentBrowserView*> Browsers()
+{
+    std::vector<DocumentBrowserView*> browsers;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<DocumentBrowserView*>(widget); browser != nullptr && browser->isVisible())
+            browsers.push_back(browser);
+    }
+    return browsers;
+}
+
+class DocumentBrowserManagerTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        m_bus.reset();
+        std::vector<QPointer<AbstractViewWindow>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<AbstractViewWindow*>(widget))
+                windows.emplace_back(window);
+        }
+        for (const QPointer<AbstractViewWindow>& window : windows)
+            delete window.data();
+    }
+    std::unique_ptr<ApplicationComponent> m_bus = std::make_unique<ApplicationComponent>(nullptr);
+};
+
+TEST_F(DocumentBrowserManagerTest, StandsRightAfterTheConsoleManager)
+{
+    const auto& managers = m_bus->getViewManagers();
+    ASSERT_GE(managers.size(), 2U);
+    EXPECT_NE(qobject_cast<ConsoleManager*>(managers[0]), nullptr);
+    EXPECT_NE(qobject_cast<DocumentBrowserManager*>(managers[1]), nullptr);
+}
+
+TEST_F(DocumentBrowserManagerTest, EachPlainRequestOpensAnotherParentlessBrowser)
+{
+    Connector* executive = m_bus->getExecutiveConnector();
+    emit executive->deliverRequest(common::NewDocumentBrowser, common::DefaultOpcode, std::string());
+    emit executive->deliverRequest(common::NewDocumentBrowser, common::DefaultOpcode, std::string());
+    emit executive->deliverRequest(common::NewDocumentBrowser, common::BrowseDocumentKeys, std::string());
+    emit executive->deliverRequest(common::NewDocumentKeys, common::DefaultOpcode, std::string());
+    const std::vector<DocumentBrowserView*> browsers = Browsers();
+    ASSERT_EQ(browsers.size(), 2U);
+    EXPECT_EQ(browsers[0]->parent(), nullptr);
+    EXPECT_EQ(browsers[1]->parent(), nullptr);
+}
+
+} // namespace
