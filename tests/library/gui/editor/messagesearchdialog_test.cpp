@@ -121,13 +121,13 @@ TEST_F(MessageSearchTest, RunsBothExchangesInOrderAndListsTheRecordsOfBoth)
     EXPECT_TRUE(warnings().empty());
 }
 
-TEST_F(MessageSearchTest, WithoutCriteriaListsWrittenAndReceivedAndOpenGivesTheChosen)
+TEST_F(MessageSearchTest, WithoutCriteriaAppendsTheReceivedAfterTheWrittenAndOpenGivesTheChosen)
 {
     search();
 
     QTableWidget& table = results();
-    ASSERT_EQ(Sorted(Column(table, 1)),
-              QStringList({"Draft", "Meeting minutes", "Re: Meeting minutes", "Welcome aboard"}));
+    // Nobody sorted the table: the written messages, then the received.
+    ASSERT_EQ(Column(table, 1), QStringList({"Draft", "Meeting minutes", "Welcome aboard", "Re: Meeting minutes"}));
     searchtest::ClickRow(table, 0);
     searchtest::ClickRow(table, 2);
     searchtest::ClickRow(table, 3);
