@@ -888,6 +888,32 @@
     </message>
 </context>
 <context>
+    <name>DocumentSearchDialog</name>
+    <message>
+        <source>DocumentName</source>
+        <translation>Document Name</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentSearchEditor</name>
+    <message>
+        <source>DocumentName</source>
+        <translation>Document name</translation>
+    </message>
+    <message>
+        <source>DocumentContent</source>
+        <translation>Document content</translation>
+    </message>
+    <message>
+        <source>DocumentCreationDate</source>
+        <translation>Document creation date</translation>
+    </message>
+    <message>
+        <source>DocumentModificationDate</source>
+        <translation>Document modification date</translation>
+    </message>
+</context>
+<context>
     <name>EditGroupDialog</name>
     <message>
         <source>EditGroupDialogWindowTitle</source>
@@ -927,6 +953,36 @@
     <message>
         <source>FindDialogWindowTitle</source>
         <translation>Find Text</translation>
+    </message>
+</context>
+<context>
+    <name>FolderDocumentSearchDialog</name>
+    <message>
+        <source>SearchSubfolders</source>
+        <translation>Search subfolders</translation>
+    </message>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Search for Documents in &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>SearchFailed</source>
+        <translation>The search could not be completed. No results are shown.</translation>
+    </message>
+</context>
+<context>
+    <name>FolderKeyDocumentSearchDialog</name>
+    <message>
+        <source>SearchSubfolders</source>
+        <translation>Search subfolders</translation>
+    </message>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Search for Documents in &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>SearchFailed</source>
+        <translation>The search could not be completed. No results are shown.</translation>
     </message>
 </context>
 <context>
@@ -1943,6 +1999,52 @@
     </message>
 </context>
 <context>
+    <name>MessageSearchDialog</name>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Search for Messages</translation>
+    </message>
+    <message>
+        <source>MessageFrom</source>
+        <translation>Message From</translation>
+    </message>
+    <message>
+        <source>MessageSubject</source>
+        <translation>Message Subject</translation>
+    </message>
+    <message>
+        <source>SearchFailed</source>
+        <translation>The search could not be completed. No results are shown.</translation>
+    </message>
+    <message>
+        <source>SearchIncomplete</source>
+        <translation>The search was completed only in part. Some results may be missing.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSearchEditor</name>
+    <message>
+        <source>MessageFrom</source>
+        <translation>Message from</translation>
+    </message>
+    <message>
+        <source>MessageSubject</source>
+        <translation>Message subject</translation>
+    </message>
+    <message>
+        <source>MessageContent</source>
+        <translation>Message content</translation>
+    </message>
+    <message>
+        <source>MessageCreationDate</source>
+        <translation>Message creation date</translation>
+    </message>
+    <message>
+        <source>MessageModificationDate</source>
+        <translation>Message modification date</translation>
+    </message>
+</context>
+<context>
     <name>NetworkDialog</name>
     <message>
         <source>ServerName</source>
@@ -2590,6 +2692,25 @@
     <message>
         <source>MatchOnlyCompleteWords</source>
         <translation>Match only complete words</translation>
+    </message>
+</context>
+<context>
+    <name>SearchTableView</name>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>AddSearchCriteria</source>
+        <translation>Add search criteria</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>DeleteSearchCriteria</source>
+        <translation>Delete search criteria</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 
 #include "accountservice.h"
 #include "contentservice.h"
+#include "demosearch.h"
 #include "demostore.h"
 #include "recoveryservice.h"
 #include "groupservice.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
 
     testserver::TestServer server;
     testserver::DemoStore store = testserver::DemoStore::WithDemoData();
+    testserver::AddDemoSearch(store);
     testserver::AccountService accounts(server, store, testserver::DefaultKeyDirectory());
     if (!accounts.ready()) {
         std::fprintf(stderr, "tessarin-test-server: cannot read the key files in %s\n",

@@ -7,16 +7,21 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "deletedocumentreply3.pb.h"
+#include "documentkeyopener.h"
 #include "deletedocumentrequest3.pb.h"
 #include "evcode.h"
+#include "folderdocumentsearchdialog.h"
+#include "folderkeydocumentsearchdialog.h"
 #include "folderkeyreader.h"
 #include "linguist.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
+#include "prompter.h"
 #include "registry.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
@@ -90,6 +95,8 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
 {
     m_newMenu->setObjectName(QStringLiteral("New"));
     connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_folderDocumentSearchItemAction, &QAction::triggered, this,
+            qOverload<>(&DocumentBrowserView::folderDocumentSearch));
     connect(m_openItemAction, &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::openItem));
     connect(m_copyItemAction, &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::copyItem));
     connect(m_deleteItemAction, &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::deleteItem));
@@ -494,6 +501,59 @@ void DocumentBrowserView::openDocument(const brel::data::Document& document)
     brel::data::SelectDocumentRequest request;
     request.set_document_id(document.document_id());
     Send(*this, common::SelectDocument, common::OpenDocumentAction, request);
+}
+
+void DocumentBrowserView::folderDocumentSearch()
+{
+    const QList<QListWidgetItem*> selected = m_sidePane->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const QListWidgetItem* item = selected.front();
+    runAtBusEdge(common::SelectDocument, [&] {
+        switch (item->type()) {
+        case HomeFolderItem:
+        case FolderItem:
+            folderDocumentSearch(utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole));
+            break;
+        case FolderKeyItem:
+            folderKeyDocumentSearch(utils::GetItemRecord<brel::data::FolderKey>(*item, FolderKeyItemRole));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void DocumentBrowserView::folderDocumentSearch(const brel::data::Folder& folder)
+{
+    brel::data::Documents chosen;
+    {
+        FolderDocumentSearchDialog dialog(folder, this);
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+            return;
+        chosen = dialog.selectedDocuments();
+    }
+    for (const brel::data::Document& document : chosen.document())
+        openDocument(document);
+}
+
+void DocumentBrowserView::folderKeyDocumentSearch(const brel::data::FolderKey& folderKey)
+{
+    brel::data::DocumentKeys chosen;
+    {
+        FolderKeyDocumentSearchDialog dialog(folderKey, this);
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+            return;
+        chosen = dialog.selectedDocumentKeys();
+    }
+    // A key refused by its conditions or passcode has told the user why;
+    // the next chosen key is still tried.
+    const QPointer<DocumentBrowserView> self(this);
+    for (const brel::data::DocumentKey& key : chosen.document_key()) {
+        if (!self)
+            return;
+        DocumentKeyOpener(key).open(this);
+    }
 }
 
 void DocumentBrowserView::openFolderKeyring(const brel::data::Folder& folder)

@@ -83,8 +83,12 @@ public slots:
     void openDocument(const brel::data::Document& document);
     void openDocumentKeyring(const brel::data::Document& document);
     void clipboardChanged(QClipboard::Mode mode);
+    void folderDocumentSearch();
 
 private:
+    // Search and open what the user chose, as if opened in the main pane.
+    void folderDocumentSearch(const brel::data::Folder& folder);
+    void folderKeyDocumentSearch(const brel::data::FolderKey& folderKey);
     // Takes a list reply this window asked for and fills the main pane.
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,
                    common::Ercode minorErcode, const std::string& reply);

@@ -1,0 +1,170 @@
+// The folder document search filling its result table with n documents
+// after the user sorted it by a column, against the loopback test server,
+// beside the floor any lister pays: the same request's round trip, its
+// reply parsed, and a bare fill of the same cells into a QTableWidget with
+// sorting off. Each iteration runs one of each, in alternating order; the
+// reported time is ours, the counters give our mean, the floor's mean and
+// the ratio. The growth from n/2 to n shows in the two sizes' times.
+
+#include <benchmark/benchmark.h>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTranslator>
+
+#include "accountservice.h"
+#include "clientlogon.h"
+#include "contentservice.h"
+#include "democontent.h"
+#include "demostore.h"
+#include "folder3.pb.h"
+#include "folderdocumentsearchdialog.h"
+#include "messagedispatcher.h"
+#include "opcode.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "searchresults.h"
+#include "selectdocumentreply3.pb.h"
+#include "testserver.h"
+
+namespace {
+
+namespace bd = brel::data;
+
+constexpr std::int32_t FirstDocumentId = 100000;
+
+// A store whose home folder holds n documents more, with names and dates
+// that do not come in any one order.
+testserver::DemoStore StoreWithDocuments(int documents)
+{
+    testserver::DemoStore store = testserver::DemoStore::WithDemoData();
+    const bd::Document& model = store.documents.at(testserver::DemoWelcomeDocumentId);
+    for (int i = 0; i < documents; ++i) {
+        const std::int32_t id = FirstDocumentId + i;
+        bd::Document document = model;
+        document.set_document_id(id);
+        const int scrambled = (i * 7919) % documents;
+        document.set_document_name("Document " + std::to_string(scrambled));
+        const int day = 1 + scrambled % 28;
+        const int month = 1 + (i % 12);
+        char created[32];
+        std::snprintf(created, sizeof created, "2025-%02d-%02d %02d:%02d:00", month, day, i % 24, i % 60);
+        document.set_document_creation_date(created);
+        document.set_document_modification_date(created);
+        store.documents[id] = document;
+    }
+    return store;
+}
+
+// The floor: the round trip, the parse and the same cells, sorting off.
+int Floor(const std::string& request)
+{
+    MessageDispatcher dispatcher(common::SelectDocument, common::DefaultOpcode, request);
+    bd::SelectDocumentReply reply;
+    if (!dispatcher.dispatch() || !reply.ParseFromString(dispatcher.getReply()))
+        return -1;
+    QTableWidget table(0, 3);
+    table.setRowCount(reply.document_size());
+    for (int i = 0; i < reply.document_size(); ++i) {
+        const bd::Document& document = reply.document(i);
+        auto* name = new QTableWidgetItem(QString::fromStdString(document.document_name()));
+        name->setData(Qt::UserRole + 3, QVariant::fromValue(document));
+        table.setItem(i, 0, name);
+        table.setItem(i, 1, new QTableWidgetItem(search::LocalText(document.document_creation_date())));
+        table.setItem(i, 2, new QTableWidgetItem(search::LocalText(document.document_modification_date())));
+    }
+    return table.rowCount();
+}
+
+void BM_SearchFillSortedByName(benchmark::State& state)
+{
+    const int documents = static_cast<int>(state.range(0));
+    testserver::TestServer server;
+    testserver::DemoStore store = StoreWithDocuments(documents);
+    testserver::AccountService accounts(server, store, testserver::DefaultKeyDirectory());
+    testserver::ContentService content(server, store);
+    bd::User user;
+    if (!accounts.ready() || !testserver::ConnectClient(server.start()) ||
+        !testserver::LogOnAsClient(testserver::DemoUserName, testserver::DemoPassword, user)) {
+        state.SkipWithError("no test server");
+        return;
+    }
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
+    const bd::Folder home = store.folders.at(testserver::DemoHomeFolderId);
+    // The home folder also holds the demo's Welcome.
+    const int expected = documents + 1;
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTotal{};
+    Clock::duration floorTotal{};
+    bool oursFirst = true;
+    for (auto _ : state) {
+        Clock::duration ours{};
+        Clock::duration base{};
+        bool whole = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == oursFirst) {
+                FolderDocumentSearchDialog dialog(home, nullptr);
+                auto* results = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
+                results->sortByColumn(0, Qt::DescendingOrder);
+                const auto started = Clock::now();
+                dialog.search();
+                ours = Clock::now() - started;
+                whole = whole && results->rowCount() == expected;
+            } else {
+                const std::string request = FolderDocumentSearchDialog(home, nullptr).getSelectDocumentRequest()
+                                                .SerializeAsString();
+                const auto started = Clock::now();
+                whole = Floor(request) == expected && whole;
+                base = Clock::now() - started;
+            }
+        }
+        if (!whole) {
+            state.SkipWithError("the documents did not arrive whole");
+            break;
+        }
+        oursFirst = !oursFirst;
+        oursTotal += ours;
+        floorTotal += base;
+        state.SetIterationTime(std::chrono::duration<double>(ours).count());
+    }
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double oursMilliseconds = std::chrono::duration<double, std::milli>(oursTotal).count() / iterations;
+    const double floorMilliseconds = std::chrono::duration<double, std::milli>(floorTotal).count() / iterations;
+    state.counters["ours_ms"] = oursMilliseconds;
+    state.counters["floor_ms"] = floorMilliseconds;
+    state.counters["ratio"] = floorMilliseconds > 0 ? oursMilliseconds / floorMilliseconds : 0;
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+    testserver::ForgetClientSession();
+    server.stop();
+}
+BENCHMARK(BM_SearchFillSortedByName)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// An offscreen application for the widgets, with the text catalogue, made
+// before any benchmark runs.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The dialog's title is a catalogue text with the folder's name in it.
+    QTranslator catalogue;
+    if (catalogue.load(QStringLiteral(":build/client_en.qm")))
+        QCoreApplication::installTranslator(&catalogue);
+    brel::data::RegisterRecordMetaTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

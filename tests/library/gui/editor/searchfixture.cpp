@@ -1,0 +1,63 @@
+#include "searchfixture.h"
+
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include "abstractsearcheditor.h"
+#include "demosearch.h"
+
+namespace searchtest {
+
+void SearchFixture::SetUp()
+{
+    PickerFixture::SetUp();
+    const std::lock_guard<std::mutex> lock(m_server.storeMutex());
+    testserver::AddDemoSearch(m_store);
+}
+
+std::vector<QString> SearchFixture::warnings() const
+{
+    std::vector<QString> texts;
+    for (const auto& call : m_prompter.calls)
+        if (call.kind == utils::ScriptedPrompter::Kind::Message && call.icon == QMessageBox::Warning)
+            texts.push_back(call.text);
+    return texts;
+}
+
+void EnterRows(SearchTableView& table, const std::vector<Row>& rows)
+{
+    QStandardItemModel* model = table.getStandardItemModel();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int line = static_cast<int>(i);
+        if (model->rowCount() <= line)
+            table.addRow(0);
+        auto* editor = qobject_cast<AbstractSearchEditor*>(table.indexWidget(model->index(line, 0)));
+        ASSERT_NE(editor, nullptr);
+        editor->setSubject(rows[i].subject);
+        editor->setPredicate(rows[i].predicate);
+        if (rows[i].date.isValid())
+            editor->setDate(rows[i].date);
+        auto* field = editor->findChild<QLineEdit*>("text");
+        field->setText(rows[i].text);
+        emit field->editingFinished();
+    }
+}
+
+QStringList Column(const QTableWidget& table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QTableWidgetItem* item = table.item(row, column);
+        texts << (item != nullptr ? item->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+}
+
+void ClickRow(QTableWidget& table, int row)
+{
+    const QRect cell = table.visualRect(table.model()->index(row, 0));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+} // namespace searchtest
