@@ -6,6 +6,7 @@
 #include "messagedispatcher.h"
 #include "opcode.h"
 #include "replyjudgement.h"
+#include "secretbytes.h"
 #include "waitcursor.h"
 
 namespace utils {
@@ -13,12 +14,18 @@ namespace utils {
 // Sends one request straight to the server, not over the bus, with a wait
 // cursor while the interface is blocked, and judges the reply by the rule
 // its readers share. A request that does not serialize or a round trip that
-// brings nothing usable is a failure, with the reply left empty.
+// brings nothing usable is a failure, with the reply left empty. The
+// serialized request is wiped once sent: it may carry a password encoding
+// or an e-mailed code.
 template <class Request, class Reply>
 common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
 {
     reply.Clear();
     std::string serialized;
+    struct WipeOnExit {
+        std::string& text;
+        ~WipeOnExit() { utils::Wipe(text); }
+    } wipe{serialized};
     if (!request.SerializeToString(&serialized))
         return common::FailedReply(common::ServiceNoReplyEr, 1);
     MessageDispatcher dispatcher(majorOpcode, common::DefaultOpcode, serialized);
