@@ -292,7 +292,7 @@ TEST_F(AesGcmTest, AnyChangedByteOrTagBitIsRefusedAndLeavesNothingReadable)
         EXPECT_EQ(decrypt(forged, tag, out), -1) << "byte " << i;
         EXPECT_EQ(out, std::string(forged.size(), '\0')) << "unverified plaintext left behind";
     }
-    unsigned char forgedTag[16];
+    unsigned char forgedTag[16] = {};
     std::copy(std::begin(tag), std::end(tag), forgedTag);
     forgedTag[15] ^= 0x80;
     EXPECT_EQ(decrypt(ciphertext, forgedTag, out), -1);
