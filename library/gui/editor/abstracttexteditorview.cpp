@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,7 +13,9 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
+#include <QToolButton>
 
+#include "icons.h"
 #include "textdocument.h"
 
 namespace {
@@ -139,7 +142,12 @@ AbstractTextEditorView::AbstractTextEditorView(QWidget* parent)
     , m_insertMenuAction(menuBar()->addMenu(m_insertMenu))
     , m_formatMenuAction(menuBar()->addMenu(m_formatMenu))
     , m_tableMenuAction(menuBar()->addMenu(m_tableMenu))
+    , m_iconGroupComboBox(new QComboBox(m_iconToolBar))
+    , m_iconSizeComboBox(new QComboBox(m_iconToolBar))
+    , m_iconSelectionToolButton(new QToolButton(m_iconToolBar))
 {
+    for (QToolButton*& button : m_iconMemoryToolButtons)
+        button = new QToolButton(m_iconToolBar);
     // Placed by their set-up steps; until then they are no part of the window.
     m_formattingToolBar->hide();
     m_iconToolBar->hide();
@@ -361,10 +369,92 @@ void AbstractTextEditorView::initializeFormattingToolBar()
 
 void AbstractTextEditorView::initializeIconToolBar()
 {
-    // Its place among the bars; its buttons and boxes come with the icon
-    // catalogue.
+    m_iconGroupComboBox->setToolTip(tr("IconGroup"));
+    m_iconSizeComboBox->setToolTip(tr("IconSize"));
+    m_iconSelectionToolButton->setToolTip(tr("IconSelection"));
+    // A click on the button inserts; only its arrow opens the list.
+    m_iconSelectionToolButton->setPopupMode(QToolButton::MenuButtonPopup);
+
+    m_iconToolBar->addWidget(m_iconGroupComboBox);
+    m_iconToolBar->addSeparator();
+    m_iconToolBar->addWidget(m_iconSizeComboBox);
+    m_iconToolBar->addSeparator();
+    m_iconToolBar->addWidget(m_iconSelectionToolButton);
+    m_iconToolBar->addSeparator();
+    for (QToolButton* button : m_iconMemoryToolButtons)
+        m_iconToolBar->addWidget(button);
+    m_iconToolBar->addSeparator();
+
     m_iconToolBar->setObjectName(QStringLiteral("IconToolBar"));
+    m_iconToolBar->setWindowTitle(tr("IconToolbar"));
+    m_iconToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    // A row of its own below the standard and formatting bars.
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_iconToolBar);
+    m_iconToolBar->show();
+
+    content::icons::InitIconGroupComboBox(m_iconGroupComboBox);
+    content::icons::InitIconSizeComboBox(m_iconSizeComboBox, content::icons::Group::Action);
+    content::icons::InitIconSelectionToolButton(m_iconSelectionToolButton, content::icons::Group::Action,
+                                                content::icons::Size::Px24);
+
+    connect(m_iconGroupComboBox, &QComboBox::activated, this, &AbstractTextEditorView::iconGroupChanged);
+    connect(m_iconSizeComboBox, &QComboBox::activated, this, &AbstractTextEditorView::iconSizeChanged);
+    connect(m_iconSelectionToolButton, &QToolButton::triggered, this,
+            &AbstractTextEditorView::iconSelectionTriggered);
+    connect(m_iconSelectionToolButton, &QToolButton::clicked, this,
+            &AbstractTextEditorView::iconSelectionClicked);
+    for (QToolButton* button : m_iconMemoryToolButtons)
+        connect(button, &QToolButton::triggered, this, &AbstractTextEditorView::iconMemoryToolButtonTriggered);
+}
+
+void AbstractTextEditorView::iconGroupChanged(int index)
+{
+    const auto group = static_cast<content::icons::Group>(m_iconGroupComboBox->itemData(index).toInt());
+    if (!content::icons::IsValid(group, content::icons::Size::Px24))
+        return;
+    content::icons::InitIconSizeComboBox(m_iconSizeComboBox, group);
+    content::icons::InitIconSelectionToolButton(m_iconSelectionToolButton, group, content::icons::Size::Px24);
+}
+
+void AbstractTextEditorView::iconSizeChanged(int index)
+{
+    const auto size = static_cast<content::icons::Size>(m_iconSizeComboBox->itemData(index).toInt());
+    const auto group = static_cast<content::icons::Group>(m_iconGroupComboBox->currentData().toInt());
+    content::icons::InitIconSelectionToolButton(m_iconSelectionToolButton, group, size);
+}
+
+void AbstractTextEditorView::iconSelectionTriggered(QAction* action)
+{
+    m_iconSelectionToolButton->setDefaultAction(action);
+}
+
+void AbstractTextEditorView::iconSelectionClicked(bool)
+{
+    QAction* selected = m_iconSelectionToolButton->defaultAction();
+    if (selected == nullptr)
+        return;
+    const QString path = selected->data().toString();
+    emit insertIcon(path);
+    for (QToolButton* button : m_iconMemoryToolButtons) {
+        if (button->defaultAction() != nullptr && button->defaultAction()->data().toString() == path)
+            return;
+    }
+    QToolButton* slot = m_iconMemoryToolButtons[m_iconMemoryIndex % IconMemoryCount];
+    delete slot->defaultAction();
+    auto* remembered = new QAction(selected->icon(), selected->text(), this);
+    remembered->setData(path);
+    slot->setDefaultAction(remembered);
+    // The default action set its own text as tip; the file's name says more.
+    slot->setToolTip(QFileInfo(path).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')));
+    ++m_iconMemoryIndex;
+}
+
+void AbstractTextEditorView::iconMemoryToolButtonTriggered(QAction* action)
+{
+    const QVariant data = action != nullptr ? action->data() : QVariant();
+    if (data.canConvert<QString>())
+        emit insertIcon(data.toString());
 }
 
 void AbstractTextEditorView::setToolBarsEnabled(bool b)
@@ -407,11 +497,16 @@ void AbstractTextEditorView::setActionsEnabled(bool b)
     m_fontNameComboBox->setEnabled(b);
     m_fontColorComboBox->setEnabled(b);
     m_fontSizeComboBox->setEnabled(b);
+    m_iconGroupComboBox->setEnabled(b);
+    m_iconSizeComboBox->setEnabled(b);
+    m_iconSelectionToolButton->setEnabled(b);
     setIconMemoryToolButtonsEnabled(b);
 }
 
-void AbstractTextEditorView::setIconMemoryToolButtonsEnabled(bool)
+void AbstractTextEditorView::setIconMemoryToolButtonsEnabled(bool b)
 {
+    for (QToolButton* button : m_iconMemoryToolButtons)
+        button->setEnabled(b);
 }
 
 void AbstractTextEditorView::toolbars(bool b)

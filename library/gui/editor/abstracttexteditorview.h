@@ -60,10 +60,18 @@ public slots:
     virtual void setActionsEnabled(bool b);
     virtual void setIconMemoryToolButtonsEnabled(bool b);
 
+    void iconGroupChanged(int index);
+    void iconSizeChanged(int index);
+    void iconSelectionTriggered(QAction* action);
+    void iconSelectionClicked(bool checked);
+    void iconMemoryToolButtonTriggered(QAction* action);
+
 public:
     // The list styles in the order of the Insert menu's list actions and of
     // the Format menu's list actions after No Text List.
     static constexpr std::size_t TextListCount = 8;
+    // The last different icons inserted, kept for one-click reuse.
+    static constexpr std::size_t IconMemoryCount = 10;
 
 protected:
     QToolBar* m_formattingToolBar;
@@ -122,7 +130,11 @@ protected:
     QAction* m_checkSpellingAction;
     QAction* m_aboutAction;
 
+    QComboBox* m_iconGroupComboBox;
+    QComboBox* m_iconSizeComboBox;
+    QToolButton* m_iconSelectionToolButton;
     std::uint32_t m_iconMemoryIndex = 0;
+    std::array<QToolButton*, IconMemoryCount> m_iconMemoryToolButtons;
 
 private:
     void selectFontSize(const QFont& font);

@@ -68,7 +68,11 @@ void AbstractViewWindow::helpAbout()
     QFile licence(QStringLiteral(":resources/license.txt"));
     if (!licence.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    const QString text = QString::fromUtf8(licence.readAll());
+    QString text = QString::fromUtf8(licence.readAll());
+    // The icon catalogue's licence asks for its full text to travel with it.
+    QFile iconLicence(QStringLiteral(":resources/material-design-icons-LICENSE.txt"));
+    if (iconLicence.open(QIODevice::ReadOnly | QIODevice::Text))
+        text += QStringLiteral("\n\n") + QString::fromUtf8(iconLicence.readAll());
     TextDialog dialog(this, Linguist::tr("AboutBREL"), Linguist::tr("BrelCopyrightNotice"), text);
     utils::Prompter::instance().exec(dialog);
 }

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QMimeData>
+#include <QToolButton>
 
 #include "documenteditor.h"
 #include "texteditorview.h"
@@ -46,6 +47,13 @@ public:
     QComboBox* fontNameBox() const { return m_fontNameComboBox; }
     QComboBox* fontSizeBox() const { return m_fontSizeComboBox; }
     QComboBox* fontColorBox() const { return m_fontColorComboBox; }
+    QComboBox* iconGroupBox() const { return m_iconGroupComboBox; }
+    QComboBox* iconSizeBox() const { return m_iconSizeComboBox; }
+    QToolButton* iconSelectionButton() const { return m_iconSelectionToolButton; }
+    const std::array<QToolButton*, IconMemoryCount>& iconMemoryButtons() const
+    {
+        return m_iconMemoryToolButtons;
+    }
 
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* editMenu() const { return m_editMenu; }

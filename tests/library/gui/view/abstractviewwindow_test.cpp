@@ -271,6 +271,9 @@ TEST(WindowAbout, ShowsTheLicenceUnderTheNotice)
     EXPECT_EQ(prompter.calls[0].title, QStringLiteral("About Tessarin..."));
     EXPECT_TRUE(body.startsWith(QStringLiteral("TESSARIN CLIENT END-USER LICENSE AGREEMENT")));
     EXPECT_TRUE(body.contains(QStringLiteral("Adwaita")));
+    EXPECT_TRUE(body.contains(QStringLiteral("material-design-icons version 3.0.1")));
+    EXPECT_TRUE(body.contains(QStringLiteral("Apache License")));
+    EXPECT_TRUE(body.contains(QStringLiteral("TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION")));
     EXPECT_TRUE(header.contains(QStringLiteral("See below for end-user license agreement.")));
 }
 
