@@ -22,11 +22,15 @@
 #include "testserver.h"
 #include "user3.pb.h"
 
-// Readable texts in a failure's report.
+// Readable texts in a failure's report; defined once when both test
+// headers are included.
+#ifndef TESSARIN_QSTRING_PRINTTO
+#define TESSARIN_QSTRING_PRINTTO
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+#endif
 
 namespace pickertest {
 

@@ -13,11 +13,15 @@
 
 class QWizard;
 
-// Readable texts in a failure's report.
+// Readable texts in a failure's report; defined once when both test
+// headers are included.
+#ifndef TESSARIN_QSTRING_PRINTTO
+#define TESSARIN_QSTRING_PRINTTO
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+#endif
 
 namespace wizardtest {
 
