@@ -401,6 +401,20 @@ TEST_F(DocumentBrowserKeys, AKeysListingFillsTheBrowserThatOpenedItWhicheverIsAc
     EXPECT_EQ(mainPane(second)->count(), 0);
 }
 
+// Records the browsers in the order they are first shown.
+class ShownBrowsers : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* browser = qobject_cast<DocumentBrowserView*>(watched);
+        if (browser != nullptr && event->type() == QEvent::Show &&
+            std::find(order.begin(), order.end(), browser) == order.end())
+            order.push_back(browser);
+        return false;
+    }
+    std::vector<DocumentBrowserView*> order;
+};
+
 // The key records as the user holds them, in the order given.
 std::string KeyList(testserver::DemoStore& store, std::initializer_list<std::int32_t> folders)
 {
@@ -423,30 +437,25 @@ TEST_F(DocumentBrowserKeys, AListOfFolderKeysOpensOneBrowserPerKeyInOrderEvenWit
                           {testserver::SharedFolderId, testserver::OtherHomeFolderId, testserver::SharedDraftsFolderId});
     }
     QApplication::setActiveWindow(nullptr);
-    const std::vector<DocumentBrowserView*> before = client.windows<DocumentBrowserView>();
-    ASSERT_TRUE(before.empty());
+    ASSERT_TRUE(client.windows<DocumentBrowserView>().empty());
+    ShownBrowsers shown;
+    qApp->installEventFilter(&shown);
     emit client.console()->deliverRequest(common::NewDocumentBrowser, common::OpenFolderKey, request);
+    qApp->removeEventFilter(&shown);
 
-    std::vector<DocumentBrowserView*> browsers;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* browser = qobject_cast<DocumentBrowserView*>(widget); browser != nullptr && browser->isVisible())
-            browsers.push_back(browser);
-    }
-    ASSERT_EQ(browsers.size(), 3U);
-    // Made one after the other: the creation order is the order of the
-    // widgets' object ids is not promised, so match each by its shortcut.
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"Shared", {"Drafts", "Agenda"}},
         {"Home", {"Shared", "Off Season", "After Hours", "Private", "Highlights", "Vault", "Notes", "Off Season Memo",
                   "After Hours Memo", "Private Memo", "Highlights Memo", "Vault Memo"}},
         {"Drafts", {}},
     };
-    for (const auto& [shortcut, listing] : expected) {
-        const auto found = std::find_if(browsers.begin(), browsers.end(), [&](DocumentBrowserView* browser) {
-            return sidePane(browser)->count() == 3 && sidePane(browser)->item(2)->text().toStdString() == shortcut;
-        });
-        ASSERT_NE(found, browsers.end()) << shortcut;
-        EXPECT_EQ(Texts(mainPane(*found)), listing) << shortcut;
+    ASSERT_EQ(shown.order.size(), expected.size());
+    EXPECT_EQ(client.windows<DocumentBrowserView>().size(), expected.size());
+    for (std::size_t position = 0; position < expected.size(); ++position) {
+        DocumentBrowserView* browser = shown.order[position];
+        ASSERT_EQ(sidePane(browser)->count(), 3) << position;
+        EXPECT_EQ(sidePane(browser)->item(2)->text().toStdString(), expected[position].first);
+        EXPECT_EQ(Texts(mainPane(browser)), expected[position].second) << expected[position].first;
     }
 }
 
