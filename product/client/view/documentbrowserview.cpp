@@ -287,7 +287,7 @@ void DocumentBrowserView::receiveEvent(const common::Evcode majorEvcode, const c
                                        const std::string& event)
 {
     if (majorEvcode == common::TimeoutEvent)
-        m_sessionDuration->timeoutEventHandler(minorEvcode, event);
+        runAtBusEdge(majorEvcode, [&] { m_sessionDuration->timeoutEventHandler(minorEvcode, event); });
 }
 
 void DocumentBrowserView::receiveReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
@@ -537,23 +537,28 @@ void DocumentBrowserView::openFolderKey(const brel::data::FolderKey& folderKey)
 {
     clearMainPane();
     const QPointer<DocumentBrowserView> alive(this);
-    // The opener's request goes out through this window, so its listing
-    // fills this window whichever window is active when it comes back.
-    if (!FolderKeyOpener(folderKey).open(this) || alive.isNull())
-        return;
-    const FolderKeyReader reader(folderKey);
-    brel::data::SelectDocumentKeyRequest documents;
-    documents.set_document_key_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
-    documents.set_document_folder_id(reader.folderId());
-    Send(*this, common::SelectDocumentKey, common::BrowseDocumentKeys, documents);
-    m_sessionDuration->initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
-    const Switch same = Switch::Unchanged;
-    switchActions({same, same, same, same, same, same, same, same, same, searchSwitch(folderKey)});
+    // The keypad and the passcode check run under this slot: whatever they
+    // throw must end here, not in the pane that emitted the opening.
+    runAtBusEdge(common::SelectFolderKey, [&] {
+        // The opener's request goes out through this window, so its listing
+        // fills this window whichever window is active when it comes back.
+        if (!FolderKeyOpener(folderKey).open(this) || alive.isNull())
+            return;
+        const FolderKeyReader reader(folderKey);
+        brel::data::SelectDocumentKeyRequest documents;
+        documents.set_document_key_user_id(
+            ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+        documents.set_document_folder_id(reader.folderId());
+        Send(*this, common::SelectDocumentKey, common::BrowseDocumentKeys, documents);
+        m_sessionDuration->initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
+        const Switch same = Switch::Unchanged;
+        switchActions({same, same, same, same, same, same, same, same, same, searchSwitch(folderKey)});
+    });
 }
 
 void DocumentBrowserView::openDocumentKey(const brel::data::DocumentKey& documentKey)
 {
-    DocumentKeyOpener(documentKey).open(this);
+    runAtBusEdge(common::SelectDocumentKey, [&] { DocumentKeyOpener(documentKey).open(this); });
 }
 
 void DocumentBrowserView::openUser(const brel::data::User& user)
