@@ -379,6 +379,7 @@ TEST_F(ContentServiceTest, DocumentKeysAreGivenChangedAndWithdrawn)
 {
     bd::SelectDocumentKeyRequest held;
     held.set_document_key_user_id(1);
+    held.set_document_key_document_id(OtherNotesDocumentId);
     auto keys = select<bd::SelectDocumentKeyReply>(common::SelectDocumentKey, held);
     ASSERT_EQ(keys.document_key_size(), 1);
     EXPECT_EQ(keys.document_key(0).document_key_document().document_body(), "<p>Shared notes.</p>");

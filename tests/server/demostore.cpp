@@ -3,6 +3,7 @@
 #include "crypto.h"
 #include "democontent.h"
 #include "demogroups.h"
+#include "demokeys.h"
 #include "demorestore.h"
 
 namespace testserver {
@@ -51,6 +52,7 @@ DemoStore DemoStore::WithDemoData()
     AddDemoContent(store);
     AddDemoRestore(store);
     AddDemoGroups(store);
+    AddDemoKeys(store);
     return store;
 }
 

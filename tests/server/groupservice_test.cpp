@@ -11,6 +11,7 @@
 #include "cryptographer.h"
 #include "dbid.h"
 #include "demogroups.h"
+#include "demokeys.h"
 #include "ercode.h"
 #include "groupservice.h"
 #include "messagedispatcher.h"
@@ -73,10 +74,24 @@ TEST_F(GroupServiceTest, AGroupKeySelectListsOnlyTheGroupsKeyedToThatUser)
     request.set_group_key_user_id(m_user.user_id());
     bd::SelectGroupKeyReply reply;
     ASSERT_TRUE(select(common::SelectGroupKey, request, reply));
-    ASSERT_EQ(reply.group_key_size(), 2);
+    ASSERT_EQ(reply.group_key_size(), 3);
     EXPECT_EQ(reply.group_key(0).group_key_group().group_name(), "Editors");
     EXPECT_EQ(reply.group_key(1).group_key_group().group_id(), ReviewersGroupId);
     EXPECT_EQ(reply.group_key(1).group_key_user().user_id(), 1);
+    EXPECT_EQ(reply.group_key(2).group_key_group().group_id(), DemoUsersGroupId);
+}
+
+TEST_F(GroupServiceTest, AGroupsUsersComeWithoutTheirPasswordHashes)
+{
+    logOn();
+    bd::SelectUserRequest request;
+    request.set_user_group_id(DemoUsersGroupId);
+    bd::SelectUserReply reply;
+    ASSERT_TRUE(select(common::SelectUser, request, reply));
+    ASSERT_EQ(reply.user_size(), 1);
+    EXPECT_EQ(reply.user(0).user_id(), 2);
+    EXPECT_TRUE(reply.user(0).has_user_security_descriptor());
+    EXPECT_FALSE(reply.user(0).user_security_descriptor().has_password());
 }
 
 struct UserSelectCase {

@@ -52,7 +52,9 @@ Outcome SelectUsers(DemoStore& store, const Request& request)
             const auto found = store.accounts.find(id);
             const bool sessionUser = id == request.sessionUserId && !select.do_not_exclude_session_user_id();
             if (found != store.accounts.end() && !sessionUser && !excluded(id)) {
-                *reply.add_user() = found->second.user;
+                // Another user's password hash is no business of the caller.
+                brel::data::User& user = *reply.add_user() = found->second.user;
+                user.mutable_user_security_descriptor()->clear_password();
             }
         }
         break;

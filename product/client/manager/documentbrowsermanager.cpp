@@ -7,6 +7,7 @@
 #include "busedge.h"
 #include "documentbrowserview.h"
 #include "opcode.h"
+#include "openfolderkeyrequest3.pb.h"
 
 DocumentBrowserManager::DocumentBrowserManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent), m_applicationComponent(applicationComponent) {}
@@ -14,16 +15,39 @@ DocumentBrowserManager::DocumentBrowserManager(ApplicationComponent* application
 DocumentBrowserManager::~DocumentBrowserManager() = default;
 
 void DocumentBrowserManager::receiveRequest(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                            const std::string&) {
-    if (majorOpcode != common::NewDocumentBrowser || minorOpcode != common::DefaultOpcode) {
+                                            const std::string& request) {
+    if (majorOpcode != common::NewDocumentBrowser) {
         return;
     }
-    const std::optional<std::string> failure = common::RunAtBusEdge([&] {
-        auto* browser = new DocumentBrowserView();
-        m_applicationComponent->connectAbstractViewWindow(browser);
-        browser->show();
-    });
-    if (failure) {
-        qWarning("DocumentBrowserManager: cannot open a document browser: %s", failure->c_str());
+    if (minorOpcode == common::DefaultOpcode) {
+        const std::optional<std::string> failure = common::RunAtBusEdge([&] { openBrowser(); });
+        if (failure) {
+            qWarning("DocumentBrowserManager: cannot open a document browser: %s", failure->c_str());
+        }
+    } else if (minorOpcode == common::OpenFolderKey) {
+        const std::optional<std::string> failure = common::RunAtBusEdge([&] { openFolderKeys(request); });
+        if (failure) {
+            qWarning("DocumentBrowserManager: cannot open a folder key: %s", failure->c_str());
+        }
+    }
+}
+
+DocumentBrowserView* DocumentBrowserManager::openBrowser() {
+    auto* browser = new DocumentBrowserView();
+    m_applicationComponent->connectAbstractViewWindow(browser);
+    browser->show();
+    return browser;
+}
+
+void DocumentBrowserManager::openFolderKeys(const std::string& request) {
+    brel::data::OpenFolderKeyRequest keys;
+    if (!keys.ParseFromString(request)) {
+        return;
+    }
+    for (const brel::data::FolderKey& key : keys.folder_key()) {
+        DocumentBrowserView* browser = openBrowser();
+        emit browser->addFolderKeyShortcutItem(key);
+        // A key whose checks fail has told the user; the others still open.
+        browser->openFolderKey(key);
     }
 }

@@ -3,6 +3,8 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -17,7 +19,9 @@
 #include "evcode.h"
 #include "folderdocumentsearchdialog.h"
 #include "folderkeydocumentsearchdialog.h"
+#include "folderkeyopener.h"
 #include "folderkeyreader.h"
+#include "groupkeyreader.h"
 #include "linguist.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
@@ -32,8 +36,11 @@
 #include "selectfolderkeyrequest3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "selectfolderrequest3.pb.h"
+#include "selectgroupkeyrequest3.pb.h"
 #include "selectgroupkeyreply3.pb.h"
 #include "selectuserreply3.pb.h"
+#include "selectuserrequest3.pb.h"
+#include "sessionduration.h"
 #include "settings.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
@@ -92,6 +99,7 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
           makeAction(this, "DocumentBrowserView", QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderDocumentSearchItem"),
                      QStringLiteral(":icons/32x32/magnifying_glass.png"), m_editMenu))
     , m_aboutAction(addAboutAction())
+    , m_sessionDuration(new SessionDuration(this))
 {
     m_newMenu->setObjectName(QStringLiteral("New"));
     connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
@@ -119,6 +127,7 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
 
 DocumentBrowserView::~DocumentBrowserView()
 {
+    delete m_sessionDuration;
     Settings settings;
     settings.saveWidgetGeometrySettings(this, Settings::ClassName);
 }
@@ -162,6 +171,10 @@ void DocumentBrowserView::initializeSidePane()
     connect(m_sidePane, &SidePaneListWidget::userItemSelected, this, &DocumentBrowserView::userItemSelected);
     connect(m_sidePane, &SidePaneListWidget::openHomeFolder, this, &DocumentBrowserView::openHomeFolder);
     connect(m_sidePane, &SidePaneListWidget::openFolder, this, &DocumentBrowserView::openFolder);
+    connect(m_sidePane, &SidePaneListWidget::openFolderKey, this, &DocumentBrowserView::openFolderKey);
+    connect(m_sidePane, &SidePaneListWidget::openHomeGroups, this, &DocumentBrowserView::openHomeGroups);
+    connect(m_sidePane, &SidePaneListWidget::openGroupKey, this, &DocumentBrowserView::openGroupKey);
+    connect(m_sidePane, &SidePaneListWidget::openUser, this, &DocumentBrowserView::openUser);
 }
 
 void DocumentBrowserView::initializeMainPane()
@@ -179,6 +192,10 @@ void DocumentBrowserView::initializeMainPane()
     connect(m_mainPane, &MainPaneListWidget::openFolderKeyring, this, &DocumentBrowserView::openFolderKeyring);
     connect(m_mainPane, &MainPaneListWidget::openDocumentKeyring, this, &DocumentBrowserView::openDocumentKeyring);
     connect(m_mainPane, &MainPaneListWidget::openDocument, this, &DocumentBrowserView::openDocument);
+    connect(m_mainPane, &MainPaneListWidget::openFolderKey, this, &DocumentBrowserView::openFolderKey);
+    connect(m_mainPane, &MainPaneListWidget::openDocumentKey, this, &DocumentBrowserView::openDocumentKey);
+    connect(m_mainPane, &MainPaneListWidget::openGroupKey, this, &DocumentBrowserView::openGroupKey);
+    connect(m_mainPane, &MainPaneListWidget::openUser, this, &DocumentBrowserView::openUser);
 
     connect(m_mainPane, &MainPaneListWidget::addFolderShortcutItem, m_sidePane,
             &SidePaneListWidget::addFolderShortcutItem);
@@ -271,10 +288,11 @@ bool DocumentBrowserView::currentFolderId(int& folderId) const
 
 void DocumentBrowserView::receiveRequest(const common::Opcode, const common::Opcode, const std::string&) {}
 
-void DocumentBrowserView::receiveEvent(const common::Evcode, const common::Evcode, const std::string&)
+void DocumentBrowserView::receiveEvent(const common::Evcode majorEvcode, const common::Evcode minorEvcode,
+                                       const std::string& event)
 {
-    // Only the countdown of a folder key opened here follows the clock's
-    // minute tick, and no folder key is opened here.
+    if (majorEvcode == common::TimeoutEvent)
+        runAtBusEdge(majorEvcode, [&] { m_sessionDuration->timeoutEventHandler(minorEvcode, event); });
 }
 
 void DocumentBrowserView::receiveReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
@@ -471,6 +489,7 @@ void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode)
 
 void DocumentBrowserView::clearMainPane()
 {
+    m_sessionDuration->reset();
     m_mainPane->hide();
     m_mainPane->clear();
     m_mainPane->show();
@@ -570,4 +589,64 @@ void DocumentBrowserView::openDocumentKeyring(const brel::data::Document& docume
     request.set_document_key_document_id(document.document_id());
     request.set_document_key_document_name(document.document_name());
     Send(*this, common::SelectDocumentKey, common::OpenDocumentKeyring, request);
+}
+
+void DocumentBrowserView::openFolderKey(const brel::data::FolderKey& folderKey)
+{
+    clearMainPane();
+    const QPointer<DocumentBrowserView> alive(this);
+    // The keypad and the passcode check run under this slot: whatever they
+    // throw must end here, not in the pane that emitted the opening.
+    runAtBusEdge(common::SelectFolderKey, [&] {
+        // The opener's request goes out through this window, so its listing
+        // fills this window whichever window is active when it comes back.
+        if (!FolderKeyOpener(folderKey).open(this) || alive.isNull())
+            return;
+        const FolderKeyReader reader(folderKey);
+        brel::data::SelectDocumentKeyRequest documents;
+        documents.set_document_key_user_id(
+            ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+        documents.set_document_folder_id(reader.folderId());
+        Send(*this, common::SelectDocumentKey, common::BrowseDocumentKeys, documents);
+        m_sessionDuration->initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
+        const Switch same = Switch::Unchanged;
+        switchActions({same, same, same, same, same, same, same, same, same, searchSwitch(folderKey)});
+    });
+}
+
+void DocumentBrowserView::openDocumentKey(const brel::data::DocumentKey& documentKey)
+{
+    runAtBusEdge(common::SelectDocumentKey, [&] { DocumentKeyOpener(documentKey).open(this); });
+}
+
+void DocumentBrowserView::openUser(const brel::data::User& user)
+{
+    clearMainPane();
+    const std::int32_t sessionUserId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
+    brel::data::SelectFolderKeyRequest folders;
+    folders.set_folder_parent_id(user.user_folder_id());
+    folders.set_folder_key_user_id(sessionUserId);
+    Send(*this, common::SelectFolderKey, common::BrowseFolderKeys, folders);
+    brel::data::SelectDocumentKeyRequest documents;
+    documents.set_document_key_user_id(sessionUserId);
+    documents.set_document_folder_id(user.user_folder_id());
+    Send(*this, common::SelectDocumentKey, common::BrowseDocumentKeys, documents);
+}
+
+void DocumentBrowserView::openGroupKey(const brel::data::GroupKey& groupKey)
+{
+    clearMainPane();
+    brel::data::SelectUserRequest users;
+    users.set_user_group_id(GroupKeyReader(groupKey).groupId());
+    Send(*this, common::SelectUser, common::DefaultOpcode, users);
+}
+
+void DocumentBrowserView::openHomeGroups()
+{
+    clearMainPane();
+    brel::data::SelectGroupKeyRequest groups;
+    groups.set_group_key_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+    Send(*this, common::SelectGroupKey, common::DefaultOpcode, groups);
+    const Switch off = Switch::Off, same = Switch::Unchanged;
+    switchActions({off, off, off, same, same, off, off, off, off, same});
 }

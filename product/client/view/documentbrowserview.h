@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class SessionDuration;
 
 // The window in which the logged-on user browses their folders and
 // documents: shortcuts on the left, what was opened on the right. It lists
@@ -82,6 +83,11 @@ public slots:
     void openFolderKeyring(const brel::data::Folder& folder);
     void openDocument(const brel::data::Document& document);
     void openDocumentKeyring(const brel::data::Document& document);
+    void openFolderKey(const brel::data::FolderKey& folderKey);
+    void openDocumentKey(const brel::data::DocumentKey& documentKey);
+    void openUser(const brel::data::User& user);
+    void openGroupKey(const brel::data::GroupKey& groupKey);
+    void openHomeGroups();
     void clipboardChanged(QClipboard::Mode mode);
     void folderDocumentSearch();
 
@@ -114,4 +120,7 @@ private:
     QAction* m_openItemKeyringAction;
     QAction* m_folderDocumentSearchItemAction;
     QAction* m_aboutAction;
+    // The countdown of the folder key whose contents are shown, if it limits
+    // the session.
+    SessionDuration* m_sessionDuration;
 };

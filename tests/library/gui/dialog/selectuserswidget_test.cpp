@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "demogroups.h"
+#include "demokeys.h"
 #include "opcode.h"
 #include "pickerfixture.h"
 #include "selectgroupkeyrequest3.pb.h"
@@ -42,6 +45,14 @@ protected:
     void SetUp() override
     {
         PickerFixture::SetUp();
+        {
+            // These cases are written for the two groups the demo user works
+            // in; the group of the two demo accounts serves the browser.
+            const std::lock_guard<std::mutex> lock(m_server.storeMutex());
+            std::erase_if(m_store.groupKeys, [](const brel::data::GroupKey& key) {
+                return key.group_key_group().group_id() == testserver::DemoUsersGroupId;
+            });
+        }
         m_dialog.show();
     }
 

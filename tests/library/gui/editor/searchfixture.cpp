@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "abstractsearcheditor.h"
+#include "demokeys.h"
 #include "demosearch.h"
 
 namespace searchtest {
@@ -13,6 +14,9 @@ void SearchFixture::SetUp()
 {
     PickerFixture::SetUp();
     const std::lock_guard<std::mutex> lock(m_server.storeMutex());
+    // The cases count the search demo's keys alone; the keys the browser's
+    // demo opens in the same folders would join every folder-key result.
+    testserver::RemoveDemoDocumentKeys(m_store);
     testserver::AddDemoSearch(m_store);
 }
 

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "democontent.h"
+#include "demokeys.h"
 #include "demosearch.h"
 #include "documentbrowserview.h"
 #include "documentkeys3.pb.h"
@@ -53,6 +54,8 @@ protected:
     {
         {
             const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+            // The cases count the search demo's keys alone.
+            testserver::RemoveDemoDocumentKeys(client.store());
             testserver::AddDemoSearch(client.store());
         }
         ASSERT_TRUE(client.ready());

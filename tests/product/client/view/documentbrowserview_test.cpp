@@ -28,6 +28,7 @@
 #include "executiveconnector.h"
 #include "documentbrowserview.h"
 #include "itemtype.h"
+#include "listgestures.h"
 #include "mainpanelistwidget.h"
 #include "opcode.h"
 #include "selectfolderreply3.pb.h"
@@ -38,27 +39,9 @@
 
 namespace {
 
-std::vector<std::string> Texts(const QListWidget* list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.push_back(list->item(row)->text().toStdString());
-    return texts;
-}
-
-void Click(QListWidget* list, int row)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void DoubleClick(QListWidget* list, const QString& text)
-{
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    const QPoint centre = list->visualItemRect(found.front()).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
-}
+using listgestures::Click;
+using listgestures::DoubleClick;
+using listgestures::Texts;
 
 class DocumentBrowserWindow : public ::testing::Test {
 protected:
