@@ -122,7 +122,8 @@ template <class Reply>
 constexpr bool JudgedByReturnCode()
 {
     if constexpr (requires { common::ReplyRuleOf<Reply>::value; }) {
-        return common::ReplyRuleOf<Reply>::value == common::ReplyRule::ReturnCode;
+        return common::ReplyRuleOf<Reply>::value == common::ReplyRule::ReturnCode ||
+               common::ReplyRuleOf<Reply>::value == common::ReplyRule::UnlessDiagnosed;
     } else {
         return false;
     }
