@@ -14,7 +14,7 @@ namespace utils {
 // cursor while the interface is blocked, and judges the reply by the rule
 // its readers share. A request that does not serialize or a round trip that
 // brings nothing usable is a failure, with the reply left empty.
-template <class Request, class Reply>
+template <common::ReplyRule Rule, class Request, class Reply>
 common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
 {
     reply.Clear();
@@ -27,7 +27,14 @@ common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& r
         if (!dispatcher.dispatch())
             return common::FailedReply(common::ServiceNoReplyEr, 1);
     }
-    return common::JudgeReply(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply(), reply);
+    return common::JudgeReply<Rule>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply(),
+                                    reply);
+}
+
+template <class Request, class Reply>
+common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
+{
+    return SendDirectly<common::ReplyRuleOf<Reply>::value>(majorOpcode, request, reply);
 }
 
 } // namespace utils
