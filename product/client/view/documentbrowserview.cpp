@@ -179,6 +179,10 @@ void DocumentBrowserView::initializeSidePane()
     connect(m_sidePane, &SidePaneListWidget::userItemSelected, this, &DocumentBrowserView::userItemSelected);
     connect(m_sidePane, &SidePaneListWidget::openHomeFolder, this, &DocumentBrowserView::openHomeFolder);
     connect(m_sidePane, &SidePaneListWidget::openFolder, this, &DocumentBrowserView::openFolder);
+    connect(m_sidePane, &SidePaneListWidget::moveDocument, this,
+            qOverload<const brel::data::Document&, int>(&DocumentBrowserView::moveDocument));
+    connect(m_sidePane, &SidePaneListWidget::moveFolder, this,
+            qOverload<const brel::data::Folder&, int>(&DocumentBrowserView::moveFolder));
 }
 
 void DocumentBrowserView::initializeMainPane()
@@ -204,6 +208,14 @@ void DocumentBrowserView::initializeMainPane()
     connect(m_mainPane, &MainPaneListWidget::redescribeDocument, this, &DocumentBrowserView::redescribeDocument);
     connect(m_mainPane, &MainPaneListWidget::deleteDocument, this, &DocumentBrowserView::deleteDocument);
     connect(m_mainPane, &MainPaneListWidget::copyDocument, this, &DocumentBrowserView::copyDocument);
+    connect(m_mainPane, qOverload<const brel::data::Folder&, int>(&MainPaneListWidget::moveFolder), this,
+            qOverload<const brel::data::Folder&, int>(&DocumentBrowserView::moveFolder));
+    connect(m_mainPane, qOverload<const brel::data::Folder&>(&MainPaneListWidget::moveFolder), this,
+            qOverload<const brel::data::Folder&>(&DocumentBrowserView::moveFolder));
+    connect(m_mainPane, qOverload<const brel::data::Document&, int>(&MainPaneListWidget::moveDocument), this,
+            qOverload<const brel::data::Document&, int>(&DocumentBrowserView::moveDocument));
+    connect(m_mainPane, qOverload<const brel::data::Document&>(&MainPaneListWidget::moveDocument), this,
+            qOverload<const brel::data::Document&>(&DocumentBrowserView::moveDocument));
     connect(m_newFolderAction, &QAction::triggered, this, &DocumentBrowserView::newFolder);
     connect(m_newDocumentAction, &QAction::triggered, this, &DocumentBrowserView::newDocument);
     connect(m_pasteItemAction, &QAction::triggered, this, &DocumentBrowserView::pasteItem);

@@ -2,8 +2,12 @@
 
 #include <climits>
 
+#include <QListWidgetItem>
+
 #include "documentcopy.h"
 #include "documentwriter.h"
+#include "itemtype.h"
+#include "recordmetatypes.h"
 
 namespace utils {
 
@@ -28,6 +32,51 @@ std::optional<brel::data::Document> ParseDocumentTransfer(const QByteArray& byte
 std::optional<brel::data::Folder> ParseFolderTransfer(const QByteArray& bytes)
 {
     return ParseTransfer<brel::data::Folder>(bytes);
+}
+
+Transfer ParseTransfer(const QMimeData& data)
+{
+    Transfer transfer;
+    if (data.hasFormat(QLatin1String(DocumentTransferFormat)))
+        transfer.document = ParseDocumentTransfer(data.data(QLatin1String(DocumentTransferFormat)));
+    else if (data.hasFormat(QLatin1String(FolderTransferFormat)))
+        transfer.folder = ParseFolderTransfer(data.data(QLatin1String(FolderTransferFormat)));
+    return transfer;
+}
+
+namespace {
+
+template <class Record>
+TransferMimeData* RecordData(const QListWidgetItem& item, int role, const char* format, QWidget* source)
+{
+    std::string bytes;
+    if (!utils::GetItemRecord<Record>(item, role).SerializeToString(&bytes))
+        return nullptr;
+    auto* data = new TransferMimeData(source);
+    data->setData(QLatin1String(format), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return data;
+}
+
+} // namespace
+
+TransferMimeData* DragData(const QListWidgetItem& item, QWidget* source)
+{
+    switch (item.type()) {
+    case DocumentItem:
+        return RecordData<brel::data::Document>(item, DocumentItemRole, DocumentTransferFormat, source);
+    case FolderItem:
+        return RecordData<brel::data::Folder>(item, FolderItemRole, FolderTransferFormat, source);
+    default:
+        return nullptr;
+    }
+}
+
+QObject* DragSource(const QObject* toolkitSource, const QMimeData* data)
+{
+    if (toolkitSource != nullptr)
+        return const_cast<QObject*>(toolkitSource);
+    const auto* transfer = qobject_cast<const TransferMimeData*>(data);
+    return transfer != nullptr ? transfer->source() : nullptr;
 }
 
 Paste BuildPaste(const QByteArray& bytes, int folderId, int userId, const QTime& localTime)

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QMimeData>
+#include <QPointer>
 #include <QString>
 #include <QTime>
 
@@ -21,6 +23,39 @@ inline constexpr const char* FolderTransferFormat = "brel/proto/Folder";
 // not parse. Any program may have put them there.
 std::optional<brel::data::Document> ParseDocumentTransfer(const QByteArray& bytes);
 std::optional<brel::data::Folder> ParseFolderTransfer(const QByteArray& bytes);
+
+// What a drop carries: a document, tried first, or a folder; neither when
+// the bytes under the format offered do not parse.
+struct Transfer {
+    std::optional<brel::data::Document> document;
+    std::optional<brel::data::Folder> folder;
+};
+Transfer ParseTransfer(const QMimeData& data);
+
+} // namespace utils
+class QListWidgetItem;
+class QWidget;
+namespace utils {
+
+// The data of a drag from a pane: it remembers the pane it left, so that a
+// drop in this program knows its source even when the toolkit does not
+// tell it (a drop from another program never has one).
+class TransferMimeData : public QMimeData {
+    Q_OBJECT
+
+public:
+    explicit TransferMimeData(QWidget* source) : m_source(source) {}
+    QWidget* source() const { return m_source; }
+
+private:
+    QPointer<QWidget> m_source;
+};
+
+// The drag data of a folder or document item, null for any other item.
+TransferMimeData* DragData(const QListWidgetItem& item, QWidget* source);
+
+// The widget a drag came from, when it came from this program.
+QObject* DragSource(const QObject* toolkitSource, const QMimeData* data);
 
 enum class PasteOutcome { Pasted, NotADocument, NameTooLong };
 

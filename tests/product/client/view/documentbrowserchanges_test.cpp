@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -25,6 +27,7 @@
 #include "clock.h"
 #include "connector.h"
 #include "democontent.h"
+#include "documenttransfer.h"
 #include "documentbrowserview.h"
 #include "executiveconnector.h"
 #include "insertdocumentrequest3.pb.h"
@@ -241,6 +244,45 @@ TEST_F(DocumentBrowserChanges, MovesInAndOutFollowInBothBrowsers)
     EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
     EXPECT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
     EXPECT_TRUE(boxes().empty());
+}
+
+// Drops the item's drag data at a point of a pane, as the toolkit would at
+// the end of a drag from the item's pane.
+bool Drop(QListWidget* from, QListWidgetItem* item, QListWidget* onto, const QPoint& at)
+{
+    std::unique_ptr<QMimeData> data(utils::DragData(*item, from));
+    // The toolkit hands a drop to the widget that took the drag's entry.
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto->viewport(), &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(DocumentBrowserChanges, DropsMoveOntoAFolderItemAShortcutAndTheOtherPane)
+{
+    // Onto the Projects item of the home listing.
+    ASSERT_TRUE(Drop(main(home), Row(main(home), "Welcome"), main(home),
+                     main(home)->visualItemRect(Row(main(home), "Projects")).center()));
+    EXPECT_EQ(Texts(main(home)), std::vector<std::string>{"Projects"});
+    EXPECT_EQ(Texts(main(projects)), (std::vector<std::string>{"Plan", "Welcome"}));
+    // Onto the Home Folder row of the side pane.
+    ASSERT_TRUE(Drop(main(projects), Row(main(projects), "Welcome"), side(projects),
+                     side(projects)->visualItemRect(side(projects)->item(0)).center()));
+    EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
+    EXPECT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
+    // Onto the free space of the other browser's main pane.
+    ASSERT_TRUE(Drop(main(home), Row(main(home), "Welcome"), main(projects), QPoint(5, main(projects)->visualItemRect(Row(main(projects), "Plan")).bottom() + 4)));
+    EXPECT_EQ(Texts(main(projects)), (std::vector<std::string>{"Plan", "Welcome"}));
+    EXPECT_EQ(storedDocument("Welcome").document_folder_id(), testserver::DemoProjectsFolderId);
+    // A folder dropped on its own shortcut is not sent.
+    sent.clear();
+    Drop(main(home), Row(main(home), "Projects"), side(projects),
+         side(projects)->visualItemRect(side(projects)->item(2)).center());
+    EXPECT_EQ(sentOf(common::UpdateFolder), 0U);
+    EXPECT_EQ(boxes().size(), 1U);
 }
 
 TEST_F(DocumentBrowserChanges, AFolderIsNeverMovedIntoItselfOrBelowItself)
