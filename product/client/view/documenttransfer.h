@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMimeData>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QTime>
 
@@ -34,7 +35,6 @@ Transfer ParseTransfer(const QMimeData& data);
 
 } // namespace utils
 class QListWidgetItem;
-class QWidget;
 namespace utils {
 
 // The data of a drag from a pane: it remembers the pane it left, so that a
