@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
 
 #include "createdocumentdialog.h"
@@ -591,6 +592,13 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A box takes text that looks like markup for rich text; a name is shown as
+// typed, whatever it looks like.
+QString AsPlainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
 } // namespace
 
 void DocumentBrowserView::newFolder()
@@ -710,7 +718,8 @@ void DocumentBrowserView::redescribeDocument(const brel::data::Document& documen
 
 void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 {
-    const QString text = tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + FromUtf8(folder.folder_name());
+    const QString text =
+        AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + FromUtf8(folder.folder_name()));
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteFolderWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -723,7 +732,7 @@ void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 void DocumentBrowserView::deleteDocument(const brel::data::Document& document)
 {
     const QString text =
-        tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + FromUtf8(document.document_name());
+        AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + FromUtf8(document.document_name()));
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteDocumentWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -829,7 +838,7 @@ bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
 void DocumentBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
 {
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), clashText);
+        utils::Prompter::information(this, QCoreApplication::applicationName(), AsPlainText(clashText));
     else
         utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ChangeNotMadeWarning"));
 }

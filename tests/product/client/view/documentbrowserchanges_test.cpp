@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
+#include <QTextDocument>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -219,6 +220,18 @@ TEST_F(DocumentBrowserChanges, ANameClashIsReportedOnceByTheSender)
     home->newFolderAction()->trigger();
     EXPECT_EQ(boxes(), std::vector<std::string>{"A folder named 'Projects' already exists."});
     EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
+}
+
+TEST_F(DocumentBrowserChanges, ANameThatLooksLikeMarkupIsShownAsTyped)
+{
+    client.prompter().onDialog = Fill("<b>Bold</b>", "");
+    home->newFolderAction()->trigger();
+    home->newFolderAction()->trigger();
+    ASSERT_EQ(boxes().size(), 1U);
+    // Shown as rich text, the name would lose its brackets.
+    QTextDocument shown;
+    shown.setHtml(QString::fromStdString(boxes()[0]));
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("A folder named '<b>Bold</b>' already exists."));
 }
 
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)
