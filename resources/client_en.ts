@@ -800,6 +800,21 @@
     </message>
 </context>
 <context>
+    <name>CreateDocumentDialog</name>
+    <message>
+        <source>DocumentName:</source>
+        <translation>Document name:</translation>
+    </message>
+    <message>
+        <source>DocumentDescription:</source>
+        <translation>Document description:</translation>
+    </message>
+    <message>
+        <source>CreateDocumentDialogWindowTitle</source>
+        <translation>Create Document</translation>
+    </message>
+</context>
+<context>
     <name>CreateDocumentKeyConfirmationWizardPage</name>
     <message>
         <source>CreateDocumentKeyConfirmationWizardPageTitle</source>
@@ -914,6 +929,21 @@
     <message>
         <source>CreateDocumentKeyWizardTitle</source>
         <translation>Create Document Key Wizard</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFolderDialog</name>
+    <message>
+        <source>FolderName:</source>
+        <translation>Folder name:</translation>
+    </message>
+    <message>
+        <source>FolderDescription:</source>
+        <translation>Folder description:</translation>
+    </message>
+    <message>
+        <source>CreateFolderDialogWindowTitle</source>
+        <translation>Create Folder</translation>
     </message>
 </context>
 <context>
@@ -1208,6 +1238,118 @@
     <message>
         <source>OpenItemKeyringToolTip</source>
         <translation>Open Item Keyring&lt;p&gt;&lt;small&gt;Open the keyring of the selected item.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FolderNameIsEmptyWarning</source>
+        <translation>Please enter a folder name.</translation>
+    </message>
+    <message>
+        <source>DocumentNameIsEmptyWarning</source>
+        <translation>Please enter a document name.</translation>
+    </message>
+    <message>
+        <source>RenameFolderDialogWindowTitle</source>
+        <translation>Rename Folder</translation>
+    </message>
+    <message>
+        <source>NewFolderName:</source>
+        <translation>New folder name:</translation>
+    </message>
+    <message>
+        <source>RenameFolder</source>
+        <translation>Rename Folder</translation>
+    </message>
+    <message>
+        <source>RedescribeFolderDialogWindowTitle</source>
+        <translation>Redescribe Folder</translation>
+    </message>
+    <message>
+        <source>NewFolderDescription:</source>
+        <translation>New folder description:</translation>
+    </message>
+    <message>
+        <source>RedescribeFolder</source>
+        <translation>Redescribe Folder</translation>
+    </message>
+    <message>
+        <source>FolderDescriptionIsEmptyWarning</source>
+        <translation>Folder description is empty!</translation>
+    </message>
+    <message>
+        <source>RenameDocumentDialogWindowTitle</source>
+        <translation>Rename Document</translation>
+    </message>
+    <message>
+        <source>NewDocumentName:</source>
+        <translation>New document name:</translation>
+    </message>
+    <message>
+        <source>RenameDocument</source>
+        <translation>Rename Document</translation>
+    </message>
+    <message>
+        <source>RedescribeDocumentDialogWindowTitle</source>
+        <translation>Redescribe Document</translation>
+    </message>
+    <message>
+        <source>NewDocumentDescription:</source>
+        <translation>New document description:</translation>
+    </message>
+    <message>
+        <source>RedescribeDocument</source>
+        <translation>Redescribe Document</translation>
+    </message>
+    <message>
+        <source>DocumentDescriptionIsEmptyWarning</source>
+        <translation>Document description is empty!</translation>
+    </message>
+    <message>
+        <source>DeleteFolderConfirmation</source>
+        <translation>Are you sure you want to delete this folder?</translation>
+    </message>
+    <message>
+        <source>DeleteFolderWindowTitle</source>
+        <translation>Delete Folder</translation>
+    </message>
+    <message>
+        <source>DeleteDocumentConfirmation</source>
+        <translation>Are you sure you want to delete this document?</translation>
+    </message>
+    <message>
+        <source>DeleteDocumentWindowTitle</source>
+        <translation>Delete Document</translation>
+    </message>
+    <message>
+        <source>PasteIsNoDocumentWarning</source>
+        <translation>The clipboard does not hold a document that can be pasted.</translation>
+    </message>
+    <message>
+        <source>PasteNameTooLongWarning</source>
+        <translation>The document&apos;s name is too long for its copy; rename it before pasting.</translation>
+    </message>
+    <message>
+        <source>MoveFolder</source>
+        <translation>Move Folder</translation>
+    </message>
+    <message>
+        <source>FolderMovedIntoItselfWarning</source>
+        <translation>A folder cannot be moved into itself or into one of its own folders.</translation>
+    </message>
+    <message>
+        <source>ChangeNotMadeWarning</source>
+        <translation>The change was not made: the server refused it or could not be reached.</translation>
+    </message>
+    <message>
+        <source>FolderAlreadyExists</source>
+        <translation>A folder named &apos;%1&apos; already exists.</translation>
+    </message>
+    <message>
+        <source>DocumentAlreadyExists</source>
+        <translation>A document named &apos;%1&apos; already exists.</translation>
+    </message>
+    <message>
+        <source>CannotDeleteNonEmptyFolder</source>
+        <translation>You cannot delete a non-empty folder.</translation>
     </message>
 </context>
 <context>

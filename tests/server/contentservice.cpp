@@ -94,6 +94,9 @@ constexpr const char* UniqueViolation = "23505";
 constexpr const char* ForeignKeyViolation = "23503";
 constexpr const char* MessageInChain = "23504";
 constexpr const char* NoData = "02000";
+constexpr const char* StringTooLong = "22001";
+constexpr const char* CheckViolation = "23514";
+constexpr std::size_t LongestName = 64;
 
 template <class Reply>
 Reply Done()
@@ -122,7 +125,8 @@ template <class Reply>
 constexpr bool JudgedByReturnCode()
 {
     if constexpr (requires { common::ReplyRuleOf<Reply>::value; }) {
-        return common::ReplyRuleOf<Reply>::value == common::ReplyRule::ReturnCode;
+        return common::ReplyRuleOf<Reply>::value == common::ReplyRule::ReturnCode ||
+               common::ReplyRuleOf<Reply>::value == common::ReplyRule::UnlessDiagnosed;
     } else {
         return false;
     }
@@ -384,6 +388,9 @@ Outcome InsertDocument(DemoStore& store, const bd::InsertDocumentRequest& r, std
     if (!r.has_document()) {
         return Failure(common::ServiceBadDocumentIdEr);
     }
+    if (r.document().document_name().size() > LongestName) {
+        return Refusal<bd::InsertDocumentReply>(StringTooLong, "document name too long");
+    }
     if (DocumentNameTaken(store, r.document(), DbId::m_NullId)) {
         return Refusal<bd::InsertDocumentReply>(UniqueViolation, "document name already exists");
     }
@@ -405,6 +412,9 @@ Outcome UpdateDocument(DemoStore& store, const bd::UpdateDocumentRequest& r, std
     }
     bd::Document changed = it->second;
     changed.MergeFrom(r.document());
+    if (changed.document_name().size() > LongestName) {
+        return Refusal<bd::UpdateDocumentReply>(StringTooLong, "document name too long");
+    }
     if (DocumentNameTaken(store, changed, it->first)) {
         return Refusal<bd::UpdateDocumentReply>(UniqueViolation, "document name already exists");
     }
@@ -531,6 +541,9 @@ Outcome InsertFolder(DemoStore& store, const bd::InsertFolderRequest& r, std::in
     if (!r.has_folder()) {
         return Failure(common::ServiceBadFolderIdEr);
     }
+    if (r.folder().folder_name().size() > LongestName) {
+        return Refusal<bd::InsertFolderReply>(StringTooLong, "folder name too long");
+    }
     if (FolderNameTaken(store, r.folder(), DbId::m_NullId)) {
         return Refusal<bd::InsertFolderReply>(UniqueViolation, "folder name already exists");
     }
@@ -550,6 +563,21 @@ Outcome UpdateFolder(DemoStore& store, const bd::UpdateFolderRequest& r, std::in
     }
     bd::Folder changed = it->second;
     changed.MergeFrom(r.folder());
+    if (changed.folder_name().size() > LongestName) {
+        return Refusal<bd::UpdateFolderReply>(StringTooLong, "folder name too long");
+    }
+    // A folder cannot hang below itself.
+    for (std::int32_t above = changed.folder_parent_id(), steps = 0; steps <= static_cast<std::int32_t>(store.folders.size());
+         ++steps) {
+        if (above == it->first) {
+            return Refusal<bd::UpdateFolderReply>(CheckViolation, "folder would contain itself");
+        }
+        const auto parent = store.folders.find(above);
+        if (parent == store.folders.end()) {
+            break;
+        }
+        above = parent->second.folder_parent_id();
+    }
     if (FolderNameTaken(store, changed, it->first)) {
         return Refusal<bd::UpdateFolderReply>(UniqueViolation, "folder name already exists");
     }

@@ -269,6 +269,26 @@ TEST_F(ContentServiceTest, FolderLifeCycleReportsNameTakenAndNotEmpty)
     EXPECT_EQ(m_store.folders.count(id), 0u);
 }
 
+TEST_F(ContentServiceTest, RefusesOverLongNamesAndAFolderBelowItself)
+{
+    bd::UpdateFolderRequest rename;
+    rename.mutable_folder()->set_folder_id(DemoProjectsFolderId);
+    rename.mutable_folder()->set_folder_name(std::string(65, 'n'));
+    const ReplyJudgement tooLong = change<bd::UpdateFolderReply>(common::UpdateFolder, rename);
+    EXPECT_TRUE(tooLong.refusedWithSqls("22001"));
+    rename.mutable_folder()->set_folder_name(std::string(64, 'n'));
+    EXPECT_TRUE((change<bd::UpdateFolderReply>(common::UpdateFolder, rename).succeeded()));
+
+    bd::UpdateFolderRequest move;
+    move.mutable_folder()->set_folder_id(DemoHomeFolderId);
+    move.mutable_folder()->set_folder_parent_id(DemoProjectsFolderId);
+    EXPECT_TRUE((change<bd::UpdateFolderReply>(common::UpdateFolder, move).refused()));
+    move.mutable_folder()->set_folder_id(DemoProjectsFolderId);
+    EXPECT_TRUE((change<bd::UpdateFolderReply>(common::UpdateFolder, move).refused()));
+    std::lock_guard<std::mutex> lock(m_server.storeMutex());
+    EXPECT_EQ(m_store.folders[DemoProjectsFolderId].folder_parent_id(), DemoHomeFolderId);
+}
+
 TEST_F(ContentServiceTest, DocumentLifeCycleEndsAmongTheDeletedDocuments)
 {
     bd::InsertDocumentRequest insert;

@@ -29,6 +29,8 @@ bool Succeeded(ReplyRule rule, std::int32_t majorErcode, std::int32_t minorErcod
     case ReplyRule::ReturnCode: return carriedOut && returnCode != 0;
     case ReplyRule::Sqlc: return carriedOut && diagnostics.sqlc() == 0;
     case ReplyRule::Sqls: return carriedOut && SqlsNamesNoError(diagnostics.sqls());
+    case ReplyRule::UnlessDiagnosed:
+        return carriedOut && (returnCode != 0 || (diagnostics.sqlc() == 0 && SqlsNamesNoError(diagnostics.sqls())));
     }
     return false;
 }

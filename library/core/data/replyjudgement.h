@@ -41,6 +41,7 @@ class SelectMessageFolderReply;
 class SelectUserGroupReply;
 class SelectUserGroupUserReply;
 class UpdateDocumentKeyReply;
+class UpdateDocumentReply;
 class UpdateDocumentWebpageReply;
 class UpdateFolderKeyReply;
 class UpdateFolderReply;
@@ -74,6 +75,9 @@ enum class ReplyRule {
     ReturnCode,  // error codes (0,0) and a non-zero return_code
     Sqlc,        // error codes (0,0) and sqlc 0
     Sqls,        // error codes (0,0) and an sqls that names no error
+    // error codes (0,0), unless return_code is 0 and the diagnostics name a
+    // state: for replies whose servers may leave return_code unset on success
+    UnlessDiagnosed,
 };
 
 enum class ReplyOutcome {
@@ -116,6 +120,8 @@ ReplyJudgement JudgeReply(std::int32_t majorErcode, std::int32_t minorErcode, st
     constexpr bool hasDiagnostics = requires(const Reply& r) { r.sql_diag_rec(); };
     constexpr bool hasReturnCode = requires(const Reply& r) { r.return_code(); };
     static_assert(Rule != ReplyRule::ReturnCode || hasReturnCode, "this reply has no return_code");
+    static_assert(Rule != ReplyRule::UnlessDiagnosed || (hasReturnCode && hasDiagnostics),
+                  "this reply has no return_code or no sql_diag_rec");
     static_assert((Rule != ReplyRule::Sqlc && Rule != ReplyRule::Sqls) || hasDiagnostics,
                   "this reply has no sql_diag_rec");
 
@@ -209,12 +215,16 @@ struct ReplyRuleOf<brel::data::UpdateFolderReply> : ReplyRuleConstant<ReplyRule:
 template <>
 struct ReplyRuleOf<brel::data::InsertDocumentReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
 template <>
+struct ReplyRuleOf<brel::data::UpdateDocumentReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
+template <>
 struct ReplyRuleOf<brel::data::DeleteMessageUserReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
 template <>
 struct ReplyRuleOf<brel::data::DeleteMessageFolderReply> : ReplyRuleConstant<ReplyRule::ReturnCode> {};
-// Read by error codes; a refused message deletion still names its state.
+// A document deletion that a server refuses without error codes still
+// names its state; one that succeeded may carry no return code at all.
 template <>
-struct ReplyRuleOf<brel::data::DeleteDocumentReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
+struct ReplyRuleOf<brel::data::DeleteDocumentReply> : ReplyRuleConstant<ReplyRule::UnlessDiagnosed> {};
+// Read by error codes; a refused message deletion still names its state.
 template <>
 struct ReplyRuleOf<brel::data::DeleteDocumentKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
 template <>

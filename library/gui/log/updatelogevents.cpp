@@ -20,7 +20,7 @@ UpdateDocumentLogEvent::UpdateDocumentLogEvent(common::Opcode majorOpcode, commo
     m_cefSeverity = 4;
     // The editor reads this reply by its error codes, the document browser
     // also by its return code: the line follows the stricter reader.
-    m_succeeded = carriedOut<common::ReplyRule::ReturnCode, brel::data::UpdateDocumentReply>();
+    m_succeeded = carriedOut<brel::data::UpdateDocumentReply>();
     addKeyValuePair("cnt", count(m_succeeded));
 }
 

@@ -17,7 +17,7 @@ namespace utils {
 // brings nothing usable is a failure, with the reply left empty. The
 // serialized request is wiped once sent: it may carry a password encoding
 // or an e-mailed code.
-template <class Request, class Reply>
+template <common::ReplyRule Rule, class Request, class Reply>
 common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
 {
     reply.Clear();
@@ -34,7 +34,14 @@ common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& r
         if (!dispatcher.dispatch())
             return common::FailedReply(common::ServiceNoReplyEr, 1);
     }
-    return common::JudgeReply(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply(), reply);
+    return common::JudgeReply<Rule>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply(),
+                                    reply);
+}
+
+template <class Request, class Reply>
+common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
+{
+    return SendDirectly<common::ReplyRuleOf<Reply>::value>(majorOpcode, request, reply);
 }
 
 } // namespace utils

@@ -4,17 +4,37 @@
 #include <ace/Singleton.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QInputDialog>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QToolBar>
 
+#include "createdocumentdialog.h"
+#include "createfolderdialog.h"
 #include "deletedocumentreply3.pb.h"
 #include "documentkeyopener.h"
+#include "deletefolderreply3.pb.h"
+#include "deletefolderrequest3.pb.h"
+#include "documenttransfer.h"
+#include "documentwriter.h"
+#include "folderwriter.h"
+#include "insertdocumentreply3.pb.h"
+#include "insertdocumentrequest3.pb.h"
+#include "insertfolderreply3.pb.h"
+#include "insertfolderrequest3.pb.h"
+#include "prompter.h"
+#include "updatedocumentreply3.pb.h"
+#include "updatedocumentrequest3.pb.h"
+#include "updatefolderreply3.pb.h"
+#include "updatefolderrequest3.pb.h"
 #include "deletedocumentrequest3.pb.h"
 #include "evcode.h"
 #include "folderdocumentsearchdialog.h"
@@ -27,6 +47,9 @@
 #include "opcode.h"
 #include "prompter.h"
 #include "registry.h"
+#include "clock.h"
+#include "dbid.h"
+#include "directrequest.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
@@ -47,7 +70,7 @@
 
 namespace {
 
-const char* const DocumentClipboardFormat = "brel/proto/Document";
+const char* const DocumentClipboardFormat = utils::DocumentTransferFormat;
 
 // Serializes a request and sends it on the window's behalf; a request that
 // cannot be serialized is not sent.
@@ -175,6 +198,10 @@ void DocumentBrowserView::initializeSidePane()
     connect(m_sidePane, &SidePaneListWidget::openHomeGroups, this, &DocumentBrowserView::openHomeGroups);
     connect(m_sidePane, &SidePaneListWidget::openGroupKey, this, &DocumentBrowserView::openGroupKey);
     connect(m_sidePane, &SidePaneListWidget::openUser, this, &DocumentBrowserView::openUser);
+    connect(m_sidePane, &SidePaneListWidget::moveDocument, this,
+            qOverload<const brel::data::Document&, int>(&DocumentBrowserView::moveDocument));
+    connect(m_sidePane, &SidePaneListWidget::moveFolder, this,
+            qOverload<const brel::data::Folder&, int>(&DocumentBrowserView::moveFolder));
 }
 
 void DocumentBrowserView::initializeMainPane()
@@ -196,6 +223,25 @@ void DocumentBrowserView::initializeMainPane()
     connect(m_mainPane, &MainPaneListWidget::openDocumentKey, this, &DocumentBrowserView::openDocumentKey);
     connect(m_mainPane, &MainPaneListWidget::openGroupKey, this, &DocumentBrowserView::openGroupKey);
     connect(m_mainPane, &MainPaneListWidget::openUser, this, &DocumentBrowserView::openUser);
+
+    connect(m_mainPane, &MainPaneListWidget::renameFolder, this, &DocumentBrowserView::renameFolder);
+    connect(m_mainPane, &MainPaneListWidget::redescribeFolder, this, &DocumentBrowserView::redescribeFolder);
+    connect(m_mainPane, &MainPaneListWidget::deleteFolder, this, &DocumentBrowserView::deleteFolder);
+    connect(m_mainPane, &MainPaneListWidget::renameDocument, this, &DocumentBrowserView::renameDocument);
+    connect(m_mainPane, &MainPaneListWidget::redescribeDocument, this, &DocumentBrowserView::redescribeDocument);
+    connect(m_mainPane, &MainPaneListWidget::deleteDocument, this, &DocumentBrowserView::deleteDocument);
+    connect(m_mainPane, &MainPaneListWidget::copyDocument, this, &DocumentBrowserView::copyDocument);
+    connect(m_mainPane, qOverload<const brel::data::Folder&, int>(&MainPaneListWidget::moveFolder), this,
+            qOverload<const brel::data::Folder&, int>(&DocumentBrowserView::moveFolder));
+    connect(m_mainPane, qOverload<const brel::data::Folder&>(&MainPaneListWidget::moveFolder), this,
+            qOverload<const brel::data::Folder&>(&DocumentBrowserView::moveFolder));
+    connect(m_mainPane, qOverload<const brel::data::Document&, int>(&MainPaneListWidget::moveDocument), this,
+            qOverload<const brel::data::Document&, int>(&DocumentBrowserView::moveDocument));
+    connect(m_mainPane, qOverload<const brel::data::Document&>(&MainPaneListWidget::moveDocument), this,
+            qOverload<const brel::data::Document&>(&DocumentBrowserView::moveDocument));
+    connect(m_newFolderAction, &QAction::triggered, this, &DocumentBrowserView::newFolder);
+    connect(m_newDocumentAction, &QAction::triggered, this, &DocumentBrowserView::newDocument);
+    connect(m_pasteItemAction, &QAction::triggered, this, &DocumentBrowserView::pasteItem);
 
     connect(m_mainPane, &MainPaneListWidget::addFolderShortcutItem, m_sidePane,
             &SidePaneListWidget::addFolderShortcutItem);
@@ -312,15 +358,24 @@ void DocumentBrowserView::receiveReply(const common::Opcode majorOpcode, const c
             if (isOwnReply(majorOpcode, minorOpcode, request))
                 listReply(majorOpcode, minorOpcode, majorErcode, minorErcode, reply);
             break;
-        case common::DeleteDocument: {
-            brel::data::DeleteDocumentReply judged;
-            brel::data::DeleteDocumentRequest deleted;
-            if (minorOpcode == common::DefaultOpcode
-                && common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded()
-                && deleted.ParseFromString(request))
-                emit removeDocumentItem(deleted.document_id());
+        case common::DeleteDocument:
+            deleteDocumentReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
             break;
-        }
+        case common::InsertFolder:
+            insertFolderReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            break;
+        case common::InsertDocument:
+            insertDocumentReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            break;
+        case common::UpdateFolder:
+            updateFolderReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            break;
+        case common::UpdateDocument:
+            updateDocumentReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            break;
+        case common::DeleteFolder:
+            deleteFolderReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            break;
         case common::UpdateDocumentKey: {
             brel::data::UpdateDocumentKeyReply judged;
             brel::data::UpdateDocumentKeyRequest updated;
@@ -483,8 +538,11 @@ void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode)
 {
     if (mode != QClipboard::Clipboard)
         return;
+    // A paste lands in the current folder; without one it has nowhere to go.
+    int folderId = 0;
+    const Switch paste = currentFolderId(folderId) ? clipboardSwitch() : Switch::Off;
     const Switch same = Switch::Unchanged;
-    switchActions({same, same, same, same, clipboardSwitch(), same, same, same, same, same});
+    switchActions({same, same, same, same, paste, same, same, same, same, same});
 }
 
 void DocumentBrowserView::clearMainPane()
@@ -649,4 +707,421 @@ void DocumentBrowserView::openHomeGroups()
     Send(*this, common::SelectGroupKey, common::DefaultOpcode, groups);
     const Switch off = Switch::Off, same = Switch::Unchanged;
     switchActions({off, off, off, same, same, off, off, off, off, same});
+}
+
+namespace {
+
+std::int32_t SessionUserId()
+{
+    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
+}
+
+QTime LocalTimeOfDay()
+{
+    const boost::posix_time::time_duration now = utils::Clock::localTime().time_of_day();
+    const auto milliseconds = now.fractional_seconds() * 1000 / boost::posix_time::time_duration::ticks_per_second();
+    return QTime(static_cast<int>(now.hours()), static_cast<int>(now.minutes()), static_cast<int>(now.seconds()),
+                 static_cast<int>(milliseconds));
+}
+
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A box takes text that looks like markup for rich text; a name is shown as
+// typed, whatever it looks like.
+QString AsPlainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+} // namespace
+
+void DocumentBrowserView::newFolder()
+{
+    int parentId = 0;
+    if (!currentFolderId(parentId))
+        return;
+    CreateFolderDialog dialog(this);
+    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        return;
+    if (dialog.getFolderName().isEmpty()) {
+        utils::Prompter::warning(this, tr("NewFolder"), tr("FolderNameIsEmptyWarning"));
+        return;
+    }
+    brel::data::InsertFolderRequest request;
+    brel::data::Folder& folder = *request.mutable_folder();
+    const FolderWriter defaults(folder, proxybits::OpenDefaults);
+    folder.set_folder_user_id(SessionUserId());
+    folder.set_folder_parent_id(parentId);
+    folder.set_folder_name(dialog.getFolderName().toStdString());
+    folder.set_folder_description(dialog.getFolderDescription().toStdString());
+    Send(*this, common::InsertFolder, common::DefaultOpcode, request);
+}
+
+void DocumentBrowserView::newDocument()
+{
+    int folderId = 0;
+    if (!currentFolderId(folderId))
+        return;
+    CreateDocumentDialog dialog(this);
+    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        return;
+    if (dialog.getDocumentName().isEmpty()) {
+        utils::Prompter::warning(this, tr("NewDocument"), tr("DocumentNameIsEmptyWarning"));
+        return;
+    }
+    brel::data::InsertDocumentRequest request;
+    brel::data::Document& document = *request.mutable_document();
+    const DocumentWriter defaults(document, proxybits::OpenDefaults);
+    document.set_document_user_id(SessionUserId());
+    document.set_document_folder_id(folderId);
+    document.set_document_name(dialog.getDocumentName().toStdString());
+    document.set_document_description(dialog.getDocumentDescription().toStdString());
+    Send(*this, common::InsertDocument, common::DefaultOpcode, request);
+}
+
+std::optional<std::string> DocumentBrowserView::askText(const QString& title, const QString& label,
+                                                        const std::string& current, const QString& emptyTitle,
+                                                        const QString& emptyText)
+{
+    const std::optional<QString> entered =
+        utils::Prompter::instance().getText(this, title, label, QLineEdit::Normal, FromUtf8(current));
+    if (!entered)
+        return std::nullopt;
+    const QString text = entered->trimmed();
+    if (text.isEmpty()) {
+        utils::Prompter::warning(this, emptyTitle, emptyText);
+        return std::nullopt;
+    }
+    return text.toStdString();
+}
+
+void DocumentBrowserView::renameFolder(const brel::data::Folder& folder)
+{
+    const std::optional<std::string> name = askText(tr("RenameFolderDialogWindowTitle"), tr("NewFolderName:"),
+                                                    folder.folder_name(), tr("RenameFolder"),
+                                                    tr("FolderNameIsEmptyWarning"));
+    if (!name)
+        return;
+    brel::data::UpdateFolderRequest request;
+    request.mutable_folder()->set_folder_id(folder.folder_id());
+    request.mutable_folder()->set_folder_name(*name);
+    Send(*this, common::UpdateFolder, common::RenameFolder, request);
+}
+
+void DocumentBrowserView::redescribeFolder(const brel::data::Folder& folder)
+{
+    const std::optional<std::string> description =
+        askText(tr("RedescribeFolderDialogWindowTitle"), tr("NewFolderDescription:"), folder.folder_description(),
+                tr("RedescribeFolder"), tr("FolderDescriptionIsEmptyWarning"));
+    if (!description)
+        return;
+    brel::data::UpdateFolderRequest request;
+    request.mutable_folder()->set_folder_id(folder.folder_id());
+    request.mutable_folder()->set_folder_description(*description);
+    Send(*this, common::UpdateFolder, common::RedescribeFolder, request);
+}
+
+void DocumentBrowserView::renameDocument(const brel::data::Document& document)
+{
+    const std::optional<std::string> name =
+        askText(tr("RenameDocumentDialogWindowTitle"), tr("NewDocumentName:"), document.document_name(),
+                tr("RenameDocument"), tr("DocumentNameIsEmptyWarning"));
+    if (!name)
+        return;
+    brel::data::UpdateDocumentRequest request;
+    request.mutable_document()->set_document_id(document.document_id());
+    request.mutable_document()->set_document_name(*name);
+    Send(*this, common::UpdateDocument, common::RenameDocument, request);
+}
+
+void DocumentBrowserView::redescribeDocument(const brel::data::Document& document)
+{
+    const std::optional<std::string> description =
+        askText(tr("RedescribeDocumentDialogWindowTitle"), tr("NewDocumentDescription:"),
+                document.document_description(), tr("RedescribeDocument"), tr("DocumentDescriptionIsEmptyWarning"));
+    if (!description)
+        return;
+    // Only the description: the listed record may be older than what the
+    // server holds, and sending it whole would put back a name or body
+    // changed since.
+    brel::data::UpdateDocumentRequest request;
+    request.mutable_document()->set_document_id(document.document_id());
+    request.mutable_document()->set_document_description(*description);
+    Send(*this, common::UpdateDocument, common::RedescribeDocument, request);
+}
+
+void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
+{
+    const QString text =
+        AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + FromUtf8(folder.folder_name()));
+    if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteFolderWindowTitle"), text,
+                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    brel::data::DeleteFolderRequest request;
+    request.set_folder_id(folder.folder_id());
+    Send(*this, common::DeleteFolder, common::DefaultOpcode, request);
+}
+
+void DocumentBrowserView::deleteDocument(const brel::data::Document& document)
+{
+    const QString text =
+        AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + FromUtf8(document.document_name()));
+    if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteDocumentWindowTitle"), text,
+                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    brel::data::DeleteDocumentRequest request;
+    request.set_document_id(document.document_id());
+    request.set_document_name(document.document_name());
+    Send(*this, common::DeleteDocument, common::DefaultOpcode, request);
+}
+
+void DocumentBrowserView::copyDocument(const brel::data::Document& document)
+{
+    std::string bytes;
+    if (!document.SerializeToString(&bytes))
+        return;
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(utils::DocumentTransferFormat),
+                  QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+void DocumentBrowserView::pasteItem()
+{
+    int folderId = 0;
+    if (!currentFolderId(folderId) || folderId == DbId::m_NullId)
+        return;
+    const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr || !data->hasFormat(QLatin1String(utils::DocumentTransferFormat)))
+        return;
+    const utils::Paste paste = utils::BuildPaste(data->data(QLatin1String(utils::DocumentTransferFormat)), folderId,
+                                                 SessionUserId(), LocalTimeOfDay());
+    switch (paste.outcome) {
+    case utils::PasteOutcome::Pasted:
+        Send(*this, common::InsertDocument, common::DefaultOpcode, paste.request);
+        break;
+    case utils::PasteOutcome::NotADocument:
+        utils::Prompter::warning(this, tr("PasteItem"), tr("PasteIsNoDocumentWarning"));
+        break;
+    case utils::PasteOutcome::NameTooLong:
+        utils::Prompter::warning(this, tr("PasteItem"), tr("PasteNameTooLongWarning"));
+        break;
+    }
+}
+
+void DocumentBrowserView::moveFolder(const brel::data::Folder& folder)
+{
+    int folderId = 0;
+    if (currentFolderId(folderId))
+        moveFolder(folder, folderId);
+}
+
+void DocumentBrowserView::moveFolder(const brel::data::Folder& folder, int folderId)
+{
+    // A folder dropped into itself or below itself would cut its branch off
+    // the tree; the server is not asked.
+    if (isInsideFolder(folderId, folder.folder_id())) {
+        utils::Prompter::warning(this, tr("MoveFolder"), tr("FolderMovedIntoItselfWarning"));
+        return;
+    }
+    brel::data::UpdateFolderRequest request;
+    *request.mutable_folder() = folder;
+    request.mutable_folder()->set_folder_parent_id(folderId);
+    Send(*this, common::UpdateFolder, common::MoveFolder, request);
+}
+
+void DocumentBrowserView::moveDocument(const brel::data::Document& document)
+{
+    int folderId = 0;
+    if (currentFolderId(folderId))
+        moveDocument(document, folderId);
+}
+
+void DocumentBrowserView::moveDocument(const brel::data::Document& document, int folderId)
+{
+    brel::data::UpdateDocumentRequest request;
+    *request.mutable_document() = document;
+    request.mutable_document()->set_document_folder_id(folderId);
+    Send(*this, common::UpdateDocument, common::MoveDocument, request);
+}
+
+bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
+{
+    const int homeId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id();
+    std::vector<int> seen;
+    int current = targetId;
+    // Bounded by the folders already seen: a cycle on the server ends the walk.
+    while (true) {
+        if (current == folderId)
+            return true;
+        if (current == homeId || std::find(seen.begin(), seen.end(), current) != seen.end())
+            return false;
+        seen.push_back(current);
+        brel::data::SelectFolderRequest request;
+        request.set_folder_id(current);
+        brel::data::SelectFolderReply reply;
+        if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolder, request, reply).succeeded()
+            || reply.folder_size() != 1)
+            return false;
+        current = reply.folder(0).folder_parent_id();
+    }
+}
+
+void DocumentBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
+{
+    if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
+        utils::Prompter::information(this, QCoreApplication::applicationName(), AsPlainText(clashText));
+    else
+        utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ChangeNotMadeWarning"));
+}
+
+void DocumentBrowserView::insertFolderReplyHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                                                   const std::string& request, const common::Ercode majorErcode,
+                                                   const common::Ercode minorErcode, const std::string& reply)
+{
+    brel::data::InsertFolderRequest inserted;
+    brel::data::InsertFolderReply answer;
+    if (!inserted.ParseFromString(request))
+        return;
+    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
+    if (!judgement.succeeded()) {
+        if (isOwnReply(majorOpcode, minorOpcode, request))
+            reportRefusal(judgement, tr("FolderAlreadyExists").arg(FromUtf8(inserted.folder().folder_name())));
+        return;
+    }
+    int folderId = 0;
+    if (currentFolderId(folderId) && inserted.folder().folder_parent_id() == folderId) {
+        brel::data::Folder folder = inserted.folder();
+        folder.set_folder_id(answer.folder_id());
+        emit addFolderItem(folder);
+    }
+}
+
+void DocumentBrowserView::insertDocumentReplyHandler(const common::Opcode majorOpcode,
+                                                     const common::Opcode minorOpcode, const std::string& request,
+                                                     const common::Ercode majorErcode,
+                                                     const common::Ercode minorErcode, const std::string& reply)
+{
+    brel::data::InsertDocumentRequest inserted;
+    brel::data::InsertDocumentReply answer;
+    if (!inserted.ParseFromString(request))
+        return;
+    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
+    if (!judgement.succeeded()) {
+        if (isOwnReply(majorOpcode, minorOpcode, request))
+            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(FromUtf8(inserted.document().document_name())));
+        return;
+    }
+    int folderId = 0;
+    if (currentFolderId(folderId) && inserted.document().document_folder_id() == folderId) {
+        brel::data::Document document = inserted.document();
+        document.set_document_id(answer.document_id());
+        emit addDocumentItem(document);
+    }
+}
+
+void DocumentBrowserView::updateFolderReplyHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                                                   const std::string& request, const common::Ercode majorErcode,
+                                                   const common::Ercode minorErcode, const std::string& reply)
+{
+    brel::data::UpdateFolderRequest updated;
+    brel::data::UpdateFolderReply answer;
+    if (!updated.ParseFromString(request))
+        return;
+    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
+    if (!judgement.succeeded()) {
+        if (isOwnReply(majorOpcode, minorOpcode, request))
+            reportRefusal(judgement, tr("FolderAlreadyExists").arg(FromUtf8(updated.folder().folder_name())));
+        return;
+    }
+    const brel::data::Folder& folder = updated.folder();
+    if (minorOpcode == common::RedescribeFolder && folder.has_folder_description())
+        emit redescribeFolderItem(folder);
+    else if (minorOpcode == common::RenameFolder && folder.has_folder_name())
+        emit renameFolderItem(folder);
+    else if (minorOpcode == common::MoveFolder)
+        moveFolderHandler(folder);
+}
+
+void DocumentBrowserView::moveFolderHandler(const brel::data::Folder& folder)
+{
+    int folderId = 0;
+    if (!currentFolderId(folderId) || folder.folder_id() == folderId)
+        return;
+    if (folder.folder_parent_id() == folderId)
+        emit addFolderItem(folder);
+    else
+        emit removeFolderItem(folder.folder_id());
+}
+
+void DocumentBrowserView::updateDocumentReplyHandler(const common::Opcode majorOpcode,
+                                                     const common::Opcode minorOpcode, const std::string& request,
+                                                     const common::Ercode majorErcode,
+                                                     const common::Ercode minorErcode, const std::string& reply)
+{
+    brel::data::UpdateDocumentRequest updated;
+    brel::data::UpdateDocumentReply answer;
+    if (!updated.ParseFromString(request))
+        return;
+    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
+    if (!judgement.succeeded()) {
+        if (isOwnReply(majorOpcode, minorOpcode, request))
+            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(FromUtf8(updated.document().document_name())));
+        return;
+    }
+    emit updateDocumentItem(updated.document());
+    if (minorOpcode == common::MoveDocument)
+        moveDocumentHandler(updated.document());
+}
+
+void DocumentBrowserView::moveDocumentHandler(const brel::data::Document& document)
+{
+    int folderId = 0;
+    if (!currentFolderId(folderId))
+        return;
+    if (document.document_folder_id() == folderId)
+        emit addDocumentItem(document);
+    else
+        emit removeDocumentItem(document.document_id());
+}
+
+void DocumentBrowserView::deleteFolderReplyHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                                                   const std::string& request, const common::Ercode majorErcode,
+                                                   const common::Ercode minorErcode, const std::string& reply)
+{
+    brel::data::DeleteFolderRequest deleted;
+    brel::data::DeleteFolderReply answer;
+    if (!deleted.ParseFromString(request))
+        return;
+    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
+    if (judgement.succeeded()) {
+        emit removeFolderItem(deleted.folder_id());
+        return;
+    }
+    if (!isOwnReply(majorOpcode, minorOpcode, request))
+        return;
+    if (judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc))
+        utils::Prompter::information(this, QCoreApplication::applicationName(), tr("CannotDeleteNonEmptyFolder"));
+    else
+        reportRefusal(judgement, QString());
+}
+
+void DocumentBrowserView::deleteDocumentReplyHandler(const common::Opcode majorOpcode,
+                                                     const common::Opcode minorOpcode, const std::string& request,
+                                                     const common::Ercode majorErcode,
+                                                     const common::Ercode minorErcode, const std::string& reply)
+{
+    brel::data::DeleteDocumentRequest deleted;
+    brel::data::DeleteDocumentReply answer;
+    if (minorOpcode != common::DefaultOpcode || !deleted.ParseFromString(request))
+        return;
+    if (common::JudgeReply(majorErcode, minorErcode, reply, answer).succeeded())
+        emit removeDocumentItem(deleted.document_id());
+    else if (isOwnReply(majorOpcode, minorOpcode, request))
+        reportRefusal(common::ReplyJudgement(), QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include "folderkey3.pb.h"
 #include "groupkey3.pb.h"
 #include "mainpanelistwidget.h"
+#include "replyjudgement.h"
 #include "sidepanelistwidget.h"
 #include "user3.pb.h"
 
@@ -91,10 +93,56 @@ public slots:
     void clipboardChanged(QClipboard::Mode mode);
     void folderDocumentSearch();
 
+    // Changes to folders and documents; the panes follow only the replies.
+    void newFolder();
+    void newDocument();
+    void renameFolder(const brel::data::Folder& folder);
+    void redescribeFolder(const brel::data::Folder& folder);
+    void deleteFolder(const brel::data::Folder& folder);
+    void renameDocument(const brel::data::Document& document);
+    void redescribeDocument(const brel::data::Document& document);
+    void deleteDocument(const brel::data::Document& document);
+    void copyDocument(const brel::data::Document& document);
+    void moveFolder(const brel::data::Folder& folder);
+    void moveFolder(const brel::data::Folder& folder, int folderId);
+    void moveDocument(const brel::data::Document& document);
+    void moveDocument(const brel::data::Document& document, int folderId);
+    void pasteItem();
+
 private:
     // Search and open what the user chose, as if opened in the main pane.
     void folderDocumentSearch(const brel::data::Folder& folder);
     void folderKeyDocumentSearch(const brel::data::FolderKey& folderKey);
+    // The replies to changes, which every browser follows in its own
+    // current folder; only the browser that asked reports a refusal.
+    void insertFolderReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+                                  common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
+    void insertDocumentReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string& request, common::Ercode majorErcode,
+                                    common::Ercode minorErcode, const std::string& reply);
+    void updateFolderReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+                                  common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
+    void updateDocumentReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string& request, common::Ercode majorErcode,
+                                    common::Ercode minorErcode, const std::string& reply);
+    void deleteFolderReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+                                  common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
+    void deleteDocumentReplyHandler(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string& request, common::Ercode majorErcode,
+                                    common::Ercode minorErcode, const std::string& reply);
+    void moveFolderHandler(const brel::data::Folder& folder);
+    void moveDocumentHandler(const brel::data::Document& document);
+    // Tells the user, in the browser that asked, that a change was refused:
+    // the name clash or the state named, or that it was not made at all.
+    void reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText);
+    // Asks for a new name or description; nothing when the user cancelled or
+    // left it empty, after saying so.
+    std::optional<std::string> askText(const QString& title, const QString& label, const std::string& current,
+                                       const QString& emptyTitle, const QString& emptyText);
+    // Whether target is folderId itself or lies inside it, looked up on the
+    // server up to the home folder.
+    bool isInsideFolder(int targetId, int folderId);
+
     // Takes a list reply this window asked for and fills the main pane.
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,
                    common::Ercode minorErcode, const std::string& reply);

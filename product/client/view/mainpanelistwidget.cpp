@@ -4,12 +4,17 @@
 #include <ace/Singleton.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMouseEvent>
 #include <QIcon>
 #include <QMenu>
 
 #include "documentbrowserview.h"
 #include "documentkeyvalidator.h"
+#include "documenttransfer.h"
 #include "folderkeyreader.h"
 #include "folderkeyvalidator.h"
 #include "documentkeyreader.h"
@@ -101,6 +106,10 @@ MainPaneListWidget::MainPaneListWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainPane"));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
     // Items leave the list by many roads (deletion, clearing, taking): the
     // model's own notices keep the look-up tables in step with all of them.
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -612,4 +621,97 @@ void MainPaneListWidget::dispatchMenuChoice(const QAction* chosen, QListWidgetIt
     default:
         break;
     }
+}
+
+namespace {
+
+bool OffersTransfer(const QMimeData* data)
+{
+    return data != nullptr && (data->hasFormat(QLatin1String(utils::DocumentTransferFormat))
+                               || data->hasFormat(QLatin1String(utils::FolderTransferFormat)));
+}
+
+} // namespace
+
+void MainPaneListWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (!indexAt(position).isValid())
+        clearSelection();
+    if (event->button() == Qt::LeftButton)
+        m_dragStartPoint = position;
+    QListWidget::mousePressEvent(event);
+}
+
+void MainPaneListWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    // The view's own handling would start drags and drag-selections of its own.
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - m_dragStartPoint).manhattanLength() > QApplication::startDragDistance())
+        performDrag();
+}
+
+void MainPaneListWidget::performDrag()
+{
+    // The item the user pointed at, not the current one: after a press on
+    // free space the current item is one the user did not mean to move.
+    const QListWidgetItem* item = itemAt(m_dragStartPoint);
+    if (item == nullptr)
+        return;
+    utils::TransferMimeData* data = utils::DragData(*item, this);
+    if (data == nullptr)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(QPixmap(item->type() == DocumentItem ? QStringLiteral(":icons/32x32/document_empty.png")
+                                                         : QStringLiteral(":icons/32x32/folder.png")));
+    drag->exec(Qt::MoveAction);
+}
+
+void MainPaneListWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (OffersTransfer(event->mimeData()) && event->proposedAction() == Qt::MoveAction)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainPaneListWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (OffersTransfer(event->mimeData()) && event->proposedAction() == Qt::MoveAction
+        && (item == nullptr || item->type() == FolderItem))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainPaneListWidget::dropEvent(QDropEvent* event)
+{
+    event->ignore();
+    const QObject* source = utils::DragSource(event->source(), event->mimeData());
+    if (qobject_cast<const QListWidget*>(source) == nullptr || event->proposedAction() != Qt::MoveAction)
+        return;
+    const QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (item == nullptr && source == this)
+        return;
+    if (item != nullptr && item->type() != FolderItem)
+        return;
+    const int folderId = item != nullptr ? utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole).folder_id() : 0;
+    const utils::Transfer transfer = utils::ParseTransfer(*event->mimeData());
+    if (transfer.document) {
+        if (item != nullptr)
+            emit moveDocument(*transfer.document, folderId);
+        else
+            emit moveDocument(*transfer.document);
+    } else if (transfer.folder) {
+        if (item != nullptr)
+            emit moveFolder(*transfer.folder, folderId);
+        else
+            emit moveFolder(*transfer.folder);
+    } else {
+        return;
+    }
+    event->acceptProposedAction();
 }

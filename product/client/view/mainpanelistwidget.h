@@ -33,6 +33,9 @@ public:
     void renameItem(QListWidgetItem* item);
     void redescribeItem(QListWidgetItem* item);
     void openItemKeyring(QListWidgetItem* item);
+    // Drags the item under the last left-button press; none there, no drag.
+    void performDrag();
+    QPoint dragStartPoint() const { return m_dragStartPoint; }
 
 signals:
     void noItemSelected();
@@ -64,6 +67,10 @@ signals:
     void renameFolderShortcutItem(const brel::data::Folder& folder);
     void redescribeFolderShortcutItem(const brel::data::Folder& folder);
     void removeFolderShortcutItem(int folderId);
+    void moveFolder(const brel::data::Folder& folder, int folderId);
+    void moveFolder(const brel::data::Folder& folder);
+    void moveDocument(const brel::data::Document& document, int folderId);
+    void moveDocument(const brel::data::Document& document);
 
 public slots:
     void addFolderItem(const brel::data::Folder& folder);
@@ -91,6 +98,11 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // One look-up table per kind, identity to item. Adding thousands of rows
@@ -115,4 +127,5 @@ private:
     QAction* m_redescribeAction;
     QAction* m_openItemKeyringAction;
     std::array<Index, 6> m_indexes;
+    QPoint m_dragStartPoint;
 };

@@ -1,5 +1,10 @@
 #include "sidepanelistwidget.h"
 
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "documenttransfer.h"
+
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -42,6 +47,10 @@ SidePaneListWidget::SidePaneListWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("SidePane"));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
     brel::data::Folder home;
     home.set_folder_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id());
     QListWidgetItem* homeFolder = appendShortcut(Linguist::tr("HomeFolder"), ":icons/32x32/home.png", HomeFolderItem);
@@ -201,4 +210,56 @@ QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)
 void SidePaneListWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
+}
+
+bool SidePaneListWidget::acceptsDrag(const QDropEvent& event) const
+{
+    const QObject* source = utils::DragSource(event.source(), event.mimeData());
+    const QMimeData* data = event.mimeData();
+    return qobject_cast<const QListWidget*>(source) != nullptr && source != this
+        && event.proposedAction() == Qt::MoveAction && data != nullptr
+        && (data->hasFormat(QLatin1String(utils::DocumentTransferFormat))
+            || data->hasFormat(QLatin1String(utils::FolderTransferFormat)));
+}
+
+namespace {
+
+bool IsFolderRow(const QListWidgetItem* item)
+{
+    return item != nullptr && (item->type() == HomeFolderItem || item->type() == FolderItem);
+}
+
+} // namespace
+
+void SidePaneListWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDrag(*event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void SidePaneListWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsDrag(*event) && IsFolderRow(itemAt(event->position().toPoint())))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void SidePaneListWidget::dropEvent(QDropEvent* event)
+{
+    event->ignore();
+    const QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (!acceptsDrag(*event) || !IsFolderRow(item))
+        return;
+    const int folderId = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole).folder_id();
+    const utils::Transfer transfer = utils::ParseTransfer(*event->mimeData());
+    if (transfer.document)
+        emit moveDocument(*transfer.document, folderId);
+    else if (transfer.folder)
+        emit moveFolder(*transfer.folder, folderId);
+    else
+        return;
+    event->acceptProposedAction();
 }

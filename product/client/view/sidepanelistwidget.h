@@ -29,6 +29,8 @@ signals:
     void openGroupKey(const brel::data::GroupKey& groupKey);
     void userItemSelected(const brel::data::User& user);
     void openUser(const brel::data::User& user);
+    void moveDocument(const brel::data::Document& document, int folderId);
+    void moveFolder(const brel::data::Folder& folder, int folderId);
 
 public slots:
     void open(QListWidgetItem* item);
@@ -44,8 +46,14 @@ public slots:
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether a drag may end here: from another list of this program, as a
+    // move, carrying a folder or a document.
+    bool acceptsDrag(const QDropEvent& event) const;
     // The first row of that type whose record has that identity.
     QListWidgetItem* findShortcut(int type, int identity) const;
     QListWidgetItem* appendShortcut(const QString& text, const char* icon, int type);

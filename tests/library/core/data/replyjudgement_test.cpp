@@ -19,6 +19,7 @@
 #include <string>
 
 #include "authenticateuserreply3.pb.h"
+#include "deletedocumentreply3.pb.h"
 #include "deletefolderreply3.pb.h"
 #include "deletemessagereply3.pb.h"
 #include "insertdocumentreply3.pb.h"
@@ -31,6 +32,7 @@
 #include "resetuseremailaddressreply3.pb.h"
 #include "resetusernamereply3.pb.h"
 #include "selectuserreply3.pb.h"
+#include "updatedocumentreply3.pb.h"
 #include "updateuserreply3.pb.h"
 #include "verifymultifactorauthenticationauthcodereply3.pb.h"
 #include "verifypasswordresetreply3.pb.h"
@@ -179,6 +181,21 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         JudgeCase{"FolderDeleteNotEmpty", ByDefault<bd::DeleteFolderReply>(), 0, 0, &Referenced, Refused},
         JudgeCase{"FolderDeleteDone", ByDefault<bd::DeleteFolderReply>(), 0, 0, &ReturnCodeOne, Success},
+        // A document deletion: refused by error codes, or by a state named
+        // without a return code; done when no state is named at all.
+        JudgeCase{"DocumentDeleteRefusedWithoutErrorCodes", ByDefault<bd::DeleteDocumentReply>(), 0, 0, &Referenced,
+                  Refused},
+        JudgeCase{"DocumentDeleteDoneWithoutReturnCode", ByDefault<bd::DeleteDocumentReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"DocumentDeleteDoneWithCompletionState", ByDefault<bd::DeleteDocumentReply>(), 0, 0, &Completed,
+                  Success},
+        JudgeCase{"DocumentDeleteDoneDespiteState", ByDefault<bd::DeleteDocumentReply>(), 0, 0, &UniqueButDone,
+                  Success},
+        JudgeCase{"DocumentDeleteErrorReply", ByDefault<bd::DeleteDocumentReply>(), 5, 1, &ReturnCodeOne, Refused},
+        JudgeCase{"DocumentDeleteNoReply", ByDefault<bd::DeleteDocumentReply>(), -1, 1, &Empty, Failed},
+        // A document update: a non-zero return code.
+        JudgeCase{"DocumentUpdateDone", ByDefault<bd::UpdateDocumentReply>(), 0, 0, &ReturnCodeOne, Success},
+        JudgeCase{"DocumentUpdateWithoutReturnCode", ByDefault<bd::UpdateDocumentReply>(), 0, 0, &Empty, Refused},
+        JudgeCase{"DocumentUpdateNameTaken", ByDefault<bd::UpdateDocumentReply>(), 0, 0, &Unique, Refused, true, true},
         // Message changes go by error codes.
         JudgeCase{"MessageInsertDoneWithoutReturnCode", ByDefault<bd::InsertMessageReply>(), 0, 0, &Empty, Success},
         JudgeCase{"MessageDeleteInAChain", ByDefault<bd::DeleteMessageReply>(), 5, 1, &ChainState, Refused},

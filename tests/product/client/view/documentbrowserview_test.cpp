@@ -355,8 +355,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {Same, Same, Off, Off, Clip, Off, Off, Off, Off, On}},
         EnablingCase{"noItemSelected without a current folder", [](auto& b, bool) { b.noItemSelected(); },
                      {Same, Same, Off, Off, Off, Off, Off, Off, Off, Off}},
-        EnablingCase{"clipboardChanged", [](auto& b, bool) { b.clipboardChanged(QClipboard::Clipboard); },
+        EnablingCase{"clipboardChanged with a current folder",
+                     [](auto& b, bool) {
+                         SelectHomeFolder(b);
+                         b.clipboardChanged(QClipboard::Clipboard);
+                     },
                      {Same, Same, Same, Same, Clip, Same, Same, Same, Same, Same}},
+        EnablingCase{"clipboardChanged without a current folder",
+                     [](auto& b, bool) { b.clipboardChanged(QClipboard::Clipboard); },
+                     {Same, Same, Same, Same, Off, Same, Same, Same, Same, Same}},
         EnablingCase{"clipboardChanged for the selection", [](auto& b, bool) { b.clipboardChanged(QClipboard::Selection); },
                      {Same, Same, Same, Same, Same, Same, Same, Same, Same, Same}},
         EnablingCase{"openHomeFolder", [](auto& b, bool) { b.openHomeFolder(); },
