@@ -34,6 +34,7 @@
 #include "dbid.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
+#include "pairedtiming.h"
 
 namespace {
 
@@ -195,40 +196,21 @@ void BM_RoundTrip(benchmark::State& state)
     MessageDispatcher::setSessionId(DbId::m_NullId);
     const std::string request(size, 'r');
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTotal{};
-    Clock::duration floorTotal{};
-    bool oursFirst = true;
-    for (auto _ : state) {
-        Clock::duration ours{};
-        Clock::duration base{};
-        bool whole = true;
-        for (int turn = 0; turn < 2; ++turn) {
+    using benchsupport::Clock;
+    using benchsupport::Timed;
+    benchsupport::RunPaired<std::micro>(
+        state, "us", "round trip failed",
+        [&] {
             const auto started = Clock::now();
-            if ((turn == 0) == oursFirst) {
-                MessageDispatcher dispatcher(common::SelectDocument, common::DefaultOpcode, request);
-                whole = dispatcher.dispatch() && dispatcher.getReply().size() == size && whole;
-                ours = Clock::now() - started;
-            } else {
-                whole = floor.roundTrip() && whole;
-                base = Clock::now() - started;
-            }
-        }
-        if (!whole) {
-            state.SkipWithError("round trip failed");
-            break;
-        }
-        oursFirst = !oursFirst;
-        oursTotal += ours;
-        floorTotal += base;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-    }
-    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double oursMicroseconds = std::chrono::duration<double, std::micro>(oursTotal).count() / iterations;
-    const double floorMicroseconds = std::chrono::duration<double, std::micro>(floorTotal).count() / iterations;
-    state.counters["ours_us"] = oursMicroseconds;
-    state.counters["floor_us"] = floorMicroseconds;
-    state.counters["ratio"] = floorMicroseconds > 0 ? oursMicroseconds / floorMicroseconds : 0;
+            MessageDispatcher dispatcher(common::SelectDocument, common::DefaultOpcode, request);
+            const bool whole = dispatcher.dispatch() && dispatcher.getReply().size() == size;
+            return Timed{Clock::now() - started, whole};
+        },
+        [&] {
+            const auto started = Clock::now();
+            const bool whole = floor.roundTrip();
+            return Timed{Clock::now() - started, whole};
+        });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->UseManualTime();

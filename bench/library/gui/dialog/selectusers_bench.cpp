@@ -30,6 +30,7 @@
 #include "groupservice.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
+#include "pairedtiming.h"
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "selectuserreply3.pb.h"
@@ -108,56 +109,34 @@ void BM_IncludeAddAllRemoveAll(benchmark::State& state)
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
     const std::string request = MemberRequest();
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTotal{};
-    Clock::duration floorTotal{};
-    bool oursFirst = true;
-    for (auto _ : state) {
-        Clock::duration ours{};
-        Clock::duration base{};
-        bool whole = true;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == oursFirst) {
-                QWidget host;
-                auto* picker = new SelectUsersWidget(&host);
-                host.setLayout(picker->getLayout());
-                picker->init();
-                auto* groupList = host.findChild<QListWidget*>(QStringLiteral("groups"));
-                auto* unselected = host.findChild<QListWidget*>(QStringLiteral("unselectedUsers"));
-                const QList<QListWidgetItem*> big = groupList->findItems(QStringLiteral("Editors"), Qt::MatchExactly);
-                if (big.size() != 1) {
-                    whole = false;
-                    break;
-                }
-                big.front()->setSelected(true);
-                const auto started = Clock::now();
-                picker->include();
-                picker->addAll();
-                picker->removeAll();
-                ours = Clock::now() - started;
-                // The four demo editors come along with the big group.
-                whole = whole && unselected->count() == members + 4;
-            } else {
-                const auto started = Clock::now();
-                whole = Floor(request) && whole;
-                base = Clock::now() - started;
-            }
-        }
-        if (!whole) {
-            state.SkipWithError("the group did not arrive whole");
-            break;
-        }
-        oursFirst = !oursFirst;
-        oursTotal += ours;
-        floorTotal += base;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-    }
-    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double oursMilliseconds = std::chrono::duration<double, std::milli>(oursTotal).count() / iterations;
-    const double floorMilliseconds = std::chrono::duration<double, std::milli>(floorTotal).count() / iterations;
-    state.counters["ours_ms"] = oursMilliseconds;
-    state.counters["floor_ms"] = floorMilliseconds;
-    state.counters["ratio"] = floorMilliseconds > 0 ? oursMilliseconds / floorMilliseconds : 0;
+    using benchsupport::Clock;
+    using benchsupport::Timed;
+    benchsupport::RunPaired<std::milli>(
+        state, "ms", "the group did not arrive whole",
+        [&] {
+            QWidget host;
+            auto* picker = new SelectUsersWidget(&host);
+            host.setLayout(picker->getLayout());
+            picker->init();
+            auto* groupList = host.findChild<QListWidget*>(QStringLiteral("groups"));
+            auto* unselected = host.findChild<QListWidget*>(QStringLiteral("unselectedUsers"));
+            const QList<QListWidgetItem*> big = groupList->findItems(QStringLiteral("Editors"), Qt::MatchExactly);
+            if (big.size() != 1)
+                return Timed{{}, false};
+            big.front()->setSelected(true);
+            const auto started = Clock::now();
+            picker->include();
+            picker->addAll();
+            picker->removeAll();
+            const Clock::duration elapsed = Clock::now() - started;
+            // The four demo editors come along with the big group.
+            return Timed{elapsed, unselected->count() == members + 4};
+        },
+        [&] {
+            const auto started = Clock::now();
+            const bool whole = Floor(request);
+            return Timed{Clock::now() - started, whole};
+        });
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
     testserver::ForgetClientSession();
     server.stop();

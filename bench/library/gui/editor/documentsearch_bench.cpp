@@ -29,6 +29,7 @@
 #include "folderdocumentsearchdialog.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
+#include "pairedtiming.h"
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "searchresults.h"
@@ -102,46 +103,25 @@ void BM_SearchFillSortedByName(benchmark::State& state)
     // The home folder also holds the demo's Welcome.
     const int expected = documents + 1;
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTotal{};
-    Clock::duration floorTotal{};
-    bool oursFirst = true;
-    for (auto _ : state) {
-        Clock::duration ours{};
-        Clock::duration base{};
-        bool whole = true;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == oursFirst) {
-                FolderDocumentSearchDialog dialog(home, nullptr);
-                auto* results = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
-                results->sortByColumn(0, Qt::DescendingOrder);
-                const auto started = Clock::now();
-                dialog.search();
-                ours = Clock::now() - started;
-                whole = whole && results->rowCount() == expected;
-            } else {
-                const std::string request = FolderDocumentSearchDialog(home, nullptr).getSelectDocumentRequest()
-                                                .SerializeAsString();
-                const auto started = Clock::now();
-                whole = Floor(request) == expected && whole;
-                base = Clock::now() - started;
-            }
-        }
-        if (!whole) {
-            state.SkipWithError("the documents did not arrive whole");
-            break;
-        }
-        oursFirst = !oursFirst;
-        oursTotal += ours;
-        floorTotal += base;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-    }
-    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double oursMilliseconds = std::chrono::duration<double, std::milli>(oursTotal).count() / iterations;
-    const double floorMilliseconds = std::chrono::duration<double, std::milli>(floorTotal).count() / iterations;
-    state.counters["ours_ms"] = oursMilliseconds;
-    state.counters["floor_ms"] = floorMilliseconds;
-    state.counters["ratio"] = floorMilliseconds > 0 ? oursMilliseconds / floorMilliseconds : 0;
+    using benchsupport::Clock;
+    using benchsupport::Timed;
+    benchsupport::RunPaired<std::milli>(
+        state, "ms", "the documents did not arrive whole",
+        [&] {
+            FolderDocumentSearchDialog dialog(home, nullptr);
+            auto* results = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
+            results->sortByColumn(0, Qt::DescendingOrder);
+            const auto started = Clock::now();
+            dialog.search();
+            return Timed{Clock::now() - started, results->rowCount() == expected};
+        },
+        [&] {
+            const std::string request =
+                FolderDocumentSearchDialog(home, nullptr).getSelectDocumentRequest().SerializeAsString();
+            const auto started = Clock::now();
+            const bool whole = Floor(request) == expected;
+            return Timed{Clock::now() - started, whole};
+        });
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
     testserver::ForgetClientSession();
     server.stop();

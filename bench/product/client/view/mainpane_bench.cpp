@@ -19,6 +19,7 @@
 
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
+#include "pairedtiming.h"
 #include "recordmetatypes.h"
 
 namespace {
@@ -77,45 +78,24 @@ void Measure(benchmark::State& state, const std::vector<Record>& records,
              const std::function<void(MainPaneListWidget&, const Record&)>& add,
              const std::function<void(QListWidget&)>& floorFill)
 {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTotal{};
-    Clock::duration floorTotal{};
-    bool oursFirst = true;
-    for (auto _ : state) {
-        Clock::duration ours{};
-        Clock::duration base{};
-        bool whole = true;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == oursFirst) {
-                MainPaneListWidget pane;
-                const auto started = Clock::now();
-                for (const Record& record : records)
-                    add(pane, record);
-                ours = Clock::now() - started;
-                whole = whole && pane.count() == static_cast<int>(records.size());
-            } else {
-                QListWidget list;
-                const auto started = Clock::now();
-                floorFill(list);
-                base = Clock::now() - started;
-                whole = whole && list.count() == static_cast<int>(records.size());
-            }
-        }
-        if (!whole) {
-            state.SkipWithError("the pane did not take every record");
-            break;
-        }
-        oursFirst = !oursFirst;
-        oursTotal += ours;
-        floorTotal += base;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-    }
-    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double oursMilliseconds = std::chrono::duration<double, std::milli>(oursTotal).count() / iterations;
-    const double floorMilliseconds = std::chrono::duration<double, std::milli>(floorTotal).count() / iterations;
-    state.counters["ours_ms"] = oursMilliseconds;
-    state.counters["floor_ms"] = floorMilliseconds;
-    state.counters["ratio"] = floorMilliseconds > 0 ? oursMilliseconds / floorMilliseconds : 0;
+    using benchsupport::Clock;
+    using benchsupport::Timed;
+    const int count = static_cast<int>(records.size());
+    benchsupport::RunPaired<std::milli>(
+        state, "ms", "the pane did not take every record",
+        [&] {
+            MainPaneListWidget pane;
+            const auto started = Clock::now();
+            for (const Record& record : records)
+                add(pane, record);
+            return Timed{Clock::now() - started, pane.count() == count};
+        },
+        [&] {
+            QListWidget list;
+            const auto started = Clock::now();
+            floorFill(list);
+            return Timed{Clock::now() - started, list.count() == count};
+        });
 }
 
 void BM_AddDocumentItems(benchmark::State& state)
