@@ -48,20 +48,20 @@ bool MissingEnds(const std::string& first, const std::string& last)
     return first.empty() || last.empty();
 }
 
-QString Utf8(const std::string& text)
+} // namespace
+
+QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-} // namespace
 
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last)
 {
     if (MissingEnds(first, last))
         return {};
     if (!middle.empty())
-        return QStringLiteral("%1 %2 %3").arg(Utf8(first), Utf8(middle), Utf8(last));
-    return QStringLiteral("%1 %2").arg(Utf8(first), Utf8(last));
+        return QStringLiteral("%1 %2 %3").arg(FromUtf8(first), FromUtf8(middle), FromUtf8(last));
+    return QStringLiteral("%1 %2").arg(FromUtf8(first), FromUtf8(last));
 }
 
 QString GetAlphabeticalName(const std::string& first, const std::string& middle,
@@ -70,8 +70,8 @@ QString GetAlphabeticalName(const std::string& first, const std::string& middle,
     if (MissingEnds(first, last))
         return {};
     if (!middle.empty())
-        return QStringLiteral("%1, %2 %3").arg(Utf8(last), Utf8(first), Utf8(middle));
-    return QStringLiteral("%1, %2").arg(Utf8(last), Utf8(first));
+        return QStringLiteral("%1, %2 %3").arg(FromUtf8(last), FromUtf8(first), FromUtf8(middle));
+    return QStringLiteral("%1, %2").arg(FromUtf8(last), FromUtf8(first));
 }
 
 QDateTime GetDateTimeFromStringDateTime(const std::string& text, Qt::TimeSpec spec)
@@ -83,7 +83,7 @@ QDateTime GetDateTimeFromStringDateTime(const std::string& text, Qt::TimeSpec sp
     const std::string head = text.substr(0, static_cast<std::size_t>(format.size()));
     // The digits are read as UTC whatever spec asks for: read as a local
     // time, a time in a daylight-saving gap of this machine would not parse.
-    const QDateTime digits = QDateTime::fromString(Utf8(head) + QStringLiteral(" Z"),
+    const QDateTime digits = QDateTime::fromString(FromUtf8(head) + QStringLiteral(" Z"),
                                                    format + QStringLiteral(" t"));
     if (!digits.isValid())
         return {};

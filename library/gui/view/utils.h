@@ -20,6 +20,9 @@ QString GetStringFromVariant(const QVariant& value);
 // last millisecond.
 std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date);
 
+// A record's text field as the widgets show it: the wire's bytes are UTF-8.
+QString FromUtf8(const std::string& text);
+
 // "First Middle Last", or "First Last"; null without a first or a last name.
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last);
 

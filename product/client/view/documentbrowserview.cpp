@@ -67,8 +67,14 @@
 #include "settings.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
+#include "utils.h"
 
 namespace {
+
+std::int32_t SessionUserId()
+{
+    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
+}
 
 const char* const DocumentClipboardFormat = utils::DocumentTransferFormat;
 
@@ -663,7 +669,7 @@ void DocumentBrowserView::openFolderKey(const brel::data::FolderKey& folderKey)
         const FolderKeyReader reader(folderKey);
         brel::data::SelectDocumentKeyRequest documents;
         documents.set_document_key_user_id(
-            ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+            SessionUserId());
         documents.set_document_folder_id(reader.folderId());
         Send(*this, common::SelectDocumentKey, common::BrowseDocumentKeys, documents);
         m_sessionDuration->initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
@@ -680,7 +686,7 @@ void DocumentBrowserView::openDocumentKey(const brel::data::DocumentKey& documen
 void DocumentBrowserView::openUser(const brel::data::User& user)
 {
     clearMainPane();
-    const std::int32_t sessionUserId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
+    const std::int32_t sessionUserId = SessionUserId();
     brel::data::SelectFolderKeyRequest folders;
     folders.set_folder_parent_id(user.user_folder_id());
     folders.set_folder_key_user_id(sessionUserId);
@@ -703,7 +709,7 @@ void DocumentBrowserView::openHomeGroups()
 {
     clearMainPane();
     brel::data::SelectGroupKeyRequest groups;
-    groups.set_group_key_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+    groups.set_group_key_user_id(SessionUserId());
     Send(*this, common::SelectGroupKey, common::DefaultOpcode, groups);
     const Switch off = Switch::Off, same = Switch::Unchanged;
     switchActions({off, off, off, same, same, off, off, off, off, same});
@@ -711,22 +717,12 @@ void DocumentBrowserView::openHomeGroups()
 
 namespace {
 
-std::int32_t SessionUserId()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
-}
-
 QTime LocalTimeOfDay()
 {
     const boost::posix_time::time_duration now = utils::Clock::localTime().time_of_day();
     const auto milliseconds = now.fractional_seconds() * 1000 / boost::posix_time::time_duration::ticks_per_second();
     return QTime(static_cast<int>(now.hours()), static_cast<int>(now.minutes()), static_cast<int>(now.seconds()),
                  static_cast<int>(milliseconds));
-}
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A box takes text that looks like markup for rich text; a name is shown as
@@ -787,7 +783,7 @@ std::optional<std::string> DocumentBrowserView::askText(const QString& title, co
                                                         const QString& emptyText)
 {
     const std::optional<QString> entered =
-        utils::Prompter::instance().getText(this, title, label, QLineEdit::Normal, FromUtf8(current));
+        utils::Prompter::instance().getText(this, title, label, QLineEdit::Normal, utils::FromUtf8(current));
     if (!entered)
         return std::nullopt;
     const QString text = entered->trimmed();
@@ -856,7 +852,7 @@ void DocumentBrowserView::redescribeDocument(const brel::data::Document& documen
 void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 {
     const QString text =
-        AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + FromUtf8(folder.folder_name()));
+        AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(folder.folder_name()));
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteFolderWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -869,7 +865,7 @@ void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 void DocumentBrowserView::deleteDocument(const brel::data::Document& document)
 {
     const QString text =
-        AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + FromUtf8(document.document_name()));
+        AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(document.document_name()));
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteDocumentWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -991,7 +987,7 @@ void DocumentBrowserView::insertFolderReplyHandler(const common::Opcode majorOpc
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
         if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("FolderAlreadyExists").arg(FromUtf8(inserted.folder().folder_name())));
+            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(inserted.folder().folder_name())));
         return;
     }
     int folderId = 0;
@@ -1014,7 +1010,7 @@ void DocumentBrowserView::insertDocumentReplyHandler(const common::Opcode majorO
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
         if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(FromUtf8(inserted.document().document_name())));
+            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(inserted.document().document_name())));
         return;
     }
     int folderId = 0;
@@ -1036,7 +1032,7 @@ void DocumentBrowserView::updateFolderReplyHandler(const common::Opcode majorOpc
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
         if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("FolderAlreadyExists").arg(FromUtf8(updated.folder().folder_name())));
+            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(updated.folder().folder_name())));
         return;
     }
     const brel::data::Folder& folder = updated.folder();
@@ -1071,7 +1067,7 @@ void DocumentBrowserView::updateDocumentReplyHandler(const common::Opcode majorO
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
         if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(FromUtf8(updated.document().document_name())));
+            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(updated.document().document_name())));
         return;
     }
     emit updateDocumentItem(updated.document());

@@ -22,19 +22,15 @@
 #include "linguist.h"
 #include "opcode.h"
 #include "timezonedatabase.h"
+#include "utils.h"
 
 namespace {
 
 constexpr std::uint64_t InactiveConditions = KeyNotActive | KeyNotActiveMonth | KeyNotActiveDay | KeyNotActiveNow;
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString UserText(const brel::data::User& user)
 {
-    return Utf8(user.user_last_name()) + QStringLiteral(", ") + Utf8(user.user_first_name());
+    return utils::FromUtf8(user.user_last_name()) + QStringLiteral(", ") + utils::FromUtf8(user.user_first_name());
 }
 
 int Slot(int type)
@@ -174,10 +170,10 @@ void MainPaneListWidget::addFolderItem(const brel::data::Folder& folder)
 {
     if (findItem(FolderItem, folder.folder_id()) != nullptr)
         return;
-    auto* item = new QListWidgetItem(Utf8(folder.folder_name()), nullptr, FolderItem);
+    auto* item = new QListWidgetItem(utils::FromUtf8(folder.folder_name()), nullptr, FolderItem);
     item->setIcon(QIcon(QStringLiteral(":icons/32x32/folder.png")));
     utils::SetItemRecord(*item, FolderItemRole, folder);
-    item->setToolTip(Utf8(folder.folder_description()));
+    item->setToolTip(utils::FromUtf8(folder.folder_description()));
     appendItem(item, folder.folder_id());
 }
 
@@ -185,10 +181,10 @@ void MainPaneListWidget::addDocumentItem(const brel::data::Document& document)
 {
     if (findItem(DocumentItem, document.document_id()) != nullptr)
         return;
-    auto* item = new QListWidgetItem(Utf8(document.document_name()), nullptr, DocumentItem);
+    auto* item = new QListWidgetItem(utils::FromUtf8(document.document_name()), nullptr, DocumentItem);
     item->setIcon(QIcon(QStringLiteral(":icons/32x32/document_empty.png")));
     utils::SetItemRecord(*item, DocumentItemRole, document);
-    item->setToolTip(Utf8(document.document_description()));
+    item->setToolTip(utils::FromUtf8(document.document_description()));
     appendItem(item, document.document_id());
 }
 
@@ -201,8 +197,8 @@ void MainPaneListWidget::updateDocumentItem(const brel::data::Document& document
     // of the record must survive for later copies, pastes and moves.
     brel::data::Document merged = utils::GetItemRecord<brel::data::Document>(*item, DocumentItemRole);
     merged.MergeFrom(document);
-    item->setText(Utf8(merged.document_name()));
-    item->setToolTip(Utf8(merged.document_description()));
+    item->setText(utils::FromUtf8(merged.document_name()));
+    item->setToolTip(utils::FromUtf8(merged.document_description()));
     utils::SetItemRecord(*item, DocumentItemRole, merged);
 }
 
@@ -212,7 +208,7 @@ void MainPaneListWidget::renameFolderItem(const brel::data::Folder& folder)
         auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
         record.set_folder_name(folder.folder_name());
         utils::SetItemRecord(*item, FolderItemRole, record);
-        item->setText(Utf8(folder.folder_name()));
+        item->setText(utils::FromUtf8(folder.folder_name()));
     }
     emit renameFolderShortcutItem(folder);
 }
@@ -223,7 +219,7 @@ void MainPaneListWidget::redescribeFolderItem(const brel::data::Folder& folder)
         auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
         record.set_folder_description(folder.folder_description());
         utils::SetItemRecord(*item, FolderItemRole, record);
-        item->setToolTip(Utf8(folder.folder_description()));
+        item->setToolTip(utils::FromUtf8(folder.folder_description()));
     }
     emit redescribeFolderShortcutItem(folder);
 }
@@ -269,7 +265,7 @@ void MainPaneListWidget::addGroupKeyItem(const brel::data::GroupKey& groupKey)
     const int groupId = reader.groupId();
     if (findItem(GroupKeyItem, groupId) != nullptr)
         return;
-    auto* item = new QListWidgetItem(Utf8(reader.groupName()), nullptr, GroupKeyItem);
+    auto* item = new QListWidgetItem(utils::FromUtf8(reader.groupName()), nullptr, GroupKeyItem);
     item->setIcon(QIcon(QStringLiteral(":icons/32x32/users.png")));
     utils::SetItemRecord(*item, GroupKeyItemRole, groupKey);
     appendItem(item, groupId);
@@ -279,7 +275,7 @@ void MainPaneListWidget::addFolderKeyItem(const brel::data::FolderKey& folderKey
 {
     const FolderKeyReader reader(folderKey);
     const FolderKeyValidator validator(folderKey, TimeZones());
-    addKeyItem(folderKey, reader.folderId(), Utf8(reader.folderName()), ":icons/32x32/folder_lock.png",
+    addKeyItem(folderKey, reader.folderId(), utils::FromUtf8(reader.folderName()), ":icons/32x32/folder_lock.png",
                FolderKeyItem, FolderKeyItemRole, validator.conditions,
                reader.property(FolderKeyReader::PropertyEmphasizeName));
 }
@@ -288,7 +284,7 @@ void MainPaneListWidget::addDocumentKeyItem(const brel::data::DocumentKey& docum
 {
     const DocumentKeyValidator validator(documentKey, TimeZones());
     const brel::data::Document& document = documentKey.document_key_document();
-    addKeyItem(documentKey, document.document_id(), Utf8(document.document_name()),
+    addKeyItem(documentKey, document.document_id(), utils::FromUtf8(document.document_name()),
                ":icons/32x32/document_empty_lock.png", DocumentKeyItem, DocumentKeyItemRole, validator.conditions,
                (documentKey.document_key_properties() & 1U) != 0);
 }

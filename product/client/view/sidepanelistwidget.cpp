@@ -15,13 +15,9 @@
 #include "groupkeyreader.h"
 #include "linguist.h"
 #include "registry.h"
+#include "utils.h"
 
 namespace {
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The identity of a shortcut, read from its record as the row stores it.
 int ShortcutIdentity(const QListWidgetItem& item)
@@ -126,9 +122,9 @@ void SidePaneListWidget::addFolderShortcutItem(const brel::data::Folder& folder)
 {
     QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id());
     if (item == nullptr) {
-        item = appendShortcut(Utf8(folder.folder_name()), ":icons/32x32/folder.png", FolderItem);
+        item = appendShortcut(utils::FromUtf8(folder.folder_name()), ":icons/32x32/folder.png", FolderItem);
         utils::SetItemRecord(*item, FolderItemRole, folder);
-        item->setToolTip(Utf8(folder.folder_description()));
+        item->setToolTip(utils::FromUtf8(folder.folder_description()));
     }
     setCurrentItem(item);
 }
@@ -138,7 +134,7 @@ void SidePaneListWidget::addGroupKeyShortcutItem(const brel::data::GroupKey& gro
     const GroupKeyReader reader(groupKey);
     QListWidgetItem* item = findShortcut(GroupKeyItem, reader.groupId());
     if (item == nullptr) {
-        item = appendShortcut(Utf8(reader.groupName()), ":icons/32x32/users.png", GroupKeyItem);
+        item = appendShortcut(utils::FromUtf8(reader.groupName()), ":icons/32x32/users.png", GroupKeyItem);
         utils::SetItemRecord(*item, GroupKeyItemRole, groupKey);
     }
     setCurrentItem(item);
@@ -148,7 +144,7 @@ void SidePaneListWidget::addUserShortcutItem(const brel::data::User& user)
 {
     QListWidgetItem* item = findShortcut(UserItem, user.user_id());
     if (item == nullptr) {
-        item = appendShortcut(Utf8(user.user_last_name()) + QStringLiteral(", ") + Utf8(user.user_first_name()),
+        item = appendShortcut(utils::FromUtf8(user.user_last_name()) + QStringLiteral(", ") + utils::FromUtf8(user.user_first_name()),
                               ":icons/32x32/user.png", UserItem);
         utils::SetItemRecord(*item, UserItemRole, user);
     }
@@ -160,7 +156,7 @@ void SidePaneListWidget::addFolderKeyShortcutItem(const brel::data::FolderKey& f
     const FolderKeyReader reader(folderKey);
     QListWidgetItem* item = findShortcut(FolderKeyItem, reader.folderId());
     if (item == nullptr) {
-        item = appendShortcut(Utf8(reader.folderName()), ":icons/32x32/folder_lock.png", FolderKeyItem);
+        item = appendShortcut(utils::FromUtf8(reader.folderName()), ":icons/32x32/folder_lock.png", FolderKeyItem);
         utils::SetItemRecord(*item, FolderKeyItemRole, folderKey);
     }
     if (reader.inactive())
@@ -180,7 +176,7 @@ void SidePaneListWidget::renameFolderShortcutItem(const brel::data::Folder& fold
     if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
         auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
         record.set_folder_name(folder.folder_name());
-        item->setText(Utf8(folder.folder_name()));
+        item->setText(utils::FromUtf8(folder.folder_name()));
         utils::SetItemRecord(*item, FolderItemRole, record);
     }
 }
@@ -190,7 +186,7 @@ void SidePaneListWidget::redescribeFolderShortcutItem(const brel::data::Folder& 
     if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
         auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
         record.set_folder_description(folder.folder_description());
-        item->setToolTip(Utf8(folder.folder_description()));
+        item->setToolTip(utils::FromUtf8(folder.folder_description()));
         utils::SetItemRecord(*item, FolderItemRole, record);
     }
 }
