@@ -14,7 +14,6 @@
 #include <QPrinter>
 #include <QTextDocumentWriter>
 
-#include "finddialog.h"
 #include "prompter.h"
 #include "runchild.h"
 
@@ -56,16 +55,8 @@ AbstractTextReader::AbstractTextReader(QWidget* parent)
 
 AbstractTextReader::~AbstractTextReader()
 {
-    // A search dialog still open gives its editor back a cursor when it goes;
-    // it must go while this is still a whole text widget, and without telling
-    // anyone of a cursor on a view that is going away.
+    // Nobody is to hear of a cursor on a view that is going away.
     blockSignals(true);
-    qDeleteAll(findChildren<SearchDialog*>(Qt::FindDirectChildrenOnly));
-}
-
-void AbstractTextReader::findText()
-{
-    RunChild(new FindDialog(*this, this));
 }
 
 void AbstractTextReader::exportToTextFile(const QString& pathName)

@@ -26,7 +26,8 @@ signals:
     void copyBytesToClipboard(unsigned int bytesOut);
 
 public slots:
-    virtual void findText();
+    // Each concrete reader runs its own find dialog over itself.
+    virtual void findText() = 0;
     virtual void exportToTextFile(const QString& pathName);
     virtual void exportToPdfFile(const QString& pathName);
     virtual void print(const QString& fileName);

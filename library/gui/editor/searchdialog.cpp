@@ -77,6 +77,12 @@ SearchDialog::~SearchDialog()
     m_editor->setTextCursor(m_savedCursor);
 }
 
+void SearchDialog::CloseAllOver(QTextEdit& editor)
+{
+    editor.blockSignals(true);
+    qDeleteAll(editor.findChildren<SearchDialog*>(Qt::FindDirectChildrenOnly));
+}
+
 QTextDocument::FindFlags SearchDialog::getFindFlags() const
 {
     QTextDocument::FindFlags flags;

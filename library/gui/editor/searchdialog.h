@@ -24,6 +24,11 @@ public:
 
     QTextDocument::FindFlags getFindFlags() const;
 
+    // Closes the search dialogs still open over editor, which must still be
+    // a whole text widget: each gives the editor back its cursor as it goes,
+    // and nobody is to hear of a cursor on a view that is going away.
+    static void CloseAllOver(QTextEdit& editor);
+
 public slots:
     virtual void textChanged(const QString& text);
     virtual void find();

@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QtDebug>
 
+#include "finddialog.h"
 #include "inserttabledialog.h"
 #include "prompter.h"
 #include "replacedialog.h"
@@ -76,7 +77,15 @@ TextEditor::TextEditor(AbstractTextEditorView* view)
     setPalette(colors);
 }
 
-TextEditor::~TextEditor() = default;
+TextEditor::~TextEditor()
+{
+    SearchDialog::CloseAllOver(*this);
+}
+
+void TextEditor::findText()
+{
+    RunChild(new FindDialog(*this, this));
+}
 
 void TextEditor::insertPicture()
 {

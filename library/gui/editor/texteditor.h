@@ -14,6 +14,7 @@ public:
     ~TextEditor() override;
 
 public slots:
+    void findText() override;
     virtual void insertPicture();
     virtual void insertTable();
     virtual void setColumnWidth();

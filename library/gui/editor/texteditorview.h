@@ -6,11 +6,12 @@
 #include <QComboBox>
 #include <QFontComboBox>
 
-#include "texteditor.h"
+#include "abstracttexteditor.h"
 
 // The editor frame joined to one editor widget of the class Editor
 // (DocumentEditor or MessageEditor). The virtual commands are connected
-// through their virtual slots, so an override in Editor is the one called.
+// through their virtual slots, so an override in Editor is the one called;
+// the commands that need a dialog or a file are Editor's own.
 // The deriving window puts the editor in its central area, calls the set-up
 // steps and handles Save, the exports, printing and the clipboard commands.
 template <typename Editor>
@@ -26,11 +27,11 @@ public:
         connect(m_redoAction, &QAction::triggered, m_editor, &QTextEdit::redo);
         connect(m_selectAllAction, &QAction::triggered, m_editor, &QTextEdit::selectAll);
         connect(m_findAction, &QAction::triggered, m_editor, &AbstractTextReader::findText);
-        connect(m_replaceAction, &QAction::triggered, m_editor, &TextEditor::replaceText);
+        connect(m_replaceAction, &QAction::triggered, m_editor, &Editor::replaceText);
         connect(m_insertHorizontalRulerAction, &QAction::triggered, m_editor,
                 &AbstractTextEditor::insertHorizontalRuler);
-        connect(m_insertPictureAction, &QAction::triggered, m_editor, &TextEditor::insertPicture);
-        connect(m_insertTableAction, &QAction::triggered, m_editor, &TextEditor::insertTable);
+        connect(m_insertPictureAction, &QAction::triggered, m_editor, &Editor::insertPicture);
+        connect(m_insertTableAction, &QAction::triggered, m_editor, &Editor::insertTable);
         const std::array<void (AbstractTextEditor::*)(), TextListCount> insertLists{
             &AbstractTextEditor::insertTextListCircle,     &AbstractTextEditor::insertTextListDisc,
             &AbstractTextEditor::insertTextListSquare,     &AbstractTextEditor::insertTextListDecimal,
@@ -64,10 +65,10 @@ public:
         connect(m_insertColumnsAction, &QAction::triggered, m_editor, &AbstractTextEditor::insertColumns);
         connect(m_deleteRowsAction, &QAction::triggered, m_editor, &AbstractTextEditor::deleteRows);
         connect(m_deleteColumnsAction, &QAction::triggered, m_editor, &AbstractTextEditor::deleteColumns);
-        connect(m_setColumnWidthAction, &QAction::triggered, m_editor, &TextEditor::setColumnWidth);
+        connect(m_setColumnWidthAction, &QAction::triggered, m_editor, &Editor::setColumnWidth);
         connect(m_editor, &AbstractTextEditor::cursorPositionChanged, this,
                 &AbstractTextEditorView::cursorPositionChanged);
-        connect(m_checkSpellingAction, &QAction::triggered, m_editor, &TextEditor::checkSpelling);
+        connect(m_checkSpellingAction, &QAction::triggered, m_editor, &Editor::checkSpelling);
     }
 
 protected:

@@ -10,4 +10,7 @@ class TextReader : public AbstractTextReader {
 public:
     explicit TextReader(QWidget* parent);
     ~TextReader() override;
+
+public slots:
+    void findText() override;
 };
