@@ -2,22 +2,18 @@
 
 #include <algorithm>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QListWidget>
 #include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QtDebug>
 
 #include "finddialog.h"
-#include "inserttabledialog.h"
 #include "prompter.h"
 #include "replacedialog.h"
 #include "runchild.h"
@@ -48,6 +44,13 @@ const QString& CurrentDirectory()
 {
     static const QString directory = QStringLiteral(".");
     return directory;
+}
+
+// What asks for a new table's shape and inserts it, registered at start-up.
+TextEditor::InsertTable& TableInserter()
+{
+    static TextEditor::InsertTable inserter = nullptr;
+    return inserter;
 }
 
 QString PictureStartDirectory()
@@ -124,53 +127,13 @@ void TextEditor::insertPicture()
 
 void TextEditor::insertTable()
 {
-    RunChild(new InsertTableDialog(this), [this](int result, InsertTableDialog& dialog) {
-        if (result != QDialog::Accepted)
-            return;
-        QTextTableFormat format;
-        QList<QTextLength> widths;
-        const QListWidget* list = dialog.getColumnsListWidget();
-        for (int i = 0; i < list->count(); ++i) {
-            bool ok = false;
-            const int width = list->item(i)->text().toInt(&ok);
-            widths.append(QTextLength(QTextLength::FixedLength, ok ? width : 0));
-        }
-        format.setColumnWidthConstraints(widths);
-        switch (dialog.getAlignmentComboBox()->currentIndex()) {
-        case 0:
-            format.setAlignment(Qt::AlignLeft);
-            break;
-        case 1:
-            format.setAlignment(Qt::AlignRight);
-            break;
-        case 2:
-            format.setAlignment(Qt::AlignHCenter);
-            break;
-        case 3:
-            format.setAlignment(Qt::AlignJustify);
-            break;
-        default:
-            qWarning("AbstractTextEditor::insertTable(): currentIndex invalid!");
-            break;
-        }
-        format.setCellPadding(dialog.getCellPaddingSpinBox()->value());
-        format.setCellSpacing(dialog.getCellSpacingSpinBox()->value());
+    if (TableInserter() != nullptr)
+        TableInserter()(*this);
+}
 
-        QTextCursor cursor = textCursor();
-        cursor.beginEditBlock();
-        QTextTable* table = cursor.insertTable(dialog.getRowsSpinBox()->value(),
-                                               dialog.getColumnsSpinBox()->value(), format);
-        for (int row = 0; row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                QTextTableCell cell = table->cellAt(row, column);
-                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-                cellFormat.setBorder(1);
-                cell.setFormat(cellFormat);
-            }
-        }
-        cursor.endEditBlock();
-        setTextCursor(cursor);
-    });
+void TextEditor::SetTableInserter(InsertTable inserter)
+{
+    TableInserter() = inserter;
 }
 
 void TextEditor::setColumnWidth()

@@ -13,6 +13,12 @@ public:
     explicit TextEditor(AbstractTextEditorView* view);
     ~TextEditor() override;
 
+    // The table dialog belongs to the client's own dialogs, which build on
+    // the editors: the program registers what asks for a new table's shape
+    // and inserts it at the editor's cursor before any editor opens.
+    using InsertTable = void (*)(QTextEdit& editor);
+    static void SetTableInserter(InsertTable inserter);
+
 public slots:
     void findText() override;
     virtual void insertPicture();

@@ -24,8 +24,10 @@
 
 #include "abstractapplication.h"
 #include "applicationcomponent.h"
+#include "inserttabledialog.h"
 #include "recordmetatypes.h"
 #include "spellchecker.h"
+#include "texteditor.h"
 #include "timezonedatabase.h"
 #include "utils.h"
 
@@ -201,6 +203,7 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
     QTemporaryFile affix;
 
     brel::data::RegisterRecordMetaTypes();
+    TextEditor::SetTableInserter(&InsertTableDialog::InsertInto);
 
     int result = 1;
     try {

@@ -61,7 +61,11 @@ public:
 
 class TextEditorTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_window = std::make_unique<EditorWindow>(); }
+    void SetUp() override
+    {
+        TextEditor::SetTableInserter(&InsertTableDialog::InsertInto);
+        m_window = std::make_unique<EditorWindow>();
+    }
 
     ProbeEditor* editor() const { return m_window->editor(); }
     QAction* action(int row) const

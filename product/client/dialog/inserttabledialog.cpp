@@ -7,10 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextEdit>
+#include <QTextTable>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 #include "columnwidthdelegate.h"
 #include "linguist.h"
+#include "runchild.h"
 
 namespace {
 
@@ -87,4 +91,55 @@ void InsertTableDialog::columnsSpinBoxValueChanged(int value)
         delete m_columnsListWidget->takeItem(m_columnsListWidget->count() - 1);
     while (m_columnsListWidget->count() < value)
         m_columnsListWidget->addItem(NewColumnWidthItem());
+}
+
+void InsertTableDialog::InsertInto(QTextEdit& editor)
+{
+    RunChild(new InsertTableDialog(&editor), [&editor](int result, InsertTableDialog& dialog) {
+        if (result != QDialog::Accepted)
+            return;
+        QTextTableFormat format;
+        QList<QTextLength> widths;
+        const QListWidget* list = dialog.getColumnsListWidget();
+        for (int i = 0; i < list->count(); ++i) {
+            bool ok = false;
+            const int width = list->item(i)->text().toInt(&ok);
+            widths.append(QTextLength(QTextLength::FixedLength, ok ? width : 0));
+        }
+        format.setColumnWidthConstraints(widths);
+        switch (dialog.getAlignmentComboBox()->currentIndex()) {
+        case 0:
+            format.setAlignment(Qt::AlignLeft);
+            break;
+        case 1:
+            format.setAlignment(Qt::AlignRight);
+            break;
+        case 2:
+            format.setAlignment(Qt::AlignHCenter);
+            break;
+        case 3:
+            format.setAlignment(Qt::AlignJustify);
+            break;
+        default:
+            qWarning("AbstractTextEditor::insertTable(): currentIndex invalid!");
+            break;
+        }
+        format.setCellPadding(dialog.getCellPaddingSpinBox()->value());
+        format.setCellSpacing(dialog.getCellSpacingSpinBox()->value());
+
+        QTextCursor cursor = editor.textCursor();
+        cursor.beginEditBlock();
+        QTextTable* table = cursor.insertTable(dialog.getRowsSpinBox()->value(),
+                                               dialog.getColumnsSpinBox()->value(), format);
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setBorder(1);
+                cell.setFormat(cellFormat);
+            }
+        }
+        cursor.endEditBlock();
+        editor.setTextCursor(cursor);
+    });
 }

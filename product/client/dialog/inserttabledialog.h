@@ -6,6 +6,7 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QTextEdit;
 
 // Asks for the shape of a new table: alignment, cell padding and spacing,
 // rows, columns and one fixed width per column. The caller reads the answer
@@ -15,6 +16,10 @@ class InsertTableDialog : public QDialog {
 
 public:
     explicit InsertTableDialog(QWidget* parent);
+
+    // Runs the dialog over editor and, once it is accepted, inserts the
+    // table it describes at the editor's cursor.
+    static void InsertInto(QTextEdit& editor);
 
     QComboBox* getAlignmentComboBox() const { return m_alignmentComboBox; }
     QSpinBox* getCellPaddingSpinBox() const { return m_cellPaddingSpinBox; }
