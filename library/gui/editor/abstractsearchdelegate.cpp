@@ -1,7 +1,6 @@
 #include "abstractsearchdelegate.h"
 
-#include "documentsearcheditor.h"
-#include "messagesearcheditor.h"
+#include "abstractsearcheditor.h"
 #include "searchtableview.h"
 
 AbstractSearchDelegate::AbstractSearchDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -52,18 +51,4 @@ QWidget* AbstractSearchDelegate::relayed(QWidget* editor) const
     connect(static_cast<AbstractSearchEditor*>(editor), &AbstractSearchEditor::commitData, this,
             &AbstractSearchDelegate::commitData);
     return editor;
-}
-
-DocumentSearchDelegate::DocumentSearchDelegate(QObject* parent) : AbstractSearchDelegate(parent) {}
-
-QWidget* DocumentSearchDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    return relayed(new DocumentSearchEditor(parent));
-}
-
-MessageSearchDelegate::MessageSearchDelegate(QObject* parent) : AbstractSearchDelegate(parent) {}
-
-QWidget* MessageSearchDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
-{
-    return relayed(new MessageSearchEditor(parent));
 }

@@ -27,23 +27,3 @@ private:
     // row's old values into the editor.
     mutable const QWidget* m_writing = nullptr;
 };
-
-class DocumentSearchDelegate : public AbstractSearchDelegate {
-    Q_OBJECT
-
-public:
-    explicit DocumentSearchDelegate(QObject* parent);
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-};
-
-class MessageSearchDelegate : public AbstractSearchDelegate {
-    Q_OBJECT
-
-public:
-    explicit MessageSearchDelegate(QObject* parent);
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-};

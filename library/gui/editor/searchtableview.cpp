@@ -4,8 +4,6 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 
-#include "abstractsearchdelegate.h"
-
 SearchTableView::SearchTableView(QWidget* parent) : QTableView(parent), m_model(new QStandardItemModel(0, 1, this))
 {
     setModel(m_model);
@@ -38,20 +36,4 @@ void SearchTableView::rowsInserted(const QModelIndex& parent, int start, int end
         m_model->setHeaderData(row, Qt::Vertical, tr("DeleteSearchCriteria"), Qt::ToolTipRole);
         openPersistentEditor(m_model->index(row, 0, parent));
     }
-}
-
-DocumentSearchTableView::DocumentSearchTableView(QWidget* parent) : SearchTableView(parent)
-{
-    setItemDelegateForColumn(0, new DocumentSearchDelegate(this));
-    addRow(0);
-    resizeColumnToContents(0);
-    show();
-}
-
-MessageSearchTableView::MessageSearchTableView(QWidget* parent) : SearchTableView(parent)
-{
-    setItemDelegateForColumn(0, new MessageSearchDelegate(this));
-    addRow(0);
-    resizeColumnToContents(0);
-    show();
 }

@@ -32,17 +32,3 @@ protected slots:
 private:
     QStandardItemModel* m_model;
 };
-
-class DocumentSearchTableView : public SearchTableView {
-    Q_OBJECT
-
-public:
-    explicit DocumentSearchTableView(QWidget* parent);
-};
-
-class MessageSearchTableView : public SearchTableView {
-    Q_OBJECT
-
-public:
-    explicit MessageSearchTableView(QWidget* parent);
-};

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 
 #include "abstractsearchdialog.h"
-#include "searchtableview.h"
+#include "searchtableviews.h"
 
 namespace brel::data {
 class Document;

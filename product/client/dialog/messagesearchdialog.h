@@ -2,7 +2,7 @@
 
 #include "abstractsearchdialog.h"
 #include "messages3.pb.h"
-#include "searchtableview.h"
+#include "searchtableviews.h"
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 

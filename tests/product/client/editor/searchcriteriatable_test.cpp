@@ -22,7 +22,7 @@
 #include "documentsearcheditor.h"
 #include "messagesearcheditor.h"
 #include "searchresults.h"
-#include "searchtableview.h"
+#include "searchtableviews.h"
 
 namespace {
 
