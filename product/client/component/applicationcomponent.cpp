@@ -4,10 +4,16 @@
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
 #include "evcode.h"
+#include "inserttabledialog.h"
 #include "opcode.h"
+#include "texteditor.h"
 
 ApplicationComponent::ApplicationComponent(QObject* parent)
     : ApplicationComponentBase(parent), m_clockComponent(new ClockComponent(this)) {
+    // The editor widgets sit below the client's dialogs, so the table dialog
+    // is handed to them here, where every editor window of this run is made.
+    TextEditor::SetTableInserter(&InsertTableDialog::InsertInto);
+
     // The managers see every request, event and reply in this order. The
     // managers of the other windows join here with their windows.
     addViewManager<ConsoleManager>();

@@ -24,10 +24,8 @@
 
 #include "abstractapplication.h"
 #include "applicationcomponent.h"
-#include "inserttabledialog.h"
 #include "recordmetatypes.h"
 #include "spellchecker.h"
-#include "texteditor.h"
 #include "timezonedatabase.h"
 #include "utils.h"
 
@@ -203,7 +201,6 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
     QTemporaryFile affix;
 
     brel::data::RegisterRecordMetaTypes();
-    TextEditor::SetTableInserter(&InsertTableDialog::InsertInto);
 
     int result = 1;
     try {
