@@ -1,5 +1,7 @@
 #include "documentrevisiondialog.h"
 
+#include <optional>
+
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QIcon>
@@ -9,7 +11,26 @@
 
 #include "dialoglayout.h"
 #include "linguist.h"
+#include "resourceguard.h"
 #include "utils.h"
+
+namespace {
+
+// A revision's text is stored text another user may have written: its
+// pictures and style sheets are read only from ordinary files.
+class RevisionTextEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (std::optional<QVariant> replacement = utils::ReplacementForUnreadableResource(type, name))
+            return *replacement;
+        return QTextEdit::loadResource(type, name);
+    }
+};
+
+} // namespace
 
 DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
                                                const QString& documentRevisionDateTimeUTC, const QString& html,
@@ -18,7 +39,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     , m_documentName(documentName)
     , m_documentRevisionDateTimeUTC(documentRevisionDateTimeUTC)
     , m_html(html)
-    , m_textEdit(new QTextEdit(this))
+    , m_textEdit(new RevisionTextEdit(this))
     , m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Close, this))
 {
     const QDateTime revision =

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QImage>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -15,6 +14,7 @@
 #include <QTextDocumentWriter>
 
 #include "prompter.h"
+#include "resourceguard.h"
 #include "runchild.h"
 
 namespace {
@@ -149,22 +149,9 @@ void AbstractTextReader::updateCopyAvailable(bool yes)
 
 QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 {
-    // The file the toolkit would read: a local name, or a picture name looked
-    // up through the "pictures" search path.
-    QString path;
-    if (name.scheme() == QLatin1String("pictures"))
-        path = name.toString();
-    else if (name.isLocalFile() || name.scheme().isEmpty())
-        path = name.isLocalFile() ? name.toLocalFile() : name.path();
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists() || file.isFile())
-        return QTextEdit::loadResource(type, name);
-    if (type != QTextDocument::ImageResource)
-        return QByteArray();
-    // Shown as a picture that could not be found; nothing else is tried.
-    QImage missing(16, 16, QImage::Format_ARGB32);
-    missing.fill(Qt::transparent);
-    return missing;
+    if (std::optional<QVariant> replacement = utils::ReplacementForUnreadableResource(type, name))
+        return *replacement;
+    return QTextEdit::loadResource(type, name);
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent* event)

@@ -131,6 +131,29 @@ TEST(DocumentRevisionDialog, TextCannotBeSelectedOrCopied)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
+// A revision written by another user that names a device as its picture or
+// style sheet: reading /dev/zero would never end.
+class HostileRevisionTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostileRevisionTest, ShowsTheTextWithoutReadingTheDevice)
+{
+    DocumentRevisionDialog dialog(QStringLiteral("Budget"), QStringLiteral("2024-05-01 12:30:00"),
+                                  QString::fromUtf8(GetParam()));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    EXPECT_FALSE(dialog.grab().isNull());
+    const auto* view = dialog.findChild<QTextEdit*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("after")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileRevisionTest,
+                         ::testing::Values("<p>before</p><img src=\"/dev/zero\"><p>after</p>",
+                                           "<p>before</p><img src=\"file:///dev/zero\"><p>after</p>",
+                                           "<html><head><link rel=\"stylesheet\" type=\"text/css\" "
+                                           "href=\"/dev/zero\"></head><body>after</body></html>"));
+
 TEST(DocumentRevisionDialog, CloseButtonCloses)
 {
     DocumentRevisionDialog dialog(QStringLiteral("Budget"), QStringLiteral("2024-05-01 12:30:00"), Body);
