@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -11,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextDocumentWriter>
 
 #include "prompter.h"
@@ -65,21 +67,17 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
         this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    bool written = opened;
-    if (opened) {
-        QTextDocumentWriter writer(&file, TextFormatFor(name));
-        written = writer.write(document());
-        file.close();
-        written = written && file.error() == QFileDevice::NoError;
-    }
+    // Written whole in memory, then beside the chosen file and put in its
+    // place only when every byte is down: a failed export leaves a file that
+    // was there as it was, and leaves no half a file behind.
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&text, TextFormatFor(name));
+    QSaveFile file(name);
+    const bool written = writer.write(document()) && file.open(QIODevice::WriteOnly)
+                         && file.write(text.data()) == text.size() && file.commit();
     if (!written) {
-        const QString reason = file.errorString();
-        // Half a file is no export; a file that could not be opened is not ours.
-        if (opened)
-            file.remove();
-        utils::Prompter::warning(this, tr("ExportToTextFile"), tr("WriteFileEr").arg(name, reason));
+        utils::Prompter::warning(this, tr("ExportToTextFile"), tr("WriteFileEr").arg(name, file.errorString()));
         return;
     }
     emit exportBytesToTextFile(SizeOut(toPlainText().size()));

@@ -11,11 +11,12 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "guiapplication.h"
-#include "memoryfile.h"
 #include "prompter.h"
 #include "textreader.h"
 
@@ -46,7 +47,13 @@ void FindAll(QDialog& dialog, const QString& plain, std::uint8_t choice)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzsupport::EnsureGuiApplication();
-    static fuzzsupport::MemoryFile exported("tessarin-fuzz-export");
+    // The export is put in place beside its name, so it needs a real folder
+    // (an in-memory file's /proc path has none). Made once per process and
+    // removed at its normal end; a finding or a timeout, which leave by
+    // _Exit, leave this one small folder behind.
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tessarin-fuzz-export-XXXXXX"));
+    Check(folder.isValid());
+    const QString exported = folder.filePath(QStringLiteral("export.txt"));
 
     TextReader reader(nullptr);
     reader.setHtml(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
@@ -64,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<unsigned int> reported;
     QObject::connect(&reader, &AbstractTextReader::exportBytesToTextFile,
                      [&reported](unsigned int bytes) { reported.push_back(bytes); });
-    prompter.fileNames.push_back(QString::fromStdString(exported.path()));
+    prompter.fileNames.push_back(exported);
     reader.exportToTextFile(QString());
     Check(reported.size() == 1 && reported.front() == static_cast<unsigned int>(plain.size()));
-    QFile file(QString::fromStdString(exported.path()));
+    QFile file(exported);
     Check(file.open(QIODevice::ReadOnly));
     Check(file.readAll() == plain.toUtf8());
     return 0;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <tuple>
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,6 +174,60 @@ TEST_F(TextReaderTest, ExportOverAnExistingFileReplacesItsContent)
     m_reader.exportToTextFile(QString());
 
     EXPECT_EQ(ReadFile(name), Text.toUtf8());
+}
+
+// Caps the size of any file this process writes, as a full disk would stop
+// a write halfway; the signal such a write raises is ignored so the write
+// fails instead.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = m_old;
+        capped.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &capped) == 0;
+    }
+    ~FileSizeCap()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+TEST_F(TextReaderTest, ExportThatCannotBeWrittenWholeKeepsTheFileThatWasThere)
+{
+    QSignalSpy exported(&m_reader, &AbstractTextReader::exportBytesToTextFile);
+    const QString name = path(QStringLiteral("kept.txt"));
+    const QByteArray old("the user's earlier export");
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    m_reader.setPlainText(QString(64 * 1024, QLatin1Char('z')));
+    m_prompter.fileNames.push_back(name);
+
+    {
+        const FileSizeCap cap(4096);
+        ASSERT_TRUE(cap.set());
+        m_reader.exportToTextFile(QString());
+    }
+
+    EXPECT_EQ(ReadFile(name), old);
+    EXPECT_EQ(QDir(m_directory.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.txt")});
+    EXPECT_TRUE(warned(name));
+    EXPECT_EQ(exported.count(), 0);
 }
 
 TEST_F(TextReaderTest, CancelledExportsWriteAndReportNothing)
