@@ -39,6 +39,7 @@
 #include "typedtext.h"
 #include "verifypasswordresetclientpkihandler.h"
 #include "verifyusernameresetclientpkihandler.h"
+#include "waitcursor.h"
 
 namespace {
 
@@ -116,9 +117,12 @@ Exchange RoundTrip(common::Opcode opcode, const Request& request, const std::str
     MessageDispatcher::setServerName(serverName);
     MessageDispatcher::setServerPort(serverPort);
     MessageDispatcher dispatcher(opcode, common::DefaultOpcode, serialized);
-    if (!dispatcher.dispatch()) {
-        exchange.sent = Sent::NoReply;
-        return exchange;
+    {
+        const utils::WaitCursor waitCursor(true);
+        if (!dispatcher.dispatch()) {
+            exchange.sent = Sent::NoReply;
+            return exchange;
+        }
     }
     exchange.sent = Sent::Replied;
     exchange.majorErcode = dispatcher.getMajorErcode();

@@ -9,9 +9,7 @@
 #include <QVariant>
 
 #include "itemtype.h"
-#include "messagedispatcher.h"
 #include "opcode.h"
-#include "replyjudgement.h"
 
 class QListWidget;
 class QPushButton;
@@ -71,26 +69,6 @@ private:
 };
 
 namespace picker {
-
-// One direct round trip of a picker: the request goes out as is, the reply
-// is read whatever its error codes, as long as a body that parses came back.
-// False, with reply empty, when the request cannot be written, the round
-// trip fails or the body does not parse.
-template <class Reply, class Request>
-bool Fetch(common::Opcode majorOpcode, const Request& request, Reply& reply)
-{
-    std::string serialized;
-    if (!request.SerializeToString(&serialized)) {
-        return false;
-    }
-    MessageDispatcher dispatcher(majorOpcode, common::DefaultOpcode, serialized);
-    if (!dispatcher.dispatch()) {
-        return false;
-    }
-    return common::JudgeReply<common::ReplyRule::BodyOnly>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
-                                                           dispatcher.getReply(), reply)
-        .succeeded();
-}
 
 // The id of the record an item carries under role, read in place; 0 when
 // the item carries no such record or the record has no id.

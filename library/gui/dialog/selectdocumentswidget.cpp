@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "directrequest.h"
 #include "itemtype.h"
 #include "linguist.h"
 #include "mode.h"
@@ -209,7 +210,7 @@ bool SelectDocumentsWidget::selectFolder(int folderId)
     bd::SelectFolderRequest request;
     request.set_folder_parent_id(folderId);
     bd::SelectFolderReply reply;
-    const bool fetched = picker::Fetch(common::SelectFolder, request, reply);
+    const bool fetched = utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectFolder, request, reply).succeeded();
     if (fetched) {
         const QIcon icon(QStringLiteral(":icons/32x32/folder.png"));
         for (const bd::Folder& folder : reply.folder()) {
@@ -380,7 +381,7 @@ bool SelectDocumentsWidget::includeFolder(const bd::Folder& folder)
     for (const std::int32_t id : m_excludedDocumentOrder)
         request.add_exclude_document_id(id);
     bd::SelectDocumentReply reply;
-    if (!picker::Fetch(common::SelectDocument, request, reply))
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectDocument, request, reply).succeeded())
         return false;
     const PickerList::Batch batch(m_unselected);
     for (const bd::Document& document : reply.document()) {

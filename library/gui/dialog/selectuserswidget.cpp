@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "directrequest.h"
 #include "itemtype.h"
 #include "linguist.h"
 #include "mode.h"
@@ -235,7 +236,7 @@ void SelectUsersWidget::selectHomeGroups(bool checked)
     bd::SelectGroupKeyRequest request;
     request.set_group_key_user_id(picker::SessionUserId());
     bd::SelectGroupKeyReply reply;
-    if (!picker::Fetch(common::SelectGroupKey, request, reply))
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectGroupKey, request, reply).succeeded())
         return;
     const QIcon icon(QStringLiteral(":icons/32x32/users.png"));
     for (const bd::GroupKey& key : reply.group_key()) {
@@ -257,7 +258,7 @@ void SelectUsersWidget::selectUserGroups(bool checked)
     for (const std::int32_t id : m_excludedUserGroupOrder)
         request.add_exclude_group_id(id);
     bd::SelectUserGroupReply reply;
-    if (picker::Fetch(common::SelectUserGroup, request, reply)) {
+    if (utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectUserGroup, request, reply).succeeded()) {
         const QIcon icon(QStringLiteral(":icons/32x32/users_star.png"));
         for (const bd::UserGroup& group : reply.user_group()) {
             auto* item = new QListWidgetItem(icon, QString::fromStdString(group.user_group_name()), nullptr,
@@ -348,7 +349,7 @@ bool SelectUsersWidget::includeGroup(const bd::Group& group)
     request.set_user_group_id(group.group_id());
     excludeUsers(*request.mutable_exclude_user_id());
     bd::SelectUserReply reply;
-    if (!picker::Fetch(common::SelectUser, request, reply))
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectUser, request, reply).succeeded())
         return false;
     const PickerList::Batch batch(m_unselected);
     for (const bd::User& user : reply.user()) {
@@ -364,7 +365,7 @@ bool SelectUsersWidget::includeUserGroup(const bd::UserGroup& userGroup)
     request.set_user_group_user_user_group_group_id(userGroup.user_group_group_id());
     excludeUsers(*request.mutable_exclude_user_id());
     bd::SelectUserGroupUserReply reply;
-    if (!picker::Fetch(common::SelectUserGroupUser, request, reply))
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectUserGroupUser, request, reply).succeeded())
         return false;
     const PickerList::Batch batch(m_unselected);
     for (const bd::UserGroupUser& row : reply.user_group_user()) {

@@ -5,9 +5,7 @@
 
 #include <QString>
 
-#include "messagedispatcher.h"
 #include "opcode.h"
-#include "replyjudgement.h"
 #include "searchcriteria.h"
 
 class QStandardItemModel;
@@ -39,23 +37,6 @@ private:
     QTableWidget& m_table;
     bool m_sorting;
 };
-
-// One search exchange straight with the server. Only a reply without error
-// codes is a result: a refusal or a failed round trip lists nothing.
-template <class Reply, class Request>
-bool Exchange(common::Opcode majorOpcode, const Request& request, Reply& reply)
-{
-    reply.Clear();
-    std::string serialized;
-    if (!request.SerializeToString(&serialized))
-        return false;
-    MessageDispatcher dispatcher(majorOpcode, common::DefaultOpcode, serialized);
-    if (!dispatcher.dispatch())
-        return false;
-    return common::JudgeReply<common::ReplyRule::ErrorCodes>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
-                                                             dispatcher.getReply(), reply)
-        .succeeded();
-}
 
 // Tells the user that a search ended without all of its results.
 void WarnIncomplete(QWidget* parent, const QString& text);

@@ -1,5 +1,6 @@
 #include "folderdocumentsearchdialog.h"
 
+#include "directrequest.h"
 #include "folder3.pb.h"
 #include "itemtype.h"
 #include "pickerlist.h"
@@ -32,7 +33,7 @@ void FolderDocumentSearchDialog::search()
     m_result->setFocus(Qt::OtherFocusReason);
     m_result->setRowCount(0);
     brel::data::SelectDocumentReply reply;
-    if (search::Exchange(common::SelectDocument, getSelectDocumentRequest(), reply)) {
+    if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, getSelectDocumentRequest(), reply).succeeded()) {
         search::SortingPause pause(*m_result);
         m_result->setRowCount(reply.document_size());
         for (int i = 0; i < reply.document_size(); ++i)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "directrequest.h"
 #include "documentkeyproxy.h"
 #include "folderkey3.pb.h"
 #include "itemtype.h"
@@ -32,7 +33,7 @@ void FolderKeyDocumentSearchDialog::search()
 {
     m_result->setFocus(Qt::OtherFocusReason);
     brel::data::SelectDocumentKeyReply reply;
-    const bool found = search::Exchange(common::SelectDocumentKey, getSelectDocumentKeyRequest(), reply);
+    const bool found = utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocumentKey, getSelectDocumentKeyRequest(), reply).succeeded();
     // The keys of an earlier search are no answer to this one.
     m_result->setRowCount(0);
     if (found) {

@@ -1,5 +1,6 @@
 #include "messagesearchdialog.h"
 
+#include "directrequest.h"
 #include "itemtype.h"
 #include "messagereader.h"
 #include "recordmetatypes.h"
@@ -45,12 +46,12 @@ void MessageSearchDialog::search()
     m_result->setRowCount(0);
     int failed = 0;
     brel::data::SelectMessageReply written;
-    if (search::Exchange(common::SelectMessage, getSelectMessageRequest(), written))
+    if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessage, getSelectMessageRequest(), written).succeeded())
         appendMessages(written.message());
     else
         ++failed;
     brel::data::SelectMessageUserReply received;
-    if (search::Exchange(common::SelectMessageUser, getSelectMessageUserRequest(), received))
+    if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessageUser, getSelectMessageUserRequest(), received).succeeded())
         appendMessages(received.message());
     else
         ++failed;

@@ -12,7 +12,7 @@
 
 #include "createdocumentkeywizard.h"
 #include "createfolderkeywizard.h"
-#include "messagedispatcher.h"
+#include "directrequest.h"
 #include "opcode.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
@@ -73,16 +73,8 @@ QList<QCheckBox*> AddPermissionBoxes(QWizardPage* page, const PermissionBox* box
 template <class Reply, class Request, class HolderOf>
 QList<int> KeyHolders(common::Opcode opcode, const Request& request, HolderOf holderOf)
 {
-    std::string serialized;
-    if (!request.SerializeToString(&serialized))
-        return {};
-    MessageDispatcher dispatcher(opcode, common::DefaultOpcode, serialized);
-    if (!dispatcher.dispatch())
-        return {};
     Reply reply;
-    if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
-                                                            dispatcher.getReply(), reply)
-             .succeeded())
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(opcode, request, reply).succeeded())
         return {};
     return holderOf(reply);
 }

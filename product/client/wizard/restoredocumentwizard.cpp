@@ -24,10 +24,10 @@
 
 #include "clock.h"
 #include "dbtimestamp.h"
+#include "directrequest.h"
 #include "documentrevisiondialog.h"
 #include "itemtype.h"
 #include "linguist.h"
-#include "messagedispatcher.h"
 #include "opcode.h"
 #include "prompter.h"
 #include "registry.h"
@@ -36,7 +36,6 @@
 #include "selectdocumentrequest3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "selectfolderrequest3.pb.h"
-#include "waitcursor.h"
 #include "wizardpages.h"
 
 namespace {
@@ -46,25 +45,6 @@ constexpr int SelectFolderPageId = 2;
 constexpr int ConfirmationPageId = 3;
 constexpr char DateTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 constexpr char RecycleIcon[] = ":icons/32x32/recycle.png";
-
-// One direct exchange; a failed round trip, a body that does not parse or
-// a reply with error codes all count as nothing found.
-template <class Request, class Reply>
-bool Exchange(common::Opcode majorOpcode, const Request& request, Reply& reply, bool waitCursor = false)
-{
-    std::string serialized;
-    if (!request.SerializeToString(&serialized))
-        return false;
-    MessageDispatcher dispatcher(majorOpcode, common::DefaultOpcode, serialized);
-    {
-        utils::WaitCursor cursor(waitCursor);
-        if (!dispatcher.dispatch())
-            return false;
-    }
-    return common::JudgeReply<common::ReplyRule::ErrorCodes>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
-                                                             dispatcher.getReply(), reply)
-        .succeeded();
-}
 
 // The database text of a local editor time, in UTC.
 std::string ToDbText(const QDateTime& local)
@@ -132,7 +112,7 @@ brel::data::Folder RestoreDocumentWizard::GetFolder(int folderId)
     brel::data::SelectFolderRequest request;
     request.set_folder_id(folderId);
     brel::data::SelectFolderReply reply;
-    if (!Exchange(common::SelectFolder, request, reply) || reply.folder_size() != 1)
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolder, request, reply).succeeded() || reply.folder_size() != 1)
         return brel::data::Folder();
     return reply.folder(0);
 }
@@ -147,7 +127,7 @@ bool AnyDocumentOfFolder(int folderId, Test test)
     brel::data::SelectDocumentRequest request;
     request.set_document_folder_id(folderId);
     brel::data::SelectDocumentReply reply;
-    return Exchange(common::SelectDocument, request, reply)
+    return utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded()
            && std::any_of(reply.document().begin(), reply.document().end(), test);
 }
 
@@ -270,7 +250,7 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
     request.mutable_sys_period()->set_from(ToDbText(m_fromDateTimeEdit->dateTime()));
     request.mutable_sys_period()->set_to(ToDbText(m_toDateTimeEdit->dateTime()));
     brel::data::SelectDocumentReply reply;
-    if (!Exchange(common::SelectDocument, request, reply, true))
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded())
         return;
     fillTable(reply.document());
     m_documentsTableWidget->sortItems(0, Qt::AscendingOrder);
@@ -359,7 +339,7 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked(QT
         request.mutable_sys_period()->set_from(DbTimestamp(std::string(DbTimestamp::m_MinTimestamp)).toDbString());
         request.mutable_sys_period()->set_to(DbTimestamp(std::string(DbTimestamp::m_MaxTimestamp)).toDbString());
         brel::data::SelectDocumentReply reply;
-        if (Exchange(common::SelectDocument, request, reply, true)) {
+        if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded()) {
             for (const brel::data::Document& revision : reply.document()) {
                 auto* item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/clock_forward.png")),
                                                  LocalText(revision.sys_period().to()), m_revisionsListWidget);
@@ -527,7 +507,7 @@ void RestoreDocumentSelectFolderWizardPage::selectFolder(int folderId)
     brel::data::SelectFolderRequest request;
     request.set_folder_parent_id(folderId);
     brel::data::SelectFolderReply reply;
-    if (Exchange(common::SelectFolder, request, reply)) {
+    if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolder, request, reply).succeeded()) {
         for (const brel::data::Folder& folder : reply.folder()) {
             auto* item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder.png")),
                                              QString::fromStdString(folder.folder_name()), m_folderListWidget,

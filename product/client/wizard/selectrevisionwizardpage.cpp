@@ -11,7 +11,7 @@
 #include <QWizard>
 
 #include "dbtimestamp.h"
-#include "messagedispatcher.h"
+#include "directrequest.h"
 #include "opcode.h"
 #include "replyjudgement.h"
 #include "revisionhistorylistwidget.h"
@@ -31,27 +31,21 @@ bool InitializeRevisionHistoryListWidget(RevisionHistoryListWidget* list, int do
     request.set_document_id(documentId);
     request.mutable_sys_period()->set_from(DbTimestamp::m_MinTimestamp);
     request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
-    std::string serialized;
-    if (!request.SerializeToString(&serialized))
-        return false;
-    MessageDispatcher dispatcher(common::SelectDocument, common::SelectDocumentRevisions, serialized);
-    if (dispatcher.dispatch()) {
-        brel::data::SelectDocumentReply reply;
-        // The revisions the body carries decide, whatever the error codes say.
-        const common::ReplyJudgement judgement = common::JudgeReply<common::ReplyRule::BodyOnly>(
-            dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply(), reply);
-        if (judgement.succeeded()) {
-            const QIcon icon(QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
-            for (const brel::data::Document& document : reply.document()) {
-                const std::string& start = document.sys_period().from();
-                const DbTimestamp timestamp(start);
-                if (!timestamp.isValid())
-                    continue;
-                auto* item = new QListWidgetItem(icon, QString::fromStdString(timestamp.toLocalRfcString(DbTimestamp::TimeZonePtr())));
-                item->setToolTip(QString::fromStdString(timestamp.toLocalDisplayString(DbTimestamp::TimeZonePtr())));
-                item->setData(Qt::UserRole, QString::fromStdString(start));
-                list->addItem(item);
-            }
+    brel::data::SelectDocumentReply reply;
+    // The revisions the body carries decide, whatever the error codes say.
+    if (utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectDocument, common::SelectDocumentRevisions,
+                                                         request, reply)
+            .succeeded()) {
+        const QIcon icon(QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
+        for (const brel::data::Document& document : reply.document()) {
+            const std::string& start = document.sys_period().from();
+            const DbTimestamp timestamp(start);
+            if (!timestamp.isValid())
+                continue;
+            auto* item = new QListWidgetItem(icon, QString::fromStdString(timestamp.toLocalRfcString(DbTimestamp::TimeZonePtr())));
+            item->setToolTip(QString::fromStdString(timestamp.toLocalDisplayString(DbTimestamp::TimeZonePtr())));
+            item->setData(Qt::UserRole, QString::fromStdString(start));
+            list->addItem(item);
         }
     }
     if (list->count() == 0)

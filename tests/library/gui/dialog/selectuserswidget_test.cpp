@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QCursor>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,6 +155,25 @@ TEST_F(UserPickerTest, InitListsTheGroupsWhoseKeyTheSessionUserHolds)
     EXPECT_EQ(requests[0].group_key_user_id(), 1);
     EXPECT_FALSE(requests[0].has_group_key_group_id());
     EXPECT_EQ(requests[0].exclude_user_id_size(), 0);
+}
+
+TEST_F(UserPickerTest, TheUserWaitsUnderTheWaitCursorWhileTheServerAnswers)
+{
+    std::mutex mutex;
+    std::vector<int> shapes;  // the override cursor each request saw
+    for (const std::int32_t opcode : {common::SelectGroupKey, common::SelectUserGroup})
+        m_server.setHandler(opcode, [&mutex, &shapes](const testserver::Request&) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            const std::lock_guard<std::mutex> lock(mutex);
+            shapes.push_back(cursor == nullptr ? -1 : cursor->shape());
+            return testserver::Outcome{};
+        });
+
+    m_dialog.init();
+    click("userGroups");
+
+    EXPECT_EQ(shapes, std::vector<int>(2, Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(UserPickerTest, AMemberOfTwoIncludedGroupsIsListedOnceAndTheSessionUserNever)

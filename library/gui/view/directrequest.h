@@ -13,12 +13,13 @@ namespace utils {
 
 // Sends one request straight to the server, not over the bus, with a wait
 // cursor while the interface is blocked, and judges the reply by the rule
-// its readers share. A request that does not serialize or a round trip that
-// brings nothing usable is a failure, with the reply left empty. The
-// serialized request is wiped once sent: it may carry a password encoding
-// or an e-mailed code.
+// given. A request that does not serialize or a round trip that brings
+// nothing usable is a failure, with the reply left empty. The serialized
+// request is wiped once sent: it may carry a password encoding or an
+// e-mailed code.
 template <common::ReplyRule Rule, class Request, class Reply>
-common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
+common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request& request,
+                                    Reply& reply)
 {
     reply.Clear();
     std::string serialized;
@@ -28,7 +29,7 @@ common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& r
     } wipe{serialized};
     if (!request.SerializeToString(&serialized))
         return common::FailedReply(common::ServiceNoReplyEr, 1);
-    MessageDispatcher dispatcher(majorOpcode, common::DefaultOpcode, serialized);
+    MessageDispatcher dispatcher(majorOpcode, minorOpcode, serialized);
     {
         utils::WaitCursor waitCursor(true);
         if (!dispatcher.dispatch())
@@ -38,6 +39,13 @@ common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& r
                                     reply);
 }
 
+template <common::ReplyRule Rule, class Request, class Reply>
+common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
+{
+    return SendDirectly<Rule>(majorOpcode, common::DefaultOpcode, request, reply);
+}
+
+// The same, judged by the rule the reply's readers share.
 template <class Request, class Reply>
 common::ReplyJudgement SendDirectly(common::Opcode majorOpcode, const Request& request, Reply& reply)
 {
