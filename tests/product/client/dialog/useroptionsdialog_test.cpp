@@ -391,6 +391,68 @@ TEST_F(UserOptions, AMissingCodeIsSaid)
                               "No authorization code could be requested at this time; please try again later.")});
 }
 
+// A code request that brings no usable code, in each of the three flows
+// that need one: nothing is asked, nothing changes, and the user is told.
+enum class CodeFlow { EmailAddress, EnableMultiFactor, DisableMultiFactor };
+enum class CodeFailure { NoCode, UnreadableReply };
+
+struct CodeRequestCase {
+    const char* name;
+    CodeFlow flow;
+    CodeFailure failure;
+};
+
+void PrintTo(const CodeRequestCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UserOptionsCodeRequest : public UserOptions, public ::testing::WithParamInterface<CodeRequestCase> {};
+
+TEST_P(UserOptionsCodeRequest, AFailedRequestAsksForNoCodeAndChangesNothing)
+{
+    const CodeRequestCase& c = GetParam();
+    const std::string before = storedAddress();
+    if (c.flow == CodeFlow::DisableMultiFactor)
+        storeProperties(0x1u);
+    const std::uint32_t propertiesBefore = storedProperties();
+    const std::int32_t opcode = c.flow == CodeFlow::EmailAddress ? 74 : c.flow == CodeFlow::EnableMultiFactor ? 71 : 70;
+    client.server().setHandler(opcode, [&c](const testserver::Request&) {
+        testserver::Outcome outcome;
+        if (c.failure == CodeFailure::UnreadableReply) {
+            outcome.body = std::string("\xff", 1);  // a field tag cut short
+        }
+        return outcome;
+    });
+    address = QStringLiteral("dana@example.org");
+    client.prompter().texts = {QStringLiteral("R5E8M2"), QStringLiteral("N4B7X1"), QStringLiteral("F9C3Z6")};
+    answerOptions([&](OptionsView& view) {
+        if (c.flow == CodeFlow::EmailAddress)
+            view.setEmailAddress->click();
+        else
+            view.multiFactor->click();
+        return view.pressSave();
+    });
+    ASSERT_TRUE(runOptions());
+
+    EXPECT_TRUE(codePrompts().empty());
+    EXPECT_EQ(warnings(), std::vector<QString>{QStringLiteral(
+                              "No authorization code could be requested at this time; please try again later.")});
+    EXPECT_EQ(storedAddress(), before);
+    EXPECT_EQ(storedProperties() & 0x1u, propertiesBefore & 0x1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, UserOptionsCodeRequest,
+    ::testing::Values(CodeRequestCase{"EmailNoCode", CodeFlow::EmailAddress, CodeFailure::NoCode},
+                      CodeRequestCase{"EmailUnreadable", CodeFlow::EmailAddress, CodeFailure::UnreadableReply},
+                      CodeRequestCase{"EnableNoCode", CodeFlow::EnableMultiFactor, CodeFailure::NoCode},
+                      CodeRequestCase{"EnableUnreadable", CodeFlow::EnableMultiFactor, CodeFailure::UnreadableReply},
+                      CodeRequestCase{"DisableNoCode", CodeFlow::DisableMultiFactor, CodeFailure::NoCode},
+                      CodeRequestCase{"DisableUnreadable", CodeFlow::DisableMultiFactor,
+                                      CodeFailure::UnreadableReply}),
+    [](const ::testing::TestParamInfo<CodeRequestCase>& testInfo) { return std::string(testInfo.param.name); });
+
 // ---- failures -----------------------------------------------------------
 
 TEST_F(UserOptions, ARefusedUpdateWarnsAndKeepsTheReloadedProperties)
