@@ -19,7 +19,6 @@
 #include <string>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QListWidget>
 #include <QWidget>
 
@@ -31,7 +30,6 @@
 #include "messagedispatcher.h"
 #include "opcode.h"
 #include "pairedtiming.h"
-#include "recordmetatypes.h"
 #include "registry.h"
 #include "selectuserreply3.pb.h"
 #include "selectuserrequest3.pb.h"
@@ -144,18 +142,3 @@ void BM_IncludeAddAllRemoveAll(benchmark::State& state)
 BENCHMARK(BM_IncludeAddAllRemoveAll)->Arg(2500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// An offscreen application for the widgets, made before any benchmark runs.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brel::data::RegisterRecordMetaTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -16,9 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include <QApplication>
 #include <QTableWidget>
-#include <QTranslator>
 
 #include "accountservice.h"
 #include "clientlogon.h"
@@ -30,7 +28,6 @@
 #include "messagedispatcher.h"
 #include "opcode.h"
 #include "pairedtiming.h"
-#include "recordmetatypes.h"
 #include "registry.h"
 #include "searchresults.h"
 #include "selectdocumentreply3.pb.h"
@@ -129,22 +126,3 @@ void BM_SearchFillSortedByName(benchmark::State& state)
 BENCHMARK(BM_SearchFillSortedByName)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// An offscreen application for the widgets, with the text catalogue, made
-// before any benchmark runs.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    // The dialog's title is a catalogue text with the folder's name in it.
-    QTranslator catalogue;
-    if (catalogue.load(QStringLiteral(":build/client_en.qm")))
-        QCoreApplication::installTranslator(&catalogue);
-    brel::data::RegisterRecordMetaTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

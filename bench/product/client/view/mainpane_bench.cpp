@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QIcon>
 #include <QListWidget>
 
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
 #include "pairedtiming.h"
-#include "recordmetatypes.h"
 
 namespace {
 
@@ -124,18 +122,3 @@ void BM_AddDocumentKeyItems(benchmark::State& state)
 BENCHMARK(BM_AddDocumentKeyItems)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// An offscreen application for the widgets, made before any benchmark runs.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brel::data::RegisterRecordMetaTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

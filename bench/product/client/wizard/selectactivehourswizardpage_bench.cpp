@@ -12,7 +12,7 @@
 #include <chrono>
 #include <memory>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -104,16 +104,3 @@ BENCHMARK(BM_Construction)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneTimeChange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// An offscreen application for the widgets, made before any benchmark runs.
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
