@@ -3955,6 +3955,26 @@
         <source>UrlDescription</source>
         <translation>URL Description:</translation>
     </message>
+    <message>
+        <source>LoadUrlToolTip</source>
+        <translation>Open the selected address in the web browser</translation>
+    </message>
+    <message>
+        <source>AddUrlToolTip</source>
+        <translation>Add a web address</translation>
+    </message>
+    <message>
+        <source>EditUrlToolTip</source>
+        <translation>Change the description of the selected address</translation>
+    </message>
+    <message>
+        <source>RemoveUrlToolTip</source>
+        <translation>Remove the selected address</translation>
+    </message>
+    <message>
+        <source>CloseUrlsToolTip</source>
+        <translation>Close the URL attachments</translation>
+    </message>
 </context>
 <context>
     <name>UserOptionsDialog</name>

@@ -42,11 +42,13 @@ UrlDockWidget::UrlDockWidget(QWidget* parent)
     : QDockWidget(parent)
     , m_list(new UrlListWidget(this))
     , m_label(new QLabel(LabelText({}), this))
-    , m_loadButton(makeButton("Load", QStringLiteral(":icons/32x32/compass.png")))
-    , m_addButton(makeButton("Add", QStringLiteral(":icons/32x32/document_attachment_add.png")))
-    , m_editButton(makeButton("Edit", QStringLiteral(":icons/32x32/document_attachment_edit.png")))
-    , m_removeButton(makeButton("Remove", QStringLiteral(":icons/32x32/document_attachment_delete.png")))
-    , m_closeButton(makeButton("Close", QStringLiteral(":icons/32x32/close.png")))
+    , m_loadButton(makeButton("Load", QStringLiteral(":icons/32x32/compass.png"), tr("LoadUrlToolTip")))
+    , m_addButton(makeButton("Add", QStringLiteral(":icons/32x32/document_attachment_add.png"), tr("AddUrlToolTip")))
+    , m_editButton(
+          makeButton("Edit", QStringLiteral(":icons/32x32/document_attachment_edit.png"), tr("EditUrlToolTip")))
+    , m_removeButton(
+          makeButton("Remove", QStringLiteral(":icons/32x32/document_attachment_delete.png"), tr("RemoveUrlToolTip")))
+    , m_closeButton(makeButton("Close", QStringLiteral(":icons/32x32/close.png"), tr("CloseUrlsToolTip")))
 {
     setObjectName(QStringLiteral("UrlDockWidget"));
     m_list->setObjectName(QStringLiteral("UrlList"));
@@ -80,9 +82,11 @@ UrlDockWidget::UrlDockWidget(QWidget* parent)
     connect(m_closeButton, &QToolButton::clicked, this, &QDockWidget::close);
 }
 
-QToolButton* UrlDockWidget::makeButton(const char* name, const QString& icon)
+// The icons alone would leave the user guessing.
+QToolButton* UrlDockWidget::makeButton(const char* name, const QString& icon, const QString& toolTip)
 {
     auto* button = new QToolButton(this);
+    button->setToolTip(toolTip);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(QIcon(icon));
     button->setIconSize(QSize(32, 32));
