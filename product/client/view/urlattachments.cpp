@@ -144,11 +144,13 @@ void UrlAttachments::removeUrl(QListWidgetItem* item)
     const Url url = UrlListWidget::urlOf(*item);
     if (url.isEmpty())
         return;
+    // The window may close while the box is open, and take this along.
+    const QPointer<UrlAttachments> self(this);
     const QMessageBox::StandardButton answer = Prompter::instance().message(
         m_window, QMessageBox::Question, EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmationWindowTitle")),
         AsPlainText(EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmation")).arg(url.toDisplayString())),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok)
+    if (!self || answer != QMessageBox::Ok)
         return;
     try {
         bd::DeleteDocumentWebpageRequest request;

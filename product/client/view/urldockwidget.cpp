@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -178,8 +179,10 @@ void UrlDockWidget::addUrl()
 {
     if (m_readOnly)
         return;
+    // The window may close while the dialog runs, and take the dock along.
+    const QPointer<UrlDockWidget> self(this);
     AddUrlDialog dialog(nullptr);
-    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
         return;
     Url url(dialog.getUrl());
     if (!url.isSecure())
@@ -195,9 +198,10 @@ void UrlDockWidget::editUrl()
         return;
     Url url = UrlListWidget::urlOf(*item);
     const QString title = QStringLiteral("%1 [%2]").arg(tr("EditUrlDescription"), url.toString());
+    const QPointer<UrlDockWidget> self(this);
     const std::optional<QString> text = utils::Prompter::instance().getText(
         nullptr, title, tr("UrlDescription"), QLineEdit::Normal, url.getDescription());
-    if (!text || text->isEmpty() || text->size() > LongestDescription)
+    if (!self || !text || text->isEmpty() || text->size() > LongestDescription)
         return;
     url.setDescription(*text);
     emit editUrl(url);

@@ -369,6 +369,22 @@ TEST_F(UrlDock, CancelOnRemovalKeepsTheAddressAndSendsNothing)
     EXPECT_EQ(stored(testserver::DemoWelcomeDocumentId).size(), 3U);
 }
 
+TEST_F(UrlDock, AWindowClosedWhileTheAddDialogRunsSendsNothing)
+{
+    HostWindow* host = open(testserver::DemoWelcomeDocumentId);
+    client.prompter().onDialog = [this, host](QDialog& dialog) {
+        auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("Url"));
+        QTest::keyClicks(address, QStringLiteral("tessarin.invalid/late"));
+        // The session ran out meanwhile, and the window went.
+        hosts.erase(std::find(hosts.begin(), hosts.end(), host));
+        delete host;
+        return static_cast<int>(QDialog::Accepted);
+    };
+    host->dock()->addUrl();
+    EXPECT_EQ(sentOf(common::InsertDocumentWebpage), 0U);
+    EXPECT_EQ(stored(testserver::DemoWelcomeDocumentId).size(), 3U);
+}
+
 TEST_F(UrlDock, AKeyHolderMayOnlyListReadAndOpenHttpsAddresses)
 {
     storePage(testserver::OtherNotesDocumentId, "https://notes.invalid/shared", "Shared");
