@@ -569,6 +569,21 @@
     </message>
 </context>
 <context>
+    <name>AddUrlDialog</name>
+    <message>
+        <source>Url:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>UrlDescription:</source>
+        <translation>URL description:</translation>
+    </message>
+    <message>
+        <source>AddUrlDialogWindowTitle</source>
+        <translation>Add URL</translation>
+    </message>
+</context>
+<context>
     <name>AuthenticateUserLogEvent</name>
     <message>
         <source>Name</source>
@@ -1401,6 +1416,37 @@
     <message>
         <source>DocumentEditorOptionsDialogWindowTitle</source>
         <translation>Document Editor Options</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentEditorView</name>
+    <message>
+        <source>UrlAttachments</source>
+        <translation>URL Attachments</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>for</translation>
+    </message>
+    <message>
+        <source>WebpageNotAddedWarning</source>
+        <translation>The web address was not added: the server refused it or could not be reached.</translation>
+    </message>
+    <message>
+        <source>WebpageDescriptionNotChangedWarning</source>
+        <translation>The description was not changed: the server refused it or could not be reached.</translation>
+    </message>
+    <message>
+        <source>DeleteWebpageConfirmationWindowTitle</source>
+        <translation>Delete Webpage Confirmation</translation>
+    </message>
+    <message>
+        <source>DeleteWebpageConfirmation</source>
+        <translation>Delete webpage (%1)?</translation>
+    </message>
+    <message>
+        <source>WebpageNotDeletedWarning</source>
+        <translation>The web address was not removed: the server refused it or could not be reached.</translation>
     </message>
 </context>
 <context>
@@ -3897,6 +3943,37 @@
     <message>
         <source>Name</source>
         <translation>update message</translation>
+    </message>
+</context>
+<context>
+    <name>UrlDockWidget</name>
+    <message>
+        <source>EditUrlDescription</source>
+        <translation>Edit URL Description</translation>
+    </message>
+    <message>
+        <source>UrlDescription</source>
+        <translation>URL Description:</translation>
+    </message>
+    <message>
+        <source>LoadUrlToolTip</source>
+        <translation>Open the selected address in the web browser</translation>
+    </message>
+    <message>
+        <source>AddUrlToolTip</source>
+        <translation>Add a web address</translation>
+    </message>
+    <message>
+        <source>EditUrlToolTip</source>
+        <translation>Change the description of the selected address</translation>
+    </message>
+    <message>
+        <source>RemoveUrlToolTip</source>
+        <translation>Remove the selected address</translation>
+    </message>
+    <message>
+        <source>CloseUrlsToolTip</source>
+        <translation>Close the URL attachments</translation>
     </message>
 </context>
 <context>

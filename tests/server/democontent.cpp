@@ -1,5 +1,7 @@
 #include "democontent.h"
 
+#include <utility>
+
 #include "crypto.h"
 #include "demostore.h"
 
@@ -107,13 +109,17 @@ void AddDemoContent(DemoStore& store)
     store.documents[OtherNotesDocumentId] =
         MakeDocument(OtherNotesDocumentId, 2, OtherHomeFolderId, "Notes", "<p>Shared notes.</p>");
 
-    bd::DocumentWebpage page;
-    page.set_document_webpage_document_id(DemoWelcomeDocumentId);
-    page.set_document_webpage_url(WelcomeWebpageUrl);
-    page.set_document_webpage_url_hash(HashUrl(WelcomeWebpageUrl));
-    page.set_document_webpage_description("User guide");
-    page.set_document_webpage_properties(0);
-    store.webpages.push_back(page);
+    for (const auto& [url, description] : {std::pair{WelcomeWebpageUrl, "User guide"},
+                                           std::pair{WelcomeUserGuideUrl, "The whole user guide"},
+                                           std::pair{WelcomeInsecureUrl, "Plain web page"}}) {
+        bd::DocumentWebpage page;
+        page.set_document_webpage_document_id(DemoWelcomeDocumentId);
+        page.set_document_webpage_url(url);
+        page.set_document_webpage_url_hash(HashUrl(url));
+        page.set_document_webpage_description(description);
+        page.set_document_webpage_properties(0);
+        store.webpages.push_back(page);
+    }
 
     const bd::User& demo = store.accounts.at(1).user;
     const bd::User& other = store.accounts.at(2).user;

@@ -23,6 +23,11 @@ inline constexpr std::int32_t OtherRootMessageFolderId = 201;
 inline constexpr std::int32_t ReceivedMessageId = 3001;      // user 2 to user 1, unread
 inline constexpr std::int32_t DraftMessageId = 3002;         // user 1's own
 inline constexpr const char* WelcomeWebpageUrl = "https://tessarin.invalid/guide";
+// Stored in a form QUrl writes differently ("https://tessarin.invalid/User
+// Guide"): only the stored text and its hash name this record.
+inline constexpr const char* WelcomeUserGuideUrl = "https://Tessarin.invalid/User%20Guide";
+// Not secure: the client never lists it.
+inline constexpr const char* WelcomeInsecureUrl = "http://tessarin.invalid/plain";
 
 void AddDemoContent(DemoStore& store);
 

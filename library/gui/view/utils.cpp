@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QTextDocument>
 #include <QTimeZone>
 #include <QVariant>
 
@@ -49,6 +50,11 @@ bool MissingEnds(const std::string& first, const std::string& last)
 }
 
 } // namespace
+
+QString AsPlainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
 
 QString FromUtf8(const std::string& text)
 {

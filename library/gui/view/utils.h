@@ -20,6 +20,10 @@ QString GetStringFromVariant(const QVariant& value);
 // last millisecond.
 std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date);
 
+// A box takes text that looks like markup for rich text; a text someone
+// typed is shown as typed, whatever it looks like.
+QString AsPlainText(const QString& text);
+
 // A record's text field as the widgets show it: the wire's bytes are UTF-8.
 QString FromUtf8(const std::string& text);
 

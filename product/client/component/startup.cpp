@@ -27,6 +27,7 @@
 #include "recordmetatypes.h"
 #include "spellchecker.h"
 #include "timezonedatabase.h"
+#include "url.h"
 #include "utils.h"
 
 namespace {
@@ -201,6 +202,7 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
     QTemporaryFile affix;
 
     brel::data::RegisterRecordMetaTypes();
+    Url::registerMetaType();
 
     int result = 1;
     try {

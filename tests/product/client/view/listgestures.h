@@ -35,4 +35,17 @@ inline void DoubleClick(QListWidget* list, const QString& text)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
 }
 
+// The one item of that text; null when there is none or more than one.
+inline QListWidgetItem* Row(QListWidget* list, const char* text)
+{
+    const QList<QListWidgetItem*> found = list->findItems(QString::fromUtf8(text), Qt::MatchExactly);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+inline void Click(QListWidget* list, QListWidgetItem* item)
+{
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
 } // namespace listgestures
