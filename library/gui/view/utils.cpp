@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QTextDocument>
 #include <QTimeZone>
 #include <QVariant>
 
@@ -113,6 +114,11 @@ QString CatalogueText(const char* context, const QByteArray& key)
 {
     const QString text = QCoreApplication::translate(context, key.constData());
     return text == QLatin1String(key) ? QString() : text;
+}
+
+QString AsPlainText(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 } // namespace utils

@@ -23,6 +23,10 @@ std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date);
 // A record's text field as the widgets show it: the wire's bytes are UTF-8.
 QString FromUtf8(const std::string& text);
 
+// A message box takes text that looks like markup for rich text; a name
+// another user chose is shown as typed, whatever it looks like.
+QString AsPlainText(const QString& text);
+
 // "First Middle Last", or "First Last"; null without a first or a last name.
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last);
 

@@ -725,13 +725,6 @@ QTime LocalTimeOfDay()
                  static_cast<int>(milliseconds));
 }
 
-// A box takes text that looks like markup for rich text; a name is shown as
-// typed, whatever it looks like.
-QString AsPlainText(const QString& text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
-}
-
 } // namespace
 
 void DocumentBrowserView::newFolder()
@@ -852,7 +845,7 @@ void DocumentBrowserView::redescribeDocument(const brel::data::Document& documen
 void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 {
     const QString text =
-        AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(folder.folder_name()));
+        utils::AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(folder.folder_name()));
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteFolderWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -865,7 +858,7 @@ void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 void DocumentBrowserView::deleteDocument(const brel::data::Document& document)
 {
     const QString text =
-        AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(document.document_name()));
+        utils::AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(document.document_name()));
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteDocumentWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -971,7 +964,7 @@ bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
 void DocumentBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
 {
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), AsPlainText(clashText));
+        utils::Prompter::information(this, QCoreApplication::applicationName(), utils::AsPlainText(clashText));
     else
         utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ChangeNotMadeWarning"));
 }
