@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -571,6 +571,7 @@ void DocumentEditorView::toggleRevisionHistory(bool checked)
     }
     setSecurity(m_revisionDescriptor);
     m_editor->setDocument(m_revisionText);
+    m_revisionDockWidget->show();
     m_revisionDockWidget->activateWindow();
     m_revisionDockWidget->raise();
     brel::data::SelectDocumentRequest request;
@@ -599,8 +600,13 @@ void DocumentEditorView::selectDocumentRevisionsHandler(const std::string& reply
             m_revisionListWidget);
         item->setData(Qt::UserRole, utils::FromUtf8(revision.sys_period().from()));
     }
-    if (m_revisionListWidget->count() > 0)
-        m_revisionListWidget->scrollToTop();
+    if (m_revisionListWidget->count() == 0)
+        return;
+    m_revisionListWidget->scrollToTop();
+    // Wide enough to read each entry whole, but never more than half the window.
+    const int wanted = m_revisionListWidget->sizeHintForColumn(0) + 2 * m_revisionListWidget->frameWidth() +
+                       m_revisionListWidget->verticalScrollBar()->sizeHint().width();
+    resizeDocks({m_revisionDockWidget}, {std::min(wanted, width() / 2)}, Qt::Horizontal);
 }
 
 void DocumentEditorView::revisionClicked(QListWidgetItem* listWidgetItem)
