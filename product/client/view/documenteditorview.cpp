@@ -245,9 +245,11 @@ QString DocumentEditorView::BodyText(const std::string& body)
 
 void DocumentEditorView::initializeEditor()
 {
-    m_editor->setDocument(m_workingText);
+    // Loaded before the editor shows it: an editor would follow the text
+    // block by block as it is built.
     m_workingText->setHtml(BodyText(m_document.document_body()));
     m_workingText->setModified(false);
+    m_editor->setDocument(m_workingText);
     m_editor->setFocus();
     connect(m_workingText, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
 }

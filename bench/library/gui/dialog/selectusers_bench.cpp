@@ -31,6 +31,7 @@
 #include "messagedispatcher.h"
 #include "opcode.h"
 #include "pairedtiming.h"
+#include "widgetmain.h"
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "selectuserreply3.pb.h"
@@ -145,17 +146,7 @@ BENCHMARK(BM_IncludeAddAllRemoveAll)->Arg(2500)->Arg(5000)->UseManualTime()->Uni
 
 }  // namespace
 
-// An offscreen application for the widgets, made before any benchmark runs.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brel::data::RegisterRecordMetaTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWidgetBenchmarks(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
 #include "pairedtiming.h"
+#include "widgetmain.h"
 #include "recordmetatypes.h"
 
 namespace {
@@ -125,17 +126,7 @@ BENCHMARK(BM_AddDocumentKeyItems)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(
 
 }  // namespace
 
-// An offscreen application for the widgets, made before any benchmark runs.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    brel::data::RegisterRecordMetaTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWidgetBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,142 +30,14 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include "applicationcomponent.h"
-#include "connector.h"
 #include "consoleview.h"
-#include "democontent.h"
-#include "documentbrowserview.h"
-#include "documenteditor.h"
-#include "documenteditorview.h"
-#include "evcode.h"
+#include "documenteditorfixture.h"
+#include "prompter.h"
 #include "registry.h"
-#include "serverreplies.h"
-#include "settings.h"
-#include "deletedocumentreply3.pb.h"
-#include "contentservice.h"
-#include "windowharness.h"
 
 namespace {
 
-namespace bd = brel::data;
-
-constexpr std::uint32_t V = 1U << 0;
-constexpr std::uint32_t U = 1U << 1;
-constexpr std::uint32_t CF = 1U << 7;
-constexpr std::uint32_t CT = 1U << 8;
-constexpr std::uint32_t ET = 1U << 9;
-constexpr std::uint32_t EP = 1U << 10;
-constexpr std::uint32_t P = 1U << 11;
-
-// Every action the permissions switch, by name.
-const char* const Switched[] = {"Save",  "ExportToTextFile", "ExportToPdfFile", "Print",   "PrintPreview",
-                                "Undo",  "Redo",             "Cut",             "Copy",    "Paste",
-                                "SelectAll", "Find",         "Replace",         "Bold",    "CheckSpelling",
-                                "Options"};
-
-class DocumentEditorViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(client.ready());
-        ASSERT_TRUE(client.logOn());
-        ASSERT_TRUE(client.trigger("DocumentBrowser"));
-        ASSERT_EQ(client.windows<DocumentBrowserView>().size(), 1U);
-        browser = client.windows<DocumentBrowserView>().front();
-        client.prompter().calls.clear();
-    }
-
-    // A window closed is deleted once the event loop comes round.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    DocumentEditorView* editorOf(int documentId)
-    {
-        for (DocumentEditorView* editor : client.windows<DocumentEditorView>()) {
-            if (editor->getDocument()->document_id() == documentId)
-                return editor;
-        }
-        return nullptr;
-    }
-
-    // Opens one of the demo user's own documents from the browser, under
-    // these permissions of its descriptor.
-    DocumentEditorView* openOwn(int documentId, std::uint32_t permissions)
-    {
-        bd::Document document;
-        {
-            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-            bd::Document& stored = client.store().documents.at(documentId);
-            stored.mutable_document_security_descriptor()->set_permissions(permissions);
-            stored.mutable_document_security_descriptor()->set_session_duration(0);
-            document = stored;
-        }
-        browser->openDocument(document);
-        return editorOf(documentId);
-    }
-
-    // Opens the other user's notes through his key, under these permissions
-    // and this session duration of the key.
-    DocumentEditorView* openKeyed(std::uint32_t permissions, std::int32_t sessionDuration = 0)
-    {
-        bd::DocumentKey key;
-        {
-            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-            for (bd::DocumentKey& stored : client.store().documentKeys) {
-                if (stored.document_key_document().document_id() == testserver::OtherNotesDocumentId &&
-                    stored.document_key_user().user_id() == 1) {
-                    stored.mutable_document_key_security_descriptor()->set_permissions(permissions);
-                    stored.mutable_document_key_security_descriptor()->set_session_duration(sessionDuration);
-                    key = stored;
-                }
-            }
-        }
-        browser->openDocumentKey(key);
-        return editorOf(testserver::OtherNotesDocumentId);
-    }
-
-    bd::Document stored(int documentId)
-    {
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        return client.store().documents.at(documentId);
-    }
-
-    static QAction* action(QWidget* window, const char* name)
-    {
-        return window->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    static DocumentEditor* editorWidget(QWidget* window) { return window->findChild<DocumentEditor*>(); }
-    static QToolBar* bar(QWidget* window, const char* name)
-    {
-        return window->findChild<QToolBar*>(QString::fromLatin1(name));
-    }
-
-    static std::set<std::string> enabledActions(QWidget* window)
-    {
-        std::set<std::string> enabled;
-        for (const char* name : Switched) {
-            QAction* found = action(window, name);
-            if (found != nullptr && found->isEnabled())
-                enabled.insert(name);
-        }
-        return enabled;
-    }
-
-    static void type(QWidget* window, const QString& text)
-    {
-        QTextCursor cursor(editorWidget(window)->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
-    }
-
-    void tick()
-    {
-        emit client.application().getExecutiveConnector()->deliverEvent(common::TimeoutEvent, common::DefaultEvent,
-                                                                        std::string());
-    }
-
-    harness::WindowHarness client;
-    DocumentBrowserView* browser = nullptr;
-};
+using namespace editorfixture;
 
 // ---- the permission matrix ----
 
@@ -541,70 +414,66 @@ TEST_F(DocumentEditorViewTest, SessionEndOfUnchangedTextClosesWithoutAsking)
 }
 
 
-// ---- what the editor manager does with replies and requests ----
 
-TEST_F(DocumentEditorViewTest, OptionsEventRearrangesOnlyTheOwnersEditors)
+// The answer takes the user a while: the ticks that come meanwhile must not
+// ask again or close the window under the question.
+class TickingPrompter : public utils::ScriptedPrompter {
+public:
+    std::function<void()> during;
+
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        if (during) {
+            const std::function<void()> work = std::move(during);
+            during = nullptr;
+            work();
+        }
+        return ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+    }
+};
+
+TEST_F(DocumentEditorViewTest, TicksDuringTheLastQuestionDoNothing)
 {
-    DocumentEditorView* own = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
-    DocumentEditorView* keyed = openKeyed(V | U | CF | CT);
-    ASSERT_NE(own, nullptr);
-    ASSERT_NE(keyed, nullptr);
-    client.prompter().onDialog = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
-    client.prompter().buttons.push_back(QMessageBox::Yes);
-    Settings::instance()->setValue(QStringLiteral("DocumentEditor/Options/FormattingToolBarArea"), 8);
-    ASSERT_TRUE(client.trigger("Options", own));
-    Settings::instance()->remove(QStringLiteral("DocumentEditor/Options/FormattingToolBarArea"));
-    EXPECT_EQ(own->toolBarArea(bar(own, "FormattingToolBar")), Qt::BottomToolBarArea);
-    EXPECT_EQ(keyed->toolBarArea(bar(keyed, "FormattingToolBar")), Qt::TopToolBarArea);
-    EXPECT_FALSE(action(keyed, "Options")->isEnabled());
+    DocumentEditorView* window = openKeyed(V | U | CF | CT, 30);
+    ASSERT_NE(window, nullptr);
+    type(window, QStringLiteral(" late"));
+    TickingPrompter prompter;
+    prompter.during = [this] {
+        tick();
+        tick();
+    };
+    prompter.buttons.push_back(QMessageBox::Discard);
+    const QPointer<DocumentEditorView> alive(window);
+    tick();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(prompter.calls.size(), 1U);
 }
 
-TEST_F(DocumentEditorViewTest, SuccessfulDeleteClosesTheEditorAndARefusedOneDoesNot)
+TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
-    const QPointer<DocumentEditorView> alive(window);
-    const bd::Document document = stored(testserver::DemoWelcomeDocumentId);
+    for (const char* name : {"StandardToolBar", "FormattingToolBar", "IconToolBar"})
+        EXPECT_EQ(window->toolBarArea(bar(window, name)), Qt::TopToolBarArea) << name;
+    EXPECT_FALSE(window->toolBarBreak(bar(window, "FormattingToolBar")));
+    EXPECT_TRUE(window->toolBarBreak(bar(window, "IconToolBar")));
+    EXPECT_FALSE(bar(window, "IconToolBar")->isVisible());
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("RevisionHistoryDockWidget"));
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(dock->isVisible());
 
-    const auto refuse = [](const testserver::Request&) {
-        bd::DeleteDocumentReply reply;
-        reply.mutable_sql_diag_rec()->set_sqlc(testserver::PackSqlstate("23503"));
-        return testserver::Answer(reply);
-    };
-    client.server().setHandler(common::DeleteDocument, refuse);
-    client.prompter().buttons.push_back(QMessageBox::Ok);
-    browser->deleteDocument(document);
-    settle();
-    EXPECT_FALSE(alive.isNull());
-    EXPECT_EQ(stored(testserver::DemoWelcomeDocumentId).document_id(), testserver::DemoWelcomeDocumentId);
-
-    testserver::ContentService again(client.server(), client.store());
-    client.prompter().buttons.push_back(QMessageBox::Ok);
-    browser->deleteDocument(document);
-    settle();
-    EXPECT_TRUE(alive.isNull());
-    const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-    EXPECT_EQ(client.store().documents.count(testserver::DemoWelcomeDocumentId), 0U);
-}
-
-// A key pinned to an earlier revision opens that revision.
-TEST_F(DocumentEditorViewTest, KeyPinnedToARevisionOpensThatRevision)
-{
-    {
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        bd::Document earlier = client.store().documents.at(testserver::OtherNotesDocumentId);
-        earlier.set_document_body("<p>As it was.</p>");
-        earlier.mutable_sys_period()->set_from("2026-01-01 10:00:00");
-        earlier.mutable_sys_period()->set_to("2026-01-02 10:00:00");
-        client.store().revisions.push_back(earlier);
-        for (bd::DocumentKey& key : client.store().documentKeys) {
-            if (key.document_key_document().document_id() == testserver::OtherNotesDocumentId)
-                key.set_document_key_document_revision("2026-01-01 10:00:00");
-        }
-    }
-    DocumentEditorView* window = openKeyed(V);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(editorWidget(window)->document()->toPlainText().toStdString(), "As it was.");
+    type(window, QStringLiteral(" working"));
+    ASSERT_TRUE(client.trigger("ViewRevisionHistory", window));
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_FALSE(action(window, "Save")->isEnabled());
+    emit client.application().getExecutiveConnector()->deliverEvent(common::DocumentEditorOptionsEvent,
+                                                                    common::DefaultEvent, std::string());
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_EQ(editorWidget(window)->document()->toPlainText().toStdString(), "Start here. working");
+    EXPECT_TRUE(action(window, "Save")->isEnabled());
 }
 
 // ---- audit lines ----
