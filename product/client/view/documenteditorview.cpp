@@ -237,6 +237,11 @@ void DocumentEditorView::initializeIconToolBar()
     TextEditorView<DocumentEditor>::initializeIconToolBar();
 }
 
+QVariant DocumentEditorView::loadResource(int type, const QUrl& name)
+{
+    return static_cast<QTextEdit*>(m_editor)->loadResource(type, name);
+}
+
 QString DocumentEditorView::BodyText(const std::string& body)
 {
     const std::size_t end = std::min(body.find('\0'), body.size());

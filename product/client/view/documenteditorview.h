@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <string>
 
+#include <QUrl>
+#include <QVariant>
+
 #include "document3.pb.h"
 #include "documenteditor.h"
 #include "opcode.h"
@@ -39,6 +42,11 @@ public:
     void enableDockWidgets(const brel::data::SecurityDescriptor& descriptor);
     void enableActions(const brel::data::SecurityDescriptor& descriptor);
     void updateOptions();
+
+    // The texts this window holds are its children, not the editor's: a
+    // picture or style sheet they name is looked up here and read the way
+    // the editor reads it, never from a device or a pipe.
+    Q_INVOKABLE QVariant loadResource(int type, const QUrl& name);
 
     // The body of a stored document as the editor loads it: the bytes up to
     // the first NUL, read as UTF-8 whatever charset the markup names.

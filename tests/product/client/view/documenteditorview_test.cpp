@@ -318,6 +318,17 @@ TEST_F(DocumentEditorViewTest, BodyIsReadAsUtf8WhateverCharsetItDeclares)
     EXPECT_EQ(editorWidget(window)->document()->toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
 }
 
+// A picture another user named must not be read from a device: the texts
+// the window switches between look their resources up the editor's way.
+TEST_F(DocumentEditorViewTest, PicturesAreNeverReadFromADevice)
+{
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    const QVariant picture = editorWidget(window)->document()->resource(QTextDocument::ImageResource,
+                                                                        QUrl::fromLocalFile(QStringLiteral("/dev/null")));
+    EXPECT_EQ(picture.typeId(), QMetaType::QImage);
+}
+
 // ---- revisions ----
 
 TEST_F(DocumentEditorViewTest, RevisionsAreListedShownReadOnlyAndHidingReturnsTheWorkingText)
