@@ -102,8 +102,9 @@ std::string HtmlBytes(const QTextDocument& text)
 }
 
 // A request sent straight to the server with a context of its own; false
-// when the round trip brought no reply.
-bool SelectDirectly(common::Opcode minorOpcode, const brel::data::SelectDocumentRequest& request, std::string& reply)
+// when the round trip brought no reply that reads as one.
+bool SelectDirectly(common::Opcode minorOpcode, const brel::data::SelectDocumentRequest& request,
+                    brel::data::SelectDocumentReply& reply)
 {
     std::string serialized;
     if (!request.SerializeToString(&serialized))
@@ -112,8 +113,9 @@ bool SelectDirectly(common::Opcode minorOpcode, const brel::data::SelectDocument
     utils::WaitCursor waitCursor(true);
     if (!dispatcher.dispatch())
         return false;
-    reply = dispatcher.getReply();
-    return true;
+    return common::JudgeReply<common::ReplyRule::ErrorCodes>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
+                                                             dispatcher.getReply(), reply)
+        .succeeded();
 }
 
 } // namespace
@@ -585,16 +587,13 @@ void DocumentEditorView::toggleRevisionHistory(bool checked)
     request.set_document_id(m_document.document_id());
     request.mutable_sys_period()->set_from(DbTimestamp::m_MinTimestamp);
     request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
-    std::string reply;
+    brel::data::SelectDocumentReply reply;
     if (SelectDirectly(common::SelectDocumentRevisions, request, reply))
         selectDocumentRevisionsHandler(reply);
 }
 
-void DocumentEditorView::selectDocumentRevisionsHandler(const std::string& reply)
+void DocumentEditorView::selectDocumentRevisionsHandler(const brel::data::SelectDocumentReply& revisions)
 {
-    brel::data::SelectDocumentReply revisions;
-    if (!revisions.ParseFromString(reply))
-        return;
     const QIcon icon(QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
     for (const brel::data::Document& revision : revisions.document()) {
         const DbTimestamp start(revision.sys_period().from());
@@ -625,16 +624,16 @@ void DocumentEditorView::revisionClicked(QListWidgetItem* listWidgetItem)
     request.set_document_id(m_document.document_id());
     request.mutable_sys_period()->set_from(from.toStdString());
     request.mutable_sys_period()->set_to(from.toStdString());
-    std::string reply;
+    m_revisionText->clear();
+    brel::data::SelectDocumentReply reply;
     if (SelectDirectly(common::DisplayDocumentRevision, request, reply))
         displayDocumentRevisionHandler(reply);
 }
 
-void DocumentEditorView::displayDocumentRevisionHandler(const std::string& reply)
+void DocumentEditorView::displayDocumentRevisionHandler(const brel::data::SelectDocumentReply& revision)
 {
     m_revisionText->clear();
-    brel::data::SelectDocumentReply revision;
-    if (!revision.ParseFromString(reply) || revision.document_size() != 1)
+    if (revision.document_size() != 1)
         return;
     m_revisionText->setHtml(BodyText(revision.document(0).document_body()));
     m_revisionText->setModified(false);

@@ -10,6 +10,7 @@
 #include "documenteditor.h"
 #include "opcode.h"
 #include "securitydescriptor3.pb.h"
+#include "selectdocumentreply3.pb.h"
 #include "texteditorview.h"
 
 class QAction;
@@ -101,8 +102,8 @@ private:
     void initializeEditor();
     void initializeRevisionDock();
     void initializeRevisionDescriptor();
-    void selectDocumentRevisionsHandler(const std::string& reply);
-    void displayDocumentRevisionHandler(const std::string& reply);
+    void selectDocumentRevisionsHandler(const brel::data::SelectDocumentReply& revisions);
+    void displayDocumentRevisionHandler(const brel::data::SelectDocumentReply& revision);
     // Sends the audit request of one action on this document.
     template <class Request>
     void audit(common::Opcode majorOpcode, unsigned int size);
