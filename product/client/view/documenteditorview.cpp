@@ -478,7 +478,9 @@ void DocumentEditorView::endSession()
         if (!self)
             return;
     }
-    close();
+    // The countdown closes the window, or, while a dialog of the window is
+    // still open on the stack, as soon as the last one is gone.
+    m_sessionDuration->timeoutEventHandler(common::DefaultEvent, std::string());
 }
 
 void DocumentEditorView::modificationChanged(bool changed)

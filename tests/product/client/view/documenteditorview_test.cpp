@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -461,6 +462,28 @@ TEST_F(DocumentEditorViewTest, TicksDuringTheLastQuestionDoNothing)
     settle();
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(prompter.calls.size(), 1U);
+}
+
+// A dialog of the window runs on the window's stack: the window waits for it
+// before it goes, and goes then without asking again.
+TEST_F(DocumentEditorViewTest, SessionEndWaitsForAnOpenDialogOfTheWindow)
+{
+    DocumentEditorView* window = openKeyed(V | U | CF | CT, 30);
+    ASSERT_NE(window, nullptr);
+    type(window, QStringLiteral(" late"));
+    auto* dialog = new QDialog(window);
+    client.prompter().buttons.push_back(QMessageBox::Discard);
+    const QPointer<DocumentEditorView> alive(window);
+    tick();
+    settle();
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_TRUE(editorWidget(window)->isHidden());
+    tick();
+    delete dialog;
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(client.prompter().calls.size(), 1U);
 }
 
 TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
