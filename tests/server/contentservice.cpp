@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "clock.h"
@@ -615,6 +616,24 @@ bool IsFolderKey(const bd::FolderKey& k, std::int32_t folder, std::int32_t user)
     return k.folder_key_folder().folder_id() == folder && k.folder_key_user().user_id() == user;
 }
 
+// The document a key opens: the current one, unless the key is pinned to an
+// earlier revision, which it then opens as that revision was; none when the
+// store no longer keeps that revision.
+std::optional<bd::Document> GrantedRevision(const DemoStore& store, const bd::DocumentKey& key, const bd::Document& d)
+{
+    const DbTimestamp pinned(key.document_key_document_revision());
+    const std::int32_t id = d.document_id();
+    if (!pinned.isValid() || pinned.isMaxTimestamp() || pinned == DbTimestamp(RevisionStart(store, id, d))) {
+        return d;
+    }
+    for (const bd::Document& revision : store.revisions) {
+        if (revision.document_id() == id && DbTimestamp(revision.sys_period().from()) == pinned) {
+            return revision;
+        }
+    }
+    return std::nullopt;
+}
+
 Outcome SelectDocumentKey(DemoStore& store, const bd::SelectDocumentKeyRequest& r, std::int32_t)
 {
     bd::SelectDocumentKeyReply reply;
@@ -634,9 +653,13 @@ Outcome SelectDocumentKey(DemoStore& store, const bd::SelectDocumentKeyRequest& 
             !DocumentMatches(r, d)) {
             continue;
         }
+        const std::optional<bd::Document> granted = GrantedRevision(store, key, d);
+        if (!granted) {
+            continue;
+        }
         bd::DocumentKey& found = *reply.add_document_key();
         found = key;
-        *found.mutable_document_key_document() = d;
+        *found.mutable_document_key_document() = *granted;
     }
     return Answer(reply);
 }

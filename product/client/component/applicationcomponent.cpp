@@ -3,6 +3,7 @@
 #include "clockcomponent.h"
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
+#include "documenteditormanager.h"
 #include "evcode.h"
 #include "inserttabledialog.h"
 #include "opcode.h"
@@ -18,6 +19,7 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     // managers of the other windows join here with their windows.
     addViewManager<ConsoleManager>();
     addViewManager<DocumentBrowserManager>();
+    addViewManager<DocumentEditorManager>();
 
     // One chain: the first connection that cannot be made leaves the rest of
     // the managers off the bus.

@@ -58,12 +58,19 @@ void SessionDuration::updateStatus()
     showSpan(m_expiry - Now());
 }
 
+bool SessionDuration::isOver() const
+{
+    if (m_expiry.is_not_a_date_time())
+        return false;
+    const time_duration left = m_expiry - Now();
+    return left < OneHour && left.total_seconds() / 60 <= 0;
+}
+
 void SessionDuration::timeoutEventHandler(int, const std::string&)
 {
     if (m_expiry.is_not_a_date_time())
         return;
-    const time_duration left = m_expiry - Now();
-    if (left < OneHour && left.total_seconds() / 60 <= 0) {
+    if (isOver()) {
         closeWindow();
         return;
     }

@@ -21,6 +21,9 @@ public:
     void initializeStatus(unsigned int seconds);
     void updateStatus();
     void timeoutEventHandler(int minorEvcode, const std::string& event);
+    // Fewer than 60 seconds are left, or the expiry has passed: the tick that
+    // finds this closes the window.
+    bool isOver() const;
 
 private:
     void showSpan(const boost::posix_time::time_duration& span);

@@ -1,0 +1,46 @@
+// Feeds arbitrary bytes to the document editor as a stored document's body,
+// as another user may have written it, then edits and saves it the way the
+// window does. Nothing may crash; the text shown stops at the first NUL byte
+// and never holds one; what a save would send reads back as UTF-8 to the
+// same text it was written from.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <QTextCursor>
+
+#include "documenteditorview.h"
+#include "guiapplication.h"
+#include "textdocument.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzzsupport::EnsureGuiApplication();
+    const std::string body(reinterpret_cast<const char*>(data), size);
+
+    const QString text = DocumentEditorView::BodyText(body);
+    Check(!text.contains(QChar(u'\0')));
+    const std::size_t end = body.find('\0');
+    Check(text == QString::fromUtf8(body.data(), static_cast<qsizetype>(end == std::string::npos ? size : end)));
+
+    TextDocument document(nullptr);
+    document.setHtml(text);
+    QTextCursor(&document).insertText(QStringLiteral("edit"));
+    const QString html = document.toHtml();
+    const QByteArray saved = html.toUtf8();
+    const std::string sent(saved.constData(), static_cast<std::size_t>(saved.size()));
+    Check(DocumentEditorView::BodyText(sent) == QString::fromUtf8(saved).section(QChar(u'\0'), 0, 0));
+    return 0;
+}
