@@ -1,5 +1,8 @@
 #include "searchdialog.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -10,6 +13,8 @@
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringMatcher>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +30,22 @@ QPushButton* NewButton(const QString& text, const char* name, QWidget* parent)
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     return button;
+}
+
+// Each character case-folded on its own, as case-blind finding compares
+// them; a surrogate stays as it is and so never equals a character.
+QString Folded(QString text)
+{
+    for (QChar& unit : text) {
+        const char16_t code = unit.unicode();
+        if (code < 0x80) {
+            if (code >= u'A' && code <= u'Z')
+                unit = QChar(char16_t(code + (u'a' - u'A')));
+        } else if (!unit.isSurrogate()) {
+            unit = unit.toCaseFolded();
+        }
+    }
+    return text;
 }
 
 template <typename Widget>
@@ -118,9 +139,21 @@ void SearchDialog::findAll()
     if (!m_findWhatEdit->text().isEmpty()) {
         QTextCharFormat format;
         format.setBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
-        for (QTextCursor match = findFrom(QTextCursor(m_editor->document())); !match.isNull();
-             match = findFrom(match))
-            marks.append({match, format});
+        QTextDocument* const document = m_editor->document();
+        if (canMatchByBlock()) {
+            const int length = static_cast<int>(m_findWhatEdit->text().size());
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                for (const int start : matchesInBlock(block.text(), nullptr)) {
+                    QTextCursor match(block);
+                    match.setPosition(block.position() + start);
+                    match.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
+                    marks.append({match, format});
+                }
+            }
+        } else {
+            for (QTextCursor match = findFrom(QTextCursor(document)); !match.isNull(); match = findFrom(match))
+                marks.append({match, format});
+        }
     }
     // Moving the editor's cursor once, to the last match, shows what moving
     // it over every match would, without laying the view out at each one.
@@ -143,6 +176,60 @@ QTextCursor SearchDialog::findFrom(const QTextCursor& from) const
 {
     return m_editor->document()->find(m_findWhatEdit->text(), from,
                                       getFindFlags() & ~QTextDocument::FindBackward);
+}
+
+bool SearchDialog::canMatchByBlock() const
+{
+    const QString text = m_findWhatEdit->text();
+    return std::none_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.isSurrogate(); });
+}
+
+QList<int> SearchDialog::matchesInBlock(QString text, const QString* replacement) const
+{
+    // The block as QTextDocument::find reads it.
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    const QString needle = m_findWhatEdit->text();
+    const QTextDocument::FindFlags flags = getFindFlags();
+    // Case-blind search compares the characters folded one by one; for a
+    // text without surrogate pairs that is finding the folded text in the
+    // folded block, whatever way QTextDocument::find goes about it.
+    const bool caseSensitive = flags.testFlag(QTextDocument::FindCaseSensitively);
+    const QString haystack = caseSensitive ? text : Folded(text);
+    const QStringMatcher matcher(caseSensitive ? needle : Folded(needle), Qt::CaseSensitive);
+    const bool wholeWords = flags.testFlag(QTextDocument::FindWholeWords);
+    QList<int> starts;
+    // Where the last replacement ended, and the character before that point
+    // once it was replaced (none at the start of the block).
+    qsizetype replacedUpTo = -1;
+    std::optional<QChar> beforeReplaced;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        const qsizetype start = matcher.indexIn(haystack, from);
+        if (start < 0)
+            break;
+        const qsizetype end = start + needle.size();
+        std::optional<QChar> before;
+        if (start == replacedUpTo)
+            before = beforeReplaced;
+        else if (start > 0)
+            before = text.at(start - 1);
+        if (wholeWords
+            && ((before && before->isLetterOrNumber()) || (end < text.size() && text.at(end).isLetterOrNumber()))) {
+            // QTextDocument::find goes on one character past a rejected match.
+            from = end + 1;
+            continue;
+        }
+        starts.append(static_cast<int>(start));
+        if (replacement != nullptr) {
+            replacedUpTo = end;
+            if (!replacement->isEmpty())
+                beforeReplaced = replacement->back();
+            else
+                beforeReplaced = before;
+        }
+        from = end;
+    }
+    return starts;
 }
 
 bool SearchDialog::isMatch(const QTextCursor& cursor) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -37,6 +38,17 @@ protected:
     // The whole document, first match first, whatever the direction: a
     // search that starts at the top and runs backward would find nothing.
     QTextCursor findFrom(const QTextCursor& from) const;
+    // Whether matchesInBlock finds exactly what findFrom does, so that a pass
+    // over the whole document can read each block once instead of once per
+    // match. Case-blind matching of a text with surrogate pairs may depend on
+    // the characters around a match, and then only findFrom is exact.
+    bool canMatchByBlock() const;
+    // Where the matches in one block's text start, first to last, as findFrom
+    // reaches them from the block's start on. Given a replacement, each match
+    // counts as replaced before the search goes on from the end of the
+    // inserted text, as when every match is replaced; only the character
+    // before a later match can differ then, which decides whole words.
+    QList<int> matchesInBlock(QString text, const QString* replacement) const;
     // The find-what text under the chosen case and whole-word options, as
     // it would be found from the start of the cursor's selection.
     bool isMatch(const QTextCursor& cursor) const;
