@@ -40,9 +40,8 @@ bool HasBlockBreak(QStringView text)
     });
 }
 
-QList<FormatRun> FormatRuns(const QTextBlock& block)
+void AppendFormatRuns(const QTextBlock& block, QList<FormatRun>& runs)
 {
-    QList<FormatRun> runs;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
@@ -52,7 +51,6 @@ QList<FormatRun> FormatRuns(const QTextBlock& block)
         runs.append({start, start + fragment.length(),
                      !format.hasProperty(QTextFormat::ObjectIndex) && !format.hasProperty(QTextFormat::ObjectType)});
     }
-    return runs;
 }
 
 } // namespace
@@ -121,8 +119,9 @@ void ReplaceDialog::replaceAll()
     QTextCursor block(target->document());
     block.beginEditBlock();
     // A replacement that breaks lines makes new blocks as it goes in.
-    const QTextCursor last = canMatchByBlock() && !HasBlockBreak(replacement) ? replaceByBlock(replacement)
-                                                                              : replaceOneByOne(replacement);
+    const std::optional<BlockMatcher> matcher = blockMatcher();
+    const QTextCursor last = matcher && !HasBlockBreak(replacement) ? replaceByBlock(*matcher, replacement)
+                                                                    : replaceOneByOne(replacement);
     block.endEditBlock();
     if (!last.isNull()) {
         target->setTextCursor(last);
@@ -142,7 +141,7 @@ QTextCursor ReplaceDialog::replaceOneByOne(const QString& replacement)
     return last;
 }
 
-QTextCursor ReplaceDialog::replaceByBlock(const QString& replacement)
+QTextCursor ReplaceDialog::replaceByBlock(const BlockMatcher& matcher, const QString& replacement)
 {
     QTextDocument* const document = editor()->document();
     const int length = static_cast<int>(m_findWhatEdit->text().size());
@@ -165,12 +164,16 @@ QTextCursor ReplaceDialog::replaceByBlock(const QString& replacement)
     // Every edit is planned in the positions of the untouched document
     // before the first is made.
     std::vector<Edit> edits;
+    QList<int> starts;
+    QList<FormatRun> runs;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
-        const QList<int> starts = matchesInBlock(text, &replacement);
+        matcher.find(text, &replacement, starts);
         if (starts.isEmpty())
             continue;
-        const QList<FormatRun> runs = starts.size() > 1 && !HasBlockBreak(text) ? FormatRuns(block) : QList<FormatRun>();
+        runs.clear();
+        if (starts.size() > 1 && !HasBlockBreak(text))
+            AppendFormatRuns(block, runs);
         const int position = block.position();
         int groupRun = -1;
         int groupEnd = 0;

@@ -22,7 +22,7 @@ private:
     // Replace All reading each block once, and making one insertion for a
     // run of matches in a block wherever that ends exactly as replacing them
     // one by one would.
-    QTextCursor replaceByBlock(const QString& replacement);
+    QTextCursor replaceByBlock(const BlockMatcher& matcher, const QString& replacement);
 
     QLabel* m_replaceWithLabel;
     QPushButton* m_replaceButton;

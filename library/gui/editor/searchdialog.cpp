@@ -1,7 +1,6 @@
 #include "searchdialog.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,7 +12,6 @@
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringMatcher>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -140,10 +138,12 @@ void SearchDialog::findAll()
         QTextCharFormat format;
         format.setBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
         QTextDocument* const document = m_editor->document();
-        if (canMatchByBlock()) {
+        if (const std::optional<BlockMatcher> matcher = blockMatcher()) {
             const int length = static_cast<int>(m_findWhatEdit->text().size());
+            QList<int> starts;
             for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-                for (const int start : matchesInBlock(block.text(), nullptr)) {
+                matcher->find(block.text(), nullptr, starts);
+                for (const int start : starts) {
                     QTextCursor match(block);
                     match.setPosition(block.position() + start);
                     match.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
@@ -178,43 +178,48 @@ QTextCursor SearchDialog::findFrom(const QTextCursor& from) const
                                       getFindFlags() & ~QTextDocument::FindBackward);
 }
 
-bool SearchDialog::canMatchByBlock() const
+std::optional<SearchDialog::BlockMatcher> SearchDialog::blockMatcher() const
 {
     const QString text = m_findWhatEdit->text();
-    return std::none_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.isSurrogate(); });
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.isSurrogate(); }))
+        return std::nullopt;
+    return BlockMatcher(text, getFindFlags());
 }
 
-QList<int> SearchDialog::matchesInBlock(QString text, const QString* replacement) const
-{
-    // The block as QTextDocument::find reads it.
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
-    const QString needle = m_findWhatEdit->text();
-    const QTextDocument::FindFlags flags = getFindFlags();
+SearchDialog::BlockMatcher::BlockMatcher(const QString& text, QTextDocument::FindFlags flags)
+    : m_text(text)
+    , m_caseSensitive(flags.testFlag(QTextDocument::FindCaseSensitively))
+    , m_wholeWords(flags.testFlag(QTextDocument::FindWholeWords))
     // Case-blind search compares the characters folded one by one; for a
     // text without surrogate pairs that is finding the folded text in the
     // folded block, whatever way QTextDocument::find goes about it.
-    const bool caseSensitive = flags.testFlag(QTextDocument::FindCaseSensitively);
-    const QString haystack = caseSensitive ? text : Folded(text);
-    const QStringMatcher matcher(caseSensitive ? needle : Folded(needle), Qt::CaseSensitive);
-    const bool wholeWords = flags.testFlag(QTextDocument::FindWholeWords);
-    QList<int> starts;
+    , m_matcher(m_caseSensitive ? text : Folded(text), Qt::CaseSensitive)
+{
+}
+
+void SearchDialog::BlockMatcher::find(QString block, const QString* replacement, QList<int>& starts) const
+{
+    starts.clear();
+    // The block as QTextDocument::find reads it.
+    block.replace(QChar::Nbsp, QLatin1Char(' '));
+    const QString haystack = m_caseSensitive ? block : Folded(block);
     // Where the last replacement ended, and the character before that point
     // once it was replaced (none at the start of the block).
     qsizetype replacedUpTo = -1;
     std::optional<QChar> beforeReplaced;
     qsizetype from = 0;
-    while (from <= text.size()) {
-        const qsizetype start = matcher.indexIn(haystack, from);
+    while (from <= block.size()) {
+        const qsizetype start = m_matcher.indexIn(haystack, from);
         if (start < 0)
             break;
-        const qsizetype end = start + needle.size();
+        const qsizetype end = start + m_text.size();
         std::optional<QChar> before;
         if (start == replacedUpTo)
             before = beforeReplaced;
         else if (start > 0)
-            before = text.at(start - 1);
-        if (wholeWords
-            && ((before && before->isLetterOrNumber()) || (end < text.size() && text.at(end).isLetterOrNumber()))) {
+            before = block.at(start - 1);
+        if (m_wholeWords
+            && ((before && before->isLetterOrNumber()) || (end < block.size() && block.at(end).isLetterOrNumber()))) {
             // QTextDocument::find goes on one character past a rejected match.
             from = end + 1;
             continue;
@@ -229,7 +234,6 @@ QList<int> SearchDialog::matchesInBlock(QString text, const QString* replacement
         }
         from = end;
     }
-    return starts;
 }
 
 bool SearchDialog::isMatch(const QTextCursor& cursor) const
