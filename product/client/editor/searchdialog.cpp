@@ -1,5 +1,7 @@
 #include "searchdialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -10,6 +12,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +28,22 @@ QPushButton* NewButton(const QString& text, const char* name, QWidget* parent)
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     return button;
+}
+
+// Each character case-folded on its own, as case-blind finding compares
+// them; a surrogate stays as it is and so never equals a character.
+QString Folded(QString text)
+{
+    for (QChar& unit : text) {
+        const char16_t code = unit.unicode();
+        if (code < 0x80) {
+            if (code >= u'A' && code <= u'Z')
+                unit = QChar(char16_t(code + (u'a' - u'A')));
+        } else if (!unit.isSurrogate()) {
+            unit = unit.toCaseFolded();
+        }
+    }
+    return text;
 }
 
 template <typename Widget>
@@ -124,9 +143,23 @@ void SearchDialog::findAll()
     if (!m_findWhatEdit->text().isEmpty()) {
         QTextCharFormat format;
         format.setBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
-        for (QTextCursor match = findFrom(QTextCursor(m_editor->document())); !match.isNull();
-             match = findFrom(match))
-            marks.append({match, format});
+        QTextDocument* const document = m_editor->document();
+        if (const std::optional<BlockMatcher> matcher = blockMatcher()) {
+            const int length = static_cast<int>(m_findWhatEdit->text().size());
+            QList<int> starts;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                matcher->find(block.text(), nullptr, starts);
+                for (const int start : starts) {
+                    QTextCursor match(block);
+                    match.setPosition(block.position() + start);
+                    match.setPosition(block.position() + start + length, QTextCursor::KeepAnchor);
+                    marks.append({match, format});
+                }
+            }
+        } else {
+            for (QTextCursor match = findFrom(QTextCursor(document)); !match.isNull(); match = findFrom(match))
+                marks.append({match, format});
+        }
     }
     // Moving the editor's cursor once, to the last match, shows what moving
     // it over every match would, without laying the view out at each one.
@@ -149,6 +182,64 @@ QTextCursor SearchDialog::findFrom(const QTextCursor& from) const
 {
     return m_editor->document()->find(m_findWhatEdit->text(), from,
                                       getFindFlags() & ~QTextDocument::FindBackward);
+}
+
+std::optional<SearchDialog::BlockMatcher> SearchDialog::blockMatcher() const
+{
+    const QString text = m_findWhatEdit->text();
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.isSurrogate(); }))
+        return std::nullopt;
+    return BlockMatcher(text, getFindFlags());
+}
+
+SearchDialog::BlockMatcher::BlockMatcher(const QString& text, QTextDocument::FindFlags flags)
+    : m_text(text)
+    , m_caseSensitive(flags.testFlag(QTextDocument::FindCaseSensitively))
+    , m_wholeWords(flags.testFlag(QTextDocument::FindWholeWords))
+    // Case-blind search compares the characters folded one by one; for a
+    // text without surrogate pairs that is finding the folded text in the
+    // folded block, whatever way QTextDocument::find goes about it.
+    , m_matcher(m_caseSensitive ? text : Folded(text), Qt::CaseSensitive)
+{
+}
+
+void SearchDialog::BlockMatcher::find(QString block, const QString* replacement, QList<int>& starts) const
+{
+    starts.clear();
+    // The block as QTextDocument::find reads it.
+    block.replace(QChar::Nbsp, QLatin1Char(' '));
+    const QString haystack = m_caseSensitive ? block : Folded(block);
+    // Where the last replacement ended, and the character before that point
+    // once it was replaced (none at the start of the block).
+    qsizetype replacedUpTo = -1;
+    std::optional<QChar> beforeReplaced;
+    qsizetype from = 0;
+    while (from <= block.size()) {
+        const qsizetype start = m_matcher.indexIn(haystack, from);
+        if (start < 0)
+            break;
+        const qsizetype end = start + m_text.size();
+        std::optional<QChar> before;
+        if (start == replacedUpTo)
+            before = beforeReplaced;
+        else if (start > 0)
+            before = block.at(start - 1);
+        if (m_wholeWords
+            && ((before && before->isLetterOrNumber()) || (end < block.size() && block.at(end).isLetterOrNumber()))) {
+            // QTextDocument::find goes on one character past a rejected match.
+            from = end + 1;
+            continue;
+        }
+        starts.append(static_cast<int>(start));
+        if (replacement != nullptr) {
+            replacedUpTo = end;
+            if (!replacement->isEmpty())
+                beforeReplaced = replacement->back();
+            else
+                beforeReplaced = before;
+        }
+        from = end;
+    }
 }
 
 bool SearchDialog::isMatch(const QTextCursor& cursor) const

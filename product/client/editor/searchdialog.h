@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
+#include <QList>
 #include <QPointer>
+#include <QStringMatcher>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextDocument>
@@ -42,6 +46,31 @@ protected:
     // The whole document, first match first, whatever the direction: a
     // search that starts at the top and runs backward would find nothing.
     QTextCursor findFrom(const QTextCursor& from) const;
+    // Finds the find-what text in one block's text at a time, so that a pass
+    // over the whole document reads each block once instead of once per
+    // match, and finds exactly what findFrom does.
+    class BlockMatcher {
+    public:
+        BlockMatcher(const QString& text, QTextDocument::FindFlags flags);
+
+        // Where the matches in the block's text start, first to last, as
+        // findFrom reaches them from the block's start on. Given a
+        // replacement, each match counts as replaced before the search goes
+        // on from the end of the inserted text, as when every match is
+        // replaced; only the character before a later match can differ then,
+        // which decides whole words.
+        void find(QString block, const QString* replacement, QList<int>& starts) const;
+
+    private:
+        QString m_text;
+        bool m_caseSensitive;
+        bool m_wholeWords;
+        QStringMatcher m_matcher;
+    };
+    // Nothing for a text whose case-blind matching may depend on the
+    // characters around a match (one with surrogate pairs): then only
+    // findFrom is exact.
+    std::optional<BlockMatcher> blockMatcher() const;
     // The find-what text under the chosen case and whole-word options, as
     // it would be found from the start of the cursor's selection.
     bool isMatch(const QTextCursor& cursor) const;

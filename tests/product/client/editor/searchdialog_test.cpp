@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include <QCheckBox>
@@ -10,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTextEdit>
 
 #include "finddialog.h"
@@ -352,5 +358,216 @@ TEST_F(SearchDialogTest, ReaderClosedWhileFindIsOpenEndsCleanly)
 
     SUCCEED();
 }
+
+// Find All and Replace All read each block once and may put a run of
+// replacements in as one insertion; every result a user or the dialog can
+// see must still be what finding and replacing one match at a time gives.
+// Random documents over characters that stress it: letters whose case folds
+// (σ, ς and Σ; é and É), a no-break space, digits, a pair of surrogates,
+// runs of bold, several blocks, matches next to each other.
+class OneAtATimeTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    using Marks = std::vector<std::pair<int, int>>;
+
+    // Text and formats, merged where the format does not change, block by block.
+    static std::vector<std::pair<QString, QTextCharFormat>> Runs(const QTextDocument& document)
+    {
+        std::vector<std::pair<QString, QTextCharFormat>> runs;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            runs.push_back({QStringLiteral("\u2029"), QTextCharFormat()});
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (runs.back().second == fragment.charFormat() && runs.back().first != QStringLiteral("\u2029"))
+                    runs.back().first += fragment.text();
+                else
+                    runs.push_back({fragment.text(), fragment.charFormat()});
+            }
+        }
+        return runs;
+    }
+
+    static std::pair<int, int> Ends(const QTextCursor& cursor) { return {cursor.anchor(), cursor.position()}; }
+
+    QString pick(const QStringList& from, int count)
+    {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += from.at(static_cast<int>(m_random() % from.size()));
+        return text;
+    }
+
+    int below(int bound) { return bound > 0 ? static_cast<int>(m_random() % static_cast<unsigned>(bound)) : 0; }
+
+    void fill(QTextDocument& document)
+    {
+        QTextCursor cursor(&document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        const QStringList characters = {"a", "a", "A", "b", " ", " ", "-", "\u00a0", "\u00e9", "\u00c9",
+                                        "\u03c3", "\u03c2", "\u03a3", "1", "\U0001d49c"};
+        for (int piece = below(16) + 1; piece > 0; --piece) {
+            if (below(8) == 0)
+                cursor.insertBlock();
+            cursor.insertText(pick(characters, below(8) + 1), below(6) == 0 ? bold : QTextCharFormat());
+        }
+        m_needle = pick({"a", "a", "A", " ", "-", "\u00a0", "\u00c9", "\u03c3", "1", "\U0001d49c"}, below(2) + 1);
+        m_replacement = pick({"a", "b", "#", " ", "\u00a0", "\u03c3"}, below(3));
+        if (below(5) == 0)
+            m_replacement.append(m_needle);
+        // A replacement that breaks the line makes blocks as it goes in.
+        if (below(8) == 0)
+            m_replacement.append(QLatin1Char('\n'));
+        m_options = {below(2) == 0, below(2) == 0, below(2) == 0};
+    }
+
+    QTextDocument::FindFlags flags() const
+    {
+        QTextDocument::FindFlags flags;
+        if (m_options.caseSensitive)
+            flags |= QTextDocument::FindCaseSensitively;
+        if (m_options.wholeWords)
+            flags |= QTextDocument::FindWholeWords;
+        return flags;
+    }
+
+    std::mt19937 m_random{GetParam()};
+    QString m_needle;
+    QString m_replacement;
+    Options m_options;
+};
+
+TEST_P(OneAtATimeTest, FindAllMarksWhatFindingOnFromEachMatchFinds)
+{
+    for (int round = 0; round < 25; ++round) {
+        QTextEdit editor;
+        fill(*editor.document());
+        SCOPED_TRACE((editor.toPlainText() + QStringLiteral(" / ") + m_needle).toStdString());
+        Marks expected;
+        for (QTextCursor match = editor.document()->find(m_needle, 0, flags()); !match.isNull();
+             match = editor.document()->find(m_needle, match, flags()))
+            expected.push_back(Ends(match));
+        FindDialog dialog(editor, nullptr);
+        Fill(dialog, QString(), m_options);
+        Child<QLineEdit>(dialog, "findWhat")->setText(m_needle);
+
+        Click(dialog, "findAll");
+
+        Marks marks;
+        for (const auto& mark : editor.extraSelections())
+            marks.push_back(Ends(mark.cursor));
+        EXPECT_EQ(marks, expected);
+    }
+}
+
+TEST_P(OneAtATimeTest, ReplaceAllEndsWhereReplacingEachMatchInTurnEnds)
+{
+    for (int round = 0; round < 25; ++round) {
+        std::vector<std::vector<int>> changes(2);
+        QTextEdit editor;
+        QTextEdit oracle;
+        fill(*editor.document());
+        editor.document()->clearUndoRedoStacks();
+        oracle.setDocument(editor.document()->clone(&oracle));
+        oracle.document()->clearUndoRedoStacks();
+        const auto original = Runs(*editor.document());
+        SCOPED_TRACE(
+            (editor.toPlainText() + QStringLiteral(" / ") + m_needle + QStringLiteral(" / ") + m_replacement).toStdString());
+        const int length = editor.document()->characterCount() - 1;
+        const int anchor = below(length + 1);
+        const int position = below(length + 1);
+        QTextCursor selection(editor.document());
+        selection.setPosition(anchor);
+        selection.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(selection);
+        // Marks of an earlier search with another text, or of this one.
+        const int markKind = below(3);
+        if (markKind == 1) {
+            QList<QTextEdit::ExtraSelection> marks;
+            for (int count = below(4); count > 0; --count) {
+                QTextCursor mark(editor.document());
+                mark.setPosition(below(length + 1));
+                mark.setPosition(below(length + 1), QTextCursor::KeepAnchor);
+                marks.append({mark, QTextCharFormat()});
+            }
+            editor.setExtraSelections(marks);
+        }
+        auto dialog = std::make_unique<ReplaceDialog>(editor, nullptr);
+        Fill(*dialog, QString(), m_options);
+        Child<QLineEdit>(*dialog, "findWhat")->setText(m_needle);
+        Child<QLineEdit>(*dialog, "replaceWith")->setText(m_replacement);
+        if (markKind == 2)
+            Click(*dialog, "findAll");
+
+        // The same document and cursors, replaced one match at a time.
+        QTextDocument& document = *oracle.document();
+        QTextCursor saved(&document);
+        saved.setPosition(anchor);
+        saved.setPosition(position, QTextCursor::KeepAnchor);
+        QTextCursor searched(&document);
+        searched.setPosition(position);
+        std::vector<QTextCursor> oracleMarks;
+        for (const auto& mark : editor.extraSelections()) {
+            QTextCursor copy(&document);
+            copy.setPosition(mark.cursor.anchor());
+            copy.setPosition(mark.cursor.position(), QTextCursor::KeepAnchor);
+            oracleMarks.push_back(copy);
+        }
+        for (QTextDocument* changed : {editor.document(), &document})
+            QObject::connect(changed, &QTextDocument::contentsChange, changed,
+                             [&changes, changed, &document](int from, int removed, int added) {
+                                 changes[changed == &document].insert(changes[changed == &document].end(),
+                                                                       {from, removed, added});
+                             });
+        QTextCursor block(&document);
+        block.beginEditBlock();
+        QTextCursor last;
+        for (QTextCursor match = document.find(m_needle, 0, flags()); !match.isNull();
+             match = document.find(m_needle, match, flags())) {
+            match.insertText(m_replacement);
+            last = match;
+        }
+        block.endEditBlock();
+        if (!last.isNull())
+            oracle.setTextCursor(last);
+
+        Click(*dialog, "replaceAll");
+
+        EXPECT_EQ(Runs(*editor.document()), Runs(document));
+        EXPECT_EQ(changes[0], changes[1]);
+        EXPECT_EQ(Ends(editor.textCursor()), Ends(last.isNull() ? selection : last));
+        Marks marks;
+        Marks expectedMarks;
+        for (const auto& mark : editor.extraSelections())
+            marks.push_back(Ends(mark.cursor));
+        for (const QTextCursor& mark : oracleMarks)
+            expectedMarks.push_back(Ends(mark));
+        EXPECT_EQ(marks, expectedMarks);
+        // Find goes on from where the dialog's search stood.
+        Click(*dialog, m_options.backward ? "backward" : "forward");
+        Click(*dialog, "find");
+        const QTextCursor next = document.find(
+            m_needle, searched, flags() | (m_options.backward ? QTextDocument::FindBackward : QTextDocument::FindFlags()));
+        if (!next.isNull()) {
+            EXPECT_EQ(Ends(editor.textCursor()), Ends(next));
+        }
+        // Closing gives the cursor back where the edits took it.
+        dialog.reset();
+        EXPECT_EQ(Ends(editor.textCursor()), Ends(saved));
+        oracle.setTextCursor(saved);
+
+        editor.undo();
+        oracle.undo();
+        EXPECT_EQ(Runs(*editor.document()), original);
+        EXPECT_EQ(Ends(editor.textCursor()), Ends(oracle.textCursor()));
+        editor.redo();
+        oracle.redo();
+        EXPECT_EQ(Runs(*editor.document()), Runs(document));
+        EXPECT_EQ(Ends(editor.textCursor()), Ends(oracle.textCursor()));
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OneAtATimeTest, ::testing::Range(1u, 31u));
 
 } // namespace
