@@ -109,6 +109,10 @@ TEST_F(EditorUrls, ViewMenuListsTheStoredHttpsAddressesOnceEvenAfterHidingAndSho
     EXPECT_TRUE(urls->isVisible());
     EXPECT_EQ(Texts(urls->list()), WelcomeList);
     EXPECT_TRUE(client.prompter().calls.empty());
+
+    // What the window hands on reaches the dock's list.
+    emit window->addUrl(Url(QStringLiteral("https://tessarin.invalid/more")));
+    EXPECT_EQ(Texts(urls->list()), (std::vector<std::string>{UserGuideText, GuideText, "https://tessarin.invalid/more"}));
 }
 
 TEST_F(EditorUrls, TheOwnerAddsThroughTheDialogAndTheServerStoresIt)
