@@ -1496,6 +1496,10 @@
         <source>ApplyUpdatedOptions?</source>
         <translation>You have successfully updated the options. Do you want to apply the updated options immediately?</translation>
     </message>
+    <message>
+        <source>ViewUrlAttachmentsDockWidgetStatusTip</source>
+        <translation>View URL attachments to the document.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentRevisionDialog</name>

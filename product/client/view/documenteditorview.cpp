@@ -42,6 +42,8 @@
 #include "textdocument.h"
 #include "updatedocumentreply3.pb.h"
 #include "updatedocumentrequest3.pb.h"
+#include "urlattachments.h"
+#include "urldockwidget.h"
 #include "utils.h"
 #include "waitcursor.h"
 
@@ -124,6 +126,7 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     : TextEditorView<DocumentEditor>(parent)
     , m_document(document)
     , m_workingText(new TextDocument(this))
+    , m_urlDockWidget(new UrlDockWidget(this))
     , m_revisionDockWidget(new QDockWidget(this))
     , m_revisionListWidget(new QListWidget(m_revisionDockWidget))
     , m_sessionDuration(new SessionDuration(this))
@@ -159,6 +162,7 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     initializeFormattingToolBar();
     initializeIconToolBar();
     initializeEditor();
+    initializeUrlDock();
     initializeRevisionDock();
     initializeRevisionDescriptor();
     updateOptions();
@@ -218,11 +222,14 @@ void DocumentEditorView::initializeViewMenu()
     m_iconToolBar->setObjectName(QStringLiteral("IconToolBar"));
     m_formattingToolBar->setWindowTitle(tr("Formatting"));
     m_iconToolBar->setWindowTitle(tr("Icons"));
+    QAction* urls = m_urlDockWidget->toggleViewAction();
+    urls->setObjectName(QStringLiteral("ViewUrlAttachments"));
     QAction* revisions = m_revisionDockWidget->toggleViewAction();
     revisions->setObjectName(QStringLiteral("ViewRevisionHistory"));
     for (const Toggle& toggle : {Toggle{m_standardToolBar->toggleViewAction(), tr("ViewStandardToolBarStatusTip")},
                                  Toggle{m_formattingToolBar->toggleViewAction(), tr("ViewFormattingToolBarStatusTip")},
                                  Toggle{m_iconToolBar->toggleViewAction(), tr("ViewIconToolBarStatusTip")},
+                                 Toggle{urls, tr("ViewUrlAttachmentsDockWidgetStatusTip")},
                                  Toggle{revisions, tr("ViewRevisionHistoryDockWidgetStatusTip")}}) {
         toggle.action->setStatusTip(toggle.statusTip);
         m_viewMenu->addAction(toggle.action);
@@ -261,6 +268,24 @@ void DocumentEditorView::initializeEditor()
     connect(m_workingText, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
 }
 
+void DocumentEditorView::initializeUrlDock()
+{
+    m_urlDockWidget->setObjectName(QStringLiteral("UrlAttachmentsDockWidget"));
+    // The dock's own requests leave through this window, so that their
+    // replies come back to it as its own.
+    m_urlAttachments = new utils::UrlAttachments(
+        m_urlDockWidget, this,
+        [this](common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request) {
+            runAtBusEdge(majorOpcode, [&] { sendRequest(majorOpcode, minorOpcode, request); });
+        });
+    m_urlAttachments->setDocument(m_document.document_id(), utils::FromUtf8(m_document.document_name()));
+    // The dock's title names the document; the menu names the dock.
+    m_urlDockWidget->toggleViewAction()->setText(tr("UrlAttachments"));
+    addDockWidget(Qt::BottomDockWidgetArea, m_urlDockWidget);
+    m_urlDockWidget->hide();
+    connect(this, &DocumentEditorView::addUrl, m_urlDockWidget, qOverload<const Url&>(&UrlDockWidget::addUrl));
+}
+
 void DocumentEditorView::initializeRevisionDock()
 {
     m_revisionDockWidget->setObjectName(QStringLiteral("RevisionHistoryDockWidget"));
@@ -287,6 +312,12 @@ void DocumentEditorView::initializeRevisionDescriptor()
     writer.setPermission(DocumentKeyProxy::PermissionExportDocumentContentsToPdfFile, false);
     writer.setPermission(DocumentKeyProxy::PermissionPrintDocumentContents, false);
     m_revisionDescriptor = key.document_key_security_descriptor();
+}
+
+void DocumentEditorView::showUrlDock(bool visible)
+{
+    // A dock the layout left out would float over the desktop on its own.
+    m_urlDockWidget->setVisible(visible && m_urlDockPlaced);
 }
 
 bool DocumentEditorView::ownedBySessionUser() const
@@ -345,16 +376,25 @@ void DocumentEditorView::enableToolBars(const brel::data::SecurityDescriptor& de
 
 void DocumentEditorView::setDockWidgetsEnabled(bool enabled)
 {
-    m_revisionDockWidget->setEnabled(enabled);
-    m_revisionDockWidget->toggleViewAction()->setEnabled(enabled);
+    for (QDockWidget* dock : {static_cast<QDockWidget*>(m_urlDockWidget), m_revisionDockWidget}) {
+        dock->setEnabled(enabled);
+        dock->toggleViewAction()->setEnabled(enabled);
+    }
 }
 
-void DocumentEditorView::enableDockWidgets(const brel::data::SecurityDescriptor&)
+void DocumentEditorView::enableDockWidgets(const brel::data::SecurityDescriptor& descriptor)
 {
     const bool owner = ownedBySessionUser();
     m_revisionDockWidget->setEnabled(owner);
     m_revisionDockWidget->toggleViewAction()->setEnabled(owner);
     m_revisionDockWidget->toggleViewAction()->setVisible(owner);
+    // Everyone who may read the text may read its addresses; only the owner
+    // may change them.
+    m_urlAttachments->setReadOnly(!owner);
+    const bool view = Permissions::Of(descriptor).view;
+    m_urlDockWidget->setEnabled(view);
+    m_urlDockWidget->toggleViewAction()->setEnabled(view);
+    showUrlDock(view && Display("UrlAttachmentsDockWidget", false));
 }
 
 void DocumentEditorView::enableActions(const brel::data::SecurityDescriptor& descriptor)
@@ -416,10 +456,12 @@ void DocumentEditorView::updateOptions()
         {m_iconToolBar, area("IconToolBar", Qt::TopToolBarArea), lineBreak("IconToolBar", false),
          Display("IconToolBar", false)},
     };
+    const int urlArea = area("UrlAttachmentsDockWidget", Qt::BottomDockWidgetArea);
     const int revisionArea = area("RevisionHistoryDockWidget", Qt::LeftDockWidgetArea);
 
     for (const Bar& bar : bars)
         removeToolBar(bar.bar);
+    removeDockWidget(m_urlDockWidget);
     removeDockWidget(m_revisionDockWidget);
     for (const Bar& bar : bars) {
         if (!ValidArea(bar.area))
@@ -428,11 +470,15 @@ void DocumentEditorView::updateOptions()
         if (bar.lineBreak)
             addToolBarBreak(static_cast<Qt::ToolBarArea>(bar.area));
     }
+    m_urlDockPlaced = ValidArea(urlArea);
+    if (m_urlDockPlaced)
+        addDockWidget(static_cast<Qt::DockWidgetArea>(urlArea), m_urlDockWidget);
     if (ValidArea(revisionArea))
         addDockWidget(static_cast<Qt::DockWidgetArea>(revisionArea), m_revisionDockWidget);
-    // A tool bar the permissions switched off stays out of sight.
+    // A tool bar or dock the permissions switched off stays out of sight.
     for (const Bar& bar : bars)
         ShowBar(*this, bar.bar, bar.display && bar.bar->isEnabled());
+    showUrlDock(Display("UrlAttachmentsDockWidget", false) && m_urlDockWidget->isEnabled());
     m_revisionDockWidget->hide();
 }
 
@@ -517,9 +563,13 @@ void DocumentEditorView::receiveReply(const common::Opcode majorOpcode, const co
                                       const std::string& request, const common::Ercode majorErcode,
                                       const common::Ercode minorErcode, const std::string& reply)
 {
-    if (majorOpcode != common::UpdateDocument || !isOwnReply(majorOpcode, minorOpcode, request))
+    if (!isOwnReply(majorOpcode, minorOpcode, request))
         return;
     runAtBusEdge(majorOpcode, [&] {
+        if (m_urlAttachments->receiveOwnReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply))
+            return;
+        if (majorOpcode != common::UpdateDocument)
+            return;
         brel::data::UpdateDocumentReply judged;
         if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded())
             return;
@@ -566,6 +616,33 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+// The dock joins its own signals and its toggle to the attachments; these
+// are for callers that hold the window.
+void DocumentEditorView::toggleUrlAttachments(bool checked)
+{
+    m_urlAttachments->toggleUrlAttachments(checked);
+}
+
+void DocumentEditorView::loadUrl(const Url& url)
+{
+    m_urlAttachments->loadUrl(url);
+}
+
+void DocumentEditorView::newUrl(const Url& url)
+{
+    m_urlAttachments->newUrl(url);
+}
+
+void DocumentEditorView::editUrl(const Url& url)
+{
+    m_urlAttachments->editUrl(url);
+}
+
+void DocumentEditorView::removeUrl(QListWidgetItem* item)
+{
+    m_urlAttachments->removeUrl(item);
 }
 
 void DocumentEditorView::toggleRevisionHistory(bool checked)

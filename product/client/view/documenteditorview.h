@@ -12,6 +12,7 @@
 #include "securitydescriptor3.pb.h"
 #include "selectdocumentreply3.pb.h"
 #include "texteditorview.h"
+#include "url.h"
 
 class QAction;
 class QCloseEvent;
@@ -20,6 +21,11 @@ class QListWidget;
 class QListWidgetItem;
 class SessionDuration;
 class TextDocument;
+class UrlDockWidget;
+
+namespace utils {
+class UrlAttachments;
+}
 
 // The window in which one stored document is read or edited, under the
 // permissions of the descriptor it was opened with: the owner's own, or
@@ -61,6 +67,7 @@ signals:
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
+    void addUrl(const Url& url);
 
 public slots:
     void receiveEvent(const common::Evcode majorEvcode, const common::Evcode minorEvcode,
@@ -89,8 +96,13 @@ public slots:
     void pasteBytesFromClipboard(unsigned int bytesIn);
     void modificationChanged(bool changed);
     void saveDocument(common::Opcode minorOpcode = common::DefaultOpcode);
+    void toggleUrlAttachments(bool checked);
     void toggleRevisionHistory(bool checked);
     void revisionClicked(QListWidgetItem* listWidgetItem);
+    void loadUrl(const Url& url);
+    void newUrl(const Url& url);
+    void editUrl(const Url& url);
+    void removeUrl(QListWidgetItem* item);
     void options();
 
 protected:
@@ -100,6 +112,7 @@ private:
     void initializeWindow();
     void initializeViewMenu();
     void initializeEditor();
+    void initializeUrlDock();
     void initializeRevisionDock();
     void initializeRevisionDescriptor();
     void selectDocumentRevisionsHandler(const brel::data::SelectDocumentReply& revisions);
@@ -111,17 +124,21 @@ private:
     // once, the user may only save it (when allowed) or let it go, and the
     // window closes whatever the answer.
     void endSession();
+    void showUrlDock(bool visible);
     bool ownedBySessionUser() const;
     void setCaption(bool changed);
 
     brel::data::Document m_document;
     TextDocument* m_workingText;
+    UrlDockWidget* m_urlDockWidget;
+    utils::UrlAttachments* m_urlAttachments = nullptr;
     QDockWidget* m_revisionDockWidget;
     QListWidget* m_revisionListWidget;
     SessionDuration* m_sessionDuration;
     TextDocument* m_revisionText;
     brel::data::SecurityDescriptor m_revisionDescriptor;
     QAction* m_optionsAction;
+    bool m_urlDockPlaced = true;
     bool m_revisionsShown = false;
     bool m_sessionOver = false;
 };

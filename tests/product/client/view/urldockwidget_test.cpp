@@ -6,19 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <QAction>
-#include <QApplication>
-#include <QDesktopServices>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -28,7 +22,6 @@
 #include "addurldialog.h"
 #include "applicationcomponent.h"
 #include "connector.h"
-#include "crypto.h"
 #include "democontent.h"
 #include "executiveconnector.h"
 #include "keyopening.h"
@@ -36,6 +29,7 @@
 #include "opcode.h"
 #include "prompter.h"
 #include "url.h"
+#include "urlgestures.h"
 #include "urlattachments.h"
 #include "urldockwidget.h"
 #include "urllistwidget.h"
@@ -47,6 +41,10 @@ namespace bd = brel::data;
 using listgestures::Click;
 using listgestures::Row;
 using listgestures::Texts;
+using urlgestures::Button;
+using urlgestures::DragAndDrop;
+using urlgestures::DesktopBrowser;
+using urlgestures::ExpectReaderOnly;
 using utils::ScriptedPrompter;
 
 // A window that hosts the dock as the document editor window does: requests
@@ -84,47 +82,6 @@ private:
     utils::UrlAttachments* m_attachments;
 };
 
-// Catches what the desktop would open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    std::vector<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.push_back(url); }
-};
-
-QToolButton* Button(const UrlDockWidget* dock, const char* name)
-{
-    return dock->findChild<QToolButton*>(QString::fromLatin1(name));
-}
-
-QMimeData* Links(std::initializer_list<const char*> links)
-{
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const char* link : links)
-        urls.push_back(QUrl(QString::fromUtf8(link)));
-    data->setUrls(urls);
-    return data;
-}
-
-// Drags the links over the dock and drops them when the drag was accepted;
-// whether it was.
-bool DragAndDrop(UrlDockWidget* dock, std::initializer_list<const char*> links)
-{
-    const std::unique_ptr<QMimeData> data(Links(links));
-    const QPoint centre = dock->rect().center();
-    QDragEnterEvent enter(centre, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(dock, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(centre), Qt::CopyAction, data.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(dock, &drop);
-    return drop.isAccepted();
-}
-
 class UrlDock : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,29 +117,14 @@ protected:
         return host;
     }
 
-    // The stored records of a document: address text and description.
     std::vector<std::pair<std::string, std::string>> stored(std::int32_t documentId)
     {
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        std::vector<std::pair<std::string, std::string>> pages;
-        for (const bd::DocumentWebpage& page : client.store().webpages) {
-            if (page.document_webpage_document_id() == documentId)
-                pages.emplace_back(page.document_webpage_url(), page.document_webpage_description());
-        }
-        std::sort(pages.begin(), pages.end());
-        return pages;
+        return urlgestures::StoredPages(client, documentId);
     }
 
     void storePage(std::int32_t documentId, const std::string& url, const std::string& description)
     {
-        bd::DocumentWebpage page;
-        page.set_document_webpage_document_id(documentId);
-        page.set_document_webpage_url(url);
-        page.set_document_webpage_url_hash(HashUrl(url));
-        page.set_document_webpage_description(description);
-        page.set_document_webpage_properties(0);
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        client.store().webpages.push_back(page);
+        urlgestures::StorePage(client, documentId, url, description);
     }
 
     std::vector<std::string> boxes()
@@ -210,9 +152,9 @@ protected:
     std::vector<common::Opcode> sent;
 };
 
-const char* const GuideText = "https://tessarin.invalid/guide";
-const char* const UserGuideText = "https://tessarin.invalid/User Guide";
-const std::vector<std::string> WelcomeList{UserGuideText, GuideText};
+using urlgestures::GuideText;
+using urlgestures::UserGuideText;
+using urlgestures::WelcomeList;
 
 TEST_F(UrlDock, ListsTheStoredHttpsAddressesOnceEvenAfterHidingAndShowing)
 {
@@ -392,17 +334,9 @@ TEST_F(UrlDock, AKeyHolderMayOnlyListReadAndOpenHttpsAddresses)
     HostWindow* host = open(testserver::OtherNotesDocumentId);
     UrlDockWidget* dock = host->dock();
     EXPECT_EQ(Texts(dock->list()), std::vector<std::string>{"https://notes.invalid/shared"});
-    EXPECT_TRUE(Button(dock, "Load")->isEnabled());
-    for (const char* name : {"Add", "Edit", "Remove", "Close"})
-        EXPECT_FALSE(Button(dock, name)->isEnabled()) << name;
-    EXPECT_FALSE(dock->acceptDrops());
-    EXPECT_FALSE(DragAndDrop(dock, {"https://notes.invalid/mine"}));
+    ExpectReaderOnly(dock);
 
-    // The desktop's browser, as the toolkit would call it.
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
-    utils::Prompter* scripted = utils::Prompter::install(nullptr);
+    DesktopBrowser browser;
     Click(dock->list(), 0);
     EXPECT_EQ(label(dock)->text(), QStringLiteral("Shared"));
     QTest::mouseClick(Button(dock, "Load"), Qt::LeftButton);
@@ -410,11 +344,8 @@ TEST_F(UrlDock, AKeyHolderMayOnlyListReadAndOpenHttpsAddresses)
     host->attachments()->loadUrl(Url(QStringLiteral("https:guide")));
     // Nothing a reader could not do through the buttons either.
     host->attachments()->newUrl(Url(QStringLiteral("https://notes.invalid/mine")));
-    utils::Prompter::install(scripted);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
-    EXPECT_EQ(catcher.opened, std::vector<QUrl>{QUrl(QStringLiteral("https://notes.invalid/shared"))});
+    EXPECT_EQ(browser.opened(), std::vector<QUrl>{QUrl(QStringLiteral("https://notes.invalid/shared"))});
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(stored(testserver::OtherNotesDocumentId).size(), 2U);
 }
@@ -471,4 +402,3 @@ TEST(UrlDockAlone, NamesABadButtonWithAWarningOnly)
 
 } // namespace
 
-#include "urldockwidget_test.moc"
