@@ -1,14 +1,15 @@
 #include "timezonedatabase.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <ace/Assert.h>
-#include <boost/algorithm/string/trim.hpp>
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/local_time/custom_time_zone.hpp>
 #include <boost/date_time/local_time/dst_transition_day_rules.hpp>
@@ -29,21 +30,42 @@ bool WithinADay(time_duration const& duration)
 // The loader accepts any duration that fits an int of hours; offsets that
 // large overflow the time arithmetic of every later conversion, so a zone
 // must keep its offsets within a day and its transitions near their year.
-void CheckZone(std::string const& region, boost::local_time::time_zone_ptr const& zone)
+bool IsSound(boost::local_time::time_zone_ptr const& zone)
 {
-    bool sound = WithinADay(zone->base_utc_offset());
-    if (sound && zone->has_dst()) {
-        constexpr int year = 2000;
-        const ptime first(boost::gregorian::date(year, 1, 1));
-        const auto nearTheYear = [&first](ptime const& transition) {
-            return !transition.is_special() && transition > first - hours(24 * 7) &&
-                   transition < first + hours(24 * (366 + 7));
-        };
-        sound = WithinADay(zone->dst_offset()) && nearTheYear(zone->dst_local_start_time(year)) &&
-                nearTheYear(zone->dst_local_end_time(year));
+    if (!WithinADay(zone->base_utc_offset())) {
+        return false;
     }
-    if (!sound) {
-        throw std::out_of_range("time-zone table: offsets out of range for region \"" + region + "\"");
+    if (!zone->has_dst()) {
+        return true;
+    }
+    constexpr int year = 2000;
+    const ptime first(boost::gregorian::date(year, 1, 1));
+    const auto nearTheYear = [&first](ptime const& transition) {
+        return !transition.is_special() && transition > first - hours(24 * 7) &&
+               transition < first + hours(24 * (366 + 7));
+    };
+    return WithinADay(zone->dst_offset()) && nearTheYear(zone->dst_local_start_time(year)) &&
+           nearTheYear(zone->dst_local_end_time(year));
+}
+
+struct RegionZone
+{
+    std::string region;
+    boost::local_time::time_zone_ptr zone;
+};
+
+// Of the zones out of range, the one of the first region in byte order is
+// named, whatever the order of the lines.
+void CheckZones(std::vector<RegionZone> const& zones)
+{
+    RegionZone const* first = nullptr;
+    for (RegionZone const& entry : zones) {
+        if ((first == nullptr || entry.region < first->region) && !IsSound(entry.zone)) {
+            first = &entry;
+        }
+    }
+    if (first != nullptr) {
+        throw std::out_of_range("time-zone table: offsets out of range for region \"" + first->region + "\"");
     }
 }
 
@@ -70,21 +92,41 @@ enum Column
 // taken alike: a comma outside quotes ends a field, a quote switches quoting
 // and is dropped, a backslash takes the next quote, comma or backslash as it
 // stands and "\n" as a line end, and refuses anything else.
-void SplitFields(std::string const& line, std::vector<std::string>& fields)
+// The fields go into the strings the previous line left, so that reading a
+// table allocates only where a field outgrows them.
+void SplitFields(std::string_view line, std::vector<std::string>& fields)
 {
-    fields.clear();
+    std::size_t count = 0;
+    const auto nextField = [&fields, &count]() -> std::string& {
+        if (count == fields.size()) {
+            fields.emplace_back();
+        }
+        std::string& field = fields[count++];
+        field.clear();
+        return field;
+    };
     if (line.empty()) {
+        fields.clear();
         return;
     }
-    std::string field;
+    std::string* field = &nextField();
     bool quoted = false;
+    // Within quotes a comma is text like any other, so without escapes only
+    // the closing quote ends a run there.
+    const bool escapes = line.find('\\') != std::string_view::npos;
     for (std::size_t next = 0;;) {
         // The characters that mean nothing special go over in one piece.
         std::size_t special = next;
-        while (special < line.size() && line[special] != '\\' && line[special] != ',' && line[special] != '"') {
-            ++special;
+        if (quoted && !escapes) {
+            special = std::min(line.find('"', next), line.size());
+        } else {
+            while (special < line.size() && line[special] != '\\' && line[special] != ',' && line[special] != '"') {
+                ++special;
+            }
         }
-        field.append(line, next, special - next);
+        if (special != next) {
+            field->append(line.data() + next, special - next);
+        }
         if (special == line.size()) {
             break;
         }
@@ -95,23 +137,33 @@ void SplitFields(std::string const& line, std::vector<std::string>& fields)
             }
             const char escaped = line[next++];
             if (escaped == 'n') {
-                field += '\n';
+                *field += '\n';
             } else if (escaped == '"' || escaped == ',' || escaped == '\\') {
-                field += escaped;
+                *field += escaped;
             } else {
                 throw std::runtime_error("unknown escape sequence");
             }
         } else if (line[special] == '"') {
             quoted = !quoted;
         } else if (quoted) {
-            field += ',';
+            *field += ',';
         } else {
-            fields.push_back(std::move(field));
-            field.clear();
+            field = &nextField();
             quoted = false;
         }
     }
-    fields.push_back(std::move(field));
+    fields.resize(count);
+}
+
+// What the date library's reader drops from a line's end: the blanks of the
+// classic locale, which the program never replaces.
+std::string_view WithoutTrailingBlanks(std::string_view line)
+{
+    std::size_t size = line.size();
+    while (size > 0 && (line[size - 1] == ' ' || (line[size - 1] >= '\t' && line[size - 1] <= '\r'))) {
+        --size;
+    }
+    return line.substr(0, size);
 }
 
 using Rule = boost::local_time::nth_kday_dst_rule;
@@ -198,6 +250,39 @@ boost::local_time::time_zone_ptr BuildZone(std::vector<std::string> const& field
     return boost::local_time::time_zone_ptr(new boost::local_time::custom_time_zone(names, offset, adjustments, rules));
 }
 
+// Reads the table as readTable documents; `kept`, when given, receives
+// each zone the table keeps under its region, in the order of the lines.
+boost::local_time::tz_database ReadZones(std::string const& text, std::vector<RegionZone>* kept)
+{
+    boost::local_time::tz_database zones;
+    std::vector<std::string> fields;
+    fields.reserve(ColumnCount + 1);
+    const std::string_view table(text);
+    // The first line is the header.
+    std::size_t start = table.find('\n');
+    for (int number = 2; start != std::string_view::npos && ++start < table.size(); ++number) {
+        const std::size_t end = table.find('\n', start);
+        const std::string_view line = WithoutTrailingBlanks(
+            table.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        start = end;
+        try {
+            SplitFields(line, fields);
+            if (fields.size() != ColumnCount) {
+                throw std::out_of_range("Expecting " + std::to_string(ColumnCount) + " fields, got " +
+                                        std::to_string(fields.size()) + " fields in line: " + std::string(line));
+            }
+            // A region listed twice keeps its first zone.
+            boost::local_time::time_zone_ptr zone = BuildZone(fields);
+            if (zones.add_record(fields[Region], zone) && kept != nullptr) {
+                kept->push_back({std::move(fields[Region]), std::move(zone)});
+            }
+        } catch (std::exception const& error) {
+            throw std::runtime_error("line " + std::to_string(number) + ": " + error.what());
+        }
+    }
+    return zones;
+}
+
 }  // namespace
 
 TimeZoneDatabase::TimeZoneDatabase() = default;
@@ -206,30 +291,7 @@ TimeZoneDatabase::~TimeZoneDatabase() = default;
 
 boost::local_time::tz_database TimeZoneDatabase::readTable(std::string const& text)
 {
-    boost::local_time::tz_database zones;
-    std::string line;
-    std::vector<std::string> fields;
-    fields.reserve(ColumnCount);
-    // The first line is the header.
-    std::size_t start = text.find('\n');
-    for (int number = 2; start != std::string::npos && ++start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        line.assign(text, start, end == std::string::npos ? std::string::npos : end - start);
-        start = end;
-        try {
-            boost::trim_right(line);
-            SplitFields(line, fields);
-            if (fields.size() != ColumnCount) {
-                throw std::out_of_range("Expecting " + std::to_string(ColumnCount) + " fields, got " +
-                                        std::to_string(fields.size()) + " fields in line: " + line);
-            }
-            // A region listed twice keeps its first zone.
-            zones.add_record(fields[Region], BuildZone(fields));
-        } catch (std::exception const& error) {
-            throw std::runtime_error("line " + std::to_string(number) + ": " + error.what());
-        }
-    }
-    return zones;
+    return ReadZones(text, nullptr);
 }
 
 void TimeZoneDatabase::loadFromFile(std::string const& fileName)
@@ -252,14 +314,13 @@ void TimeZoneDatabase::loadFromFile(std::string const& fileName)
         text.append(buffer, static_cast<std::size_t>(file.gcount()));
     }
     boost::local_time::tz_database loaded;
+    std::vector<RegionZone> kept;
     try {
-        loaded = readTable(text);
+        loaded = ReadZones(text, &kept);
     } catch (std::exception const& error) {
         throw std::runtime_error("time-zone table \"" + fileName + "\", " + error.what());
     }
-    for (auto const& region : loaded.region_list()) {
-        CheckZone(region, loaded.time_zone_from_region(region));
-    }
+    CheckZones(kept);
     m_timeZoneDatabase = std::move(loaded);
 }
 

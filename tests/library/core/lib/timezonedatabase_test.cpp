@@ -255,6 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "region \"Europe/Paris\""}),
     [](auto const& malformed) { return std::string(malformed.param.name); });
 
+// The check runs over the zones as the lines gave them; the region it names
+// must still be the first in byte order, as the sorted table lists them.
+TEST(TimeZoneDatabase, NamesTheFirstRegionOutOfRangeInByteOrder)
+{
+    TimeZoneDatabase database;
+    const TemporaryFile table(
+        Table({Header, R"("Europe/Paris","CET","CET","","","+8760:00:00","+00:00:00","","","","+00:00:00")",
+               R"("Asia/Tokyo","JST","JST","","","+8760:00:00","+00:00:00","","","","+00:00:00")"}));
+    try {
+        database.loadFromFile(table.path());
+        FAIL() << "no error";
+    } catch (std::out_of_range const& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("region \"Asia/Tokyo\""));
+    }
+}
+
 // The loader reads the table by hand, for speed at start-up; it must read it
 // exactly as Boost's own reader did, which is the yardstick here.
 TEST(TimeZoneTableReading, GivesTheBuiltInTableTheZonesBoostsReaderGivesIn1970To2100)
@@ -354,6 +370,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("Asia/Kolkata","IST","IST","","","+05:30:00","+00:00:00","","","","+00:00:00")"},
         TableCase{"CarriageReturnsAndBlanksAtTheEnd",
                   "\"Asia/Kolkata\",\"IST\",\"IST\",\"\",\"\",\"+05:30:00\",\"\",\"\",\"\",\"\",\"\" \t\r\n"},
+        TableCase{"EveryBlankOfTheClassicLocaleAtTheEnd",
+                  "\"Asia/Kolkata\",\"IST\",\"IST\",\"\",\"\",\"+05:30:00\",\"\",\"\",\"\",\"\",\"\"\v\f \t\r\n"
+                  "\"Asia/Tokyo\",\"JST\",\"JST\",\"\",\"\",\"+09:00:00\",\"\",\"\",\"\",\"\",\"\xa0\"\xa0\n"},
         TableCase{"UnquotedFieldsAndQuotesWithinAField",
                   R"(Asia/Kol"kata",I"S"T,"I,S,T",,,+05:30:00,x,y,z,w,v)"},
         TableCase{"AnOpenQuoteToTheEnd",
