@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "dbtimestamp.h"
+#include "directrequest.h"
 #include "documenteditoroptionsdialog.h"
 #include "documentkey3.pb.h"
 #include "documentkeyreader.h"
@@ -45,7 +46,6 @@
 #include "urlattachments.h"
 #include "urldockwidget.h"
 #include "utils.h"
-#include "waitcursor.h"
 
 namespace {
 
@@ -101,23 +101,6 @@ std::string HtmlBytes(const QTextDocument& text)
 {
     const QByteArray bytes = text.toHtml().toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-// A request sent straight to the server with a context of its own; false
-// when the round trip brought no reply that reads as one.
-bool SelectDirectly(common::Opcode minorOpcode, const brel::data::SelectDocumentRequest& request,
-                    brel::data::SelectDocumentReply& reply)
-{
-    std::string serialized;
-    if (!request.SerializeToString(&serialized))
-        return false;
-    MessageDispatcher dispatcher(common::SelectDocument, minorOpcode, serialized);
-    utils::WaitCursor waitCursor(true);
-    if (!dispatcher.dispatch())
-        return false;
-    return common::JudgeReply<common::ReplyRule::ErrorCodes>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
-                                                             dispatcher.getReply(), reply)
-        .succeeded();
 }
 
 } // namespace
@@ -667,7 +650,8 @@ void DocumentEditorView::toggleRevisionHistory(bool checked)
     request.mutable_sys_period()->set_from(DbTimestamp::m_MinTimestamp);
     request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
     brel::data::SelectDocumentReply reply;
-    if (SelectDirectly(common::SelectDocumentRevisions, request, reply))
+    if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, common::SelectDocumentRevisions, request, reply)
+            .succeeded())
         selectDocumentRevisionsHandler(reply);
 }
 
@@ -705,7 +689,8 @@ void DocumentEditorView::revisionClicked(QListWidgetItem* listWidgetItem)
     request.mutable_sys_period()->set_to(from.toStdString());
     m_revisionText->clear();
     brel::data::SelectDocumentReply reply;
-    if (SelectDirectly(common::DisplayDocumentRevision, request, reply))
+    if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, common::DisplayDocumentRevision, request, reply)
+            .succeeded())
         displayDocumentRevisionHandler(reply);
 }
 
