@@ -107,7 +107,10 @@ QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& fil
     // decoding the dictionary line by line took most of its time. Lines still
     // end in "\n", the last one too, as the line-wise copy left them.
     QByteArray bytes = source.readAll();
-    bytes.replace("\r\n", "\n");
+    // Looking for the carriage return first is a plain byte scan; the
+    // replacement's own search is many times slower on a table that has none.
+    if (bytes.contains('\r'))
+        bytes.replace("\r\n", "\n");
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes.append('\n');
     if (file.write(bytes) != bytes.size() || !file.flush())

@@ -45,14 +45,15 @@ QList<QByteArray> Rows()
     return lines;
 }
 
-TEST(ZoneTableResource, IsStoredZstdCompressedAndReadsBackWhole)
+// Start-up reads the table before the console shows: stored as it is, it is
+// copied out without being unpacked into a buffer first.
+TEST(ZoneTableResource, IsStoredUncompressedAndReadsBackWhole)
 {
     const QResource resource(QStringLiteral(":resources/resource.tmz"));
     ASSERT_TRUE(resource.isValid());
-    EXPECT_EQ(resource.compressionAlgorithm(), QResource::ZstdCompression);
+    EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
     // zcat /usr/share/doc/libboost-date-time1.74-dev/data/date_time_zonespec.csv.gz | wc -c  -> 48487
-    EXPECT_EQ(resource.uncompressedSize(), 48487);
-    EXPECT_LT(resource.size(), 48487);
+    EXPECT_EQ(resource.size(), 48487);
     const QByteArray table = ZoneTableResource();
     EXPECT_EQ(table.size(), 48487);
     EXPECT_TRUE(table.endsWith('\n'));

@@ -226,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CopyCase{"Empty", QByteArray(), QByteArray()},
                       CopyCase{"LastLineWithoutEnd", QByteArray("one\ntwo"), QByteArray("one\ntwo\n")},
                       CopyCase{"WindowsLineEnds", QByteArray("one\r\ntwo\r\n"), QByteArray("one\ntwo\n")},
+                      CopyCase{"CarriageReturnInALine", QByteArray("a\rb\r\n"), QByteArray("a\rb\n")},
                       CopyCase{"Latin1Bytes", QByteArray("caf\xe9\nna\xefve\n"), QByteArray("caf\xe9\nna\xefve\n")},
                       CopyCase{"NulByte", QByteArray("a\0b\n", 4), QByteArray("a\0b\n", 4)}),
     [](const auto& p) { return std::string(p.param.label); });
