@@ -67,8 +67,10 @@ def chunk(kind, body):
 
 def stored(data):
     parts = list(chunks(data))
+    if not parts or parts[0][0] != b"IHDR" or len(parts[0][1]) != 13:
+        raise ValueError("no image header")
     width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", parts[0][1])
-    if parts[0][0] != b"IHDR" or depth != 8 or colour != 6 or interlace != 0:
+    if depth != 8 or colour != 6 or interlace != 0:
         raise ValueError("only 8-bit, non-interlaced RGBA icons are rewritten")
     raw = zlib.decompress(b"".join(body for kind, body in parts if kind == b"IDAT"))
     image = b"".join(b"\x00" + row for row in unfiltered_rows(width, height, raw))

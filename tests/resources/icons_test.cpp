@@ -5,16 +5,9 @@
 #include <QFile>
 #include <QResource>
 #include <QString>
-
-#include <cstdint>
+#include <QtEndian>
 
 namespace {
-
-std::uint32_t BigEndian32(const QByteArray& bytes, qsizetype at)
-{
-    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
-}
 
 // The zlib stream of a PNG's image data, its IDAT chunks joined; empty when
 // the chunks do not add up.
@@ -22,8 +15,8 @@ QByteArray ImageData(const QByteArray& png)
 {
     QByteArray data;
     for (qsizetype at = 8; at + 12 <= png.size();) {
-        const std::uint32_t length = BigEndian32(png, at);
-        if (length > std::uint32_t(png.size() - at - 12))
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        if (length > quint32(png.size() - at - 12))
             return {};
         if (png.mid(at + 4, 4) == "IDAT")
             data += png.mid(at + 8, length);
@@ -39,10 +32,10 @@ bool OnlyStoredBlocks(const QByteArray& zlib)
     for (;;) {
         if (at + 5 > zlib.size())
             return false;
-        const auto header = std::uint8_t(zlib[at]);
+        const auto header = quint8(zlib[at]);
         if (((header >> 1) & 3) != 0)
             return false;
-        const qsizetype length = std::uint8_t(zlib[at + 1]) | (std::uint8_t(zlib[at + 2]) << 8);
+        const qsizetype length = qFromLittleEndian<quint16>(zlib.constData() + at + 1);
         at += 5 + length;
         if ((header & 1) != 0)
             return at <= zlib.size();
