@@ -298,6 +298,35 @@ TEST_F(DocumentBrowserChanges, DropsMoveOntoAFolderItemAShortcutAndTheOtherPane)
     EXPECT_EQ(boxes().size(), 1U);
 }
 
+// The home browser moves Projects, which the other browser shows, into a
+// new sibling. The folder still exists: the browser that shows it keeps
+// its listing, its shortcut and the folder that new documents go into.
+TEST_F(DocumentBrowserChanges, MovingTheFolderAnotherBrowserShowsLeavesThatBrowserAsItWas)
+{
+    client.prompter().onDialog = Fill("Elsewhere", "");
+    home->newFolderAction()->trigger();
+    const std::int32_t elsewhere = RecordOf<bd::Folder>(main(home), "Elsewhere", FolderItemRole).folder_id();
+    ASSERT_NE(elsewhere, 0);
+    const std::vector<std::string> shortcuts = Texts(side(projects));
+    ASSERT_NE(side(projects)->currentItem(), nullptr);
+    ASSERT_EQ(side(projects)->currentItem()->text(), QStringLiteral("Projects"));
+
+    ASSERT_TRUE(Drop(main(home), Row(main(home), "Projects"), main(home),
+                     main(home)->visualItemRect(Row(main(home), "Elsewhere")).center()));
+
+    EXPECT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_parent_id(), elsewhere);
+    EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Welcome", "Elsewhere"}));
+    EXPECT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
+    EXPECT_EQ(Texts(side(projects)), shortcuts);
+    ASSERT_NE(side(projects)->currentItem(), nullptr);
+    EXPECT_EQ(side(projects)->currentItem()->text(), QStringLiteral("Projects"));
+    client.prompter().onDialog = Fill("Minutes", "");
+    projects->newDocumentAction()->trigger();
+    EXPECT_EQ(Texts(main(projects)), (std::vector<std::string>{"Plan", "Minutes"}));
+    EXPECT_EQ(storedDocument("Minutes").document_folder_id(), testserver::DemoProjectsFolderId);
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(DocumentBrowserChanges, AFolderIsNeverMovedIntoItselfOrBelowItself)
 {
     client.prompter().onDialog = Fill("Inner", "");
