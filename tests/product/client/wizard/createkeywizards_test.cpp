@@ -158,18 +158,6 @@ TEST_F(KeyWizardTest, FolderWizardHasNoRevisionPage)
     EXPECT_FALSE(wizard.page(0)->pixmap(QWizard::WatermarkPixmap).isNull());
 }
 
-TEST_F(KeyWizardTest, CancelLeavesTheServerWithoutNewKeys)
-{
-    const std::size_t before = m_store.documentKeys.size();
-    CreateDocumentKeyWizard wizard(DocumentId, "Welcome", nullptr);
-    wizard.getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(stored(3));
-    wizardtest::Show(wizard);
-    goTo(wizard, 5);
-    wizard.reject();
-    EXPECT_EQ(wizard.result(), QDialog::Rejected);
-    EXPECT_EQ(m_store.documentKeys.size(), before);
-}
-
 TEST_F(KeyWizardTest, EarlierRevisionDisablesUpdateAndPasteUntilBack)
 {
     serveRevisions();
@@ -639,7 +627,7 @@ TEST_F(KeyWizardTest, FinishGivesEveryChosenUserHisKeyInTheUserPagesOrder)
     const std::size_t before = m_store.documentKeys.size();
     std::vector<std::pair<common::Opcode, bool>> answers;
     const int sent = keycreation::SendDocumentKeyInserts(
-        wizard.documentKeys(), [&answers](common::Opcode major, common::Opcode minor, const std::string& request) {
+        wizard, [&answers](common::Opcode major, common::Opcode minor, const std::string& request) {
             MessageDispatcher dispatcher(major, minor, request);
             answers.emplace_back(major, dispatcher.dispatch() && dispatcher.noEr());
         });
@@ -667,6 +655,73 @@ TEST_F(KeyWizardTest, FinishGivesEveryChosenUserHisKeyInTheUserPagesOrder)
     EXPECT_FALSE(offered.contains("Archer, Ada"));
     EXPECT_TRUE(offered.contains("Crane, Cleo"));
 }
+
+// The user leaves a wizard with a holder chosen and every page valid, and
+// the caller goes on to its last step as after any run of the wizard.
+enum class Leave { CancelButton, EscapeKey, NeverRun };
+
+struct CancelCase {
+    const char* name;
+    bool folderKey;
+    Leave leave;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyWizardCancelTest : public KeyWizardTest, public ::testing::WithParamInterface<CancelCase> {
+protected:
+    static void leave(QWizard& wizard, Leave how)
+    {
+        if (how == Leave::NeverRun)
+            return;
+        wizardtest::Show(wizard);
+        goTo(wizard, 5);
+        ASSERT_EQ(wizard.currentId(), 5);
+        if (how == Leave::CancelButton)
+            QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
+        else
+            QTest::keyClick(&wizard, Qt::Key_Escape);
+        ASSERT_FALSE(wizard.isVisible());
+    }
+};
+
+TEST_P(KeyWizardCancelTest, CancelLeavesTheServerWithoutNewKeys)
+{
+    const std::size_t documentKeys = m_store.documentKeys.size();
+    const std::size_t folderKeys = m_store.folderKeys.size();
+    std::vector<common::Opcode> sent;
+    const keycreation::SendRequest send = [&sent](common::Opcode major, common::Opcode minor, const std::string& request) {
+        sent.push_back(major);
+        MessageDispatcher dispatcher(major, minor, request);
+        dispatcher.dispatch();
+    };
+    int handedOn = -1;
+    if (GetParam().folderKey) {
+        CreateFolderKeyWizard wizard(FolderId, "Projects", nullptr);
+        wizard.getSelectFolderKeyUserWizardPage()->m_selectUsersWidget->addUser(stored(3));
+        leave(wizard, GetParam().leave);
+        ASSERT_EQ(wizard.folderKeys().size(), 1) << "the key the user did not finish";
+        handedOn = keycreation::SendFolderKeyInserts(wizard, send);
+    } else {
+        CreateDocumentKeyWizard wizard(DocumentId, "Welcome", nullptr);
+        wizard.getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(stored(3));
+        leave(wizard, GetParam().leave);
+        ASSERT_EQ(wizard.documentKeys().size(), 1) << "the key the user did not finish";
+        handedOn = keycreation::SendDocumentKeyInserts(wizard, send);
+    }
+    EXPECT_EQ(handedOn, 0);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(m_store.documentKeys.size(), documentKeys);
+    EXPECT_EQ(m_store.folderKeys.size(), folderKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeyWizardCancelTest,
+                         ::testing::Values(CancelCase{"DocumentKeyCancelButton", false, Leave::CancelButton},
+                                           CancelCase{"DocumentKeyEscape", false, Leave::EscapeKey},
+                                           CancelCase{"DocumentKeyNeverRun", false, Leave::NeverRun},
+                                           CancelCase{"FolderKeyCancelButton", true, Leave::CancelButton},
+                                           CancelCase{"FolderKeyEscape", true, Leave::EscapeKey}),
+                         [](const ::testing::TestParamInfo<CancelCase>& c) { return std::string(c.param.name); });
 
 TEST_F(KeyWizardTest, FolderKeysGoOutOneInsertEach)
 {
