@@ -291,12 +291,8 @@ TEST_P(FolderSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
         EXPECT_EQ(table.item(row, 1)->text().toStdString(), record.document_creation_date());
         EXPECT_EQ(table.item(row, 2)->text().toStdString(), record.document_modification_date());
     }
-    QStringList shown = Column(table, GetParam().column);
-    QStringList ordered = shown;
-    std::stable_sort(ordered.begin(), ordered.end());
-    if (GetParam().order == Qt::DescendingOrder)
-        std::reverse(ordered.begin(), ordered.end());
-    EXPECT_EQ(shown, ordered);
+    const QStringList shown = Column(table, GetParam().column);
+    EXPECT_EQ(shown, searchtest::SortedAs(shown, GetParam().order));
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, FolderSearchSortTest,
@@ -516,5 +512,40 @@ TEST_F(FolderKeySearchTest, ListsAKeyWhoseDocumentLacksADateWithTheDateCellEmpty
     for (const bd::DocumentKey& key : chosen.document_key())
         EXPECT_EQ(key.document_key_user().user_id(), 1);
 }
+
+// The same for the keys: a first search fills the sorted table, and a
+// second, with subfolders, refills it.
+class FolderKeySearchSortTest : public FolderKeySearchTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(FolderKeySearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
+{
+    const ScopedTz tz("UTC0");
+    FolderKeyDocumentSearchDialog dialog(m_key, nullptr);
+    dialog.show();
+    QTableWidget& table = results(dialog);
+    table.sortByColumn(GetParam().column, GetParam().order);
+    search(dialog);
+    ASSERT_EQ(table.rowCount(), 2);
+
+    child<QCheckBox>(dialog, "subfolders")->setChecked(true);
+    search(dialog);
+
+    ASSERT_EQ(table.rowCount(), 3);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < 3; ++column)
+            ASSERT_NE(table.item(row, column), nullptr) << "row " << row << " column " << column;
+        const bd::Document document =
+            table.item(row, 0)->data(DocumentKeyItemRole).value<bd::DocumentKey>().document_key_document();
+        EXPECT_EQ(table.item(row, 0)->text().toStdString(), document.document_name());
+        EXPECT_EQ(table.item(row, 1)->text().toStdString(), document.document_creation_date());
+        EXPECT_EQ(table.item(row, 2)->text().toStdString(), document.document_modification_date());
+    }
+    const QStringList shown = Column(table, GetParam().column);
+    EXPECT_EQ(shown, searchtest::SortedAs(shown, GetParam().order));
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FolderKeySearchSortTest,
+                         ::testing::Values(SortCase{0, Qt::AscendingOrder}, SortCase{0, Qt::DescendingOrder},
+                                           SortCase{1, Qt::AscendingOrder}, SortCase{2, Qt::DescendingOrder}));
 
 } // namespace

@@ -137,6 +137,43 @@ TEST_F(MessageSearchTest, WithoutCriteriaAppendsTheReceivedAfterTheWrittenAndOpe
     EXPECT_EQ(QString::fromStdString(chosen.message(2).message_subject()), table.item(3, 1)->text());
 }
 
+// Sorting by a column was chosen before the search: the received messages
+// of the second exchange are appended to a table that already holds the
+// written ones in the user's order, and each row must still hold one
+// message's cells.
+struct SortCase {
+    int column;
+    Qt::SortOrder order;
+};
+
+class MessageSearchSortTest : public MessageSearchTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(MessageSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
+{
+    const ScopedTz tz("UTC0");
+    QTableWidget& table = results();
+    table.sortByColumn(GetParam().column, GetParam().order);
+
+    search();
+
+    ASSERT_EQ(table.rowCount(), 4);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < 4; ++column)
+            ASSERT_NE(table.item(row, column), nullptr) << "row " << row << " column " << column;
+        const auto message = table.item(row, 0)->data(MessageItemRole).value<bd::Message>();
+        EXPECT_EQ(table.item(row, 1)->text().toStdString(), message.message_subject());
+        EXPECT_EQ(table.item(row, 2)->text().toStdString(), message.message_creation_date());
+        EXPECT_EQ(table.item(row, 3)->text().toStdString(), message.message_modification_date());
+    }
+    const QStringList shown = Column(table, GetParam().column);
+    EXPECT_EQ(shown, searchtest::SortedAs(shown, GetParam().order));
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, MessageSearchSortTest,
+                         ::testing::Values(SortCase{0, Qt::AscendingOrder}, SortCase{0, Qt::DescendingOrder},
+                                           SortCase{1, Qt::AscendingOrder}, SortCase{1, Qt::DescendingOrder},
+                                           SortCase{2, Qt::AscendingOrder}));
+
 TEST_F(MessageSearchTest, OneFailedExchangeListsTheOtherAndSaysTheSearchIsIncomplete)
 {
     search();

@@ -1,5 +1,7 @@
 #include "searchfixture.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>
@@ -55,6 +57,14 @@ QStringList Column(const QTableWidget& table, int column)
         const QTableWidgetItem* item = table.item(row, column);
         texts << (item != nullptr ? item->text() : QStringLiteral("<none>"));
     }
+    return texts;
+}
+
+QStringList SortedAs(QStringList texts, Qt::SortOrder order)
+{
+    std::stable_sort(texts.begin(), texts.end());
+    if (order == Qt::DescendingOrder)
+        std::reverse(texts.begin(), texts.end());
     return texts;
 }
 

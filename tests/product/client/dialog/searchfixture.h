@@ -35,6 +35,9 @@ void EnterRows(SearchTableView& table, const std::vector<Row>& rows);
 // The texts of one column of a result table, top to bottom.
 QStringList Column(const QTableWidget& table, int column);
 
+// The texts of a column as a table sorted by it in this order shows them.
+QStringList SortedAs(QStringList texts, Qt::SortOrder order);
+
 // Clicks a result row, as a user toggling it in the multi-selection list.
 void ClickRow(QTableWidget& table, int row);
 
