@@ -6,7 +6,6 @@
 // Contract in his home folder and Contract annex (emphasized) in Shared,
 // and keeps a key to Shared/Invoice for himself.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -269,6 +268,13 @@ struct SortCase {
     Qt::SortOrder order;
 };
 
+// A document's row as the results show it in UTC.
+QStringList DocumentCells(const bd::Document& document)
+{
+    return {QString::fromStdString(document.document_name()), QString::fromStdString(document.document_creation_date()),
+            QString::fromStdString(document.document_modification_date())};
+}
+
 class FolderSearchSortTest : public FolderSearchTest, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(FolderSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
@@ -283,16 +289,9 @@ TEST_P(FolderSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
     search(dialog);
 
     ASSERT_EQ(table.rowCount(), 6);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < 3; ++column)
-            ASSERT_NE(table.item(row, column), nullptr) << "row " << row << " column " << column;
-        const auto record = table.item(row, 0)->data(DocumentItemRole).value<bd::Document>();
-        EXPECT_EQ(table.item(row, 0)->text().toStdString(), record.document_name());
-        EXPECT_EQ(table.item(row, 1)->text().toStdString(), record.document_creation_date());
-        EXPECT_EQ(table.item(row, 2)->text().toStdString(), record.document_modification_date());
-    }
-    const QStringList shown = Column(table, GetParam().column);
-    EXPECT_EQ(shown, searchtest::SortedAs(shown, GetParam().order));
+    searchtest::ExpectWholeRowsInTheSortedOrder(table, [](const QTableWidgetItem& first) {
+        return DocumentCells(first.data(DocumentItemRole).value<bd::Document>());
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, FolderSearchSortTest,
@@ -531,17 +530,9 @@ TEST_P(FolderKeySearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
     search(dialog);
 
     ASSERT_EQ(table.rowCount(), 3);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < 3; ++column)
-            ASSERT_NE(table.item(row, column), nullptr) << "row " << row << " column " << column;
-        const bd::Document document =
-            table.item(row, 0)->data(DocumentKeyItemRole).value<bd::DocumentKey>().document_key_document();
-        EXPECT_EQ(table.item(row, 0)->text().toStdString(), document.document_name());
-        EXPECT_EQ(table.item(row, 1)->text().toStdString(), document.document_creation_date());
-        EXPECT_EQ(table.item(row, 2)->text().toStdString(), document.document_modification_date());
-    }
-    const QStringList shown = Column(table, GetParam().column);
-    EXPECT_EQ(shown, searchtest::SortedAs(shown, GetParam().order));
+    searchtest::ExpectWholeRowsInTheSortedOrder(table, [](const QTableWidgetItem& first) {
+        return DocumentCells(first.data(DocumentKeyItemRole).value<bd::DocumentKey>().document_key_document());
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, FolderKeySearchSortTest,

@@ -157,16 +157,13 @@ TEST_P(MessageSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
     search();
 
     ASSERT_EQ(table.rowCount(), 4);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < 4; ++column)
-            ASSERT_NE(table.item(row, column), nullptr) << "row " << row << " column " << column;
-        const auto message = table.item(row, 0)->data(MessageItemRole).value<bd::Message>();
-        EXPECT_EQ(table.item(row, 1)->text().toStdString(), message.message_subject());
-        EXPECT_EQ(table.item(row, 2)->text().toStdString(), message.message_creation_date());
-        EXPECT_EQ(table.item(row, 3)->text().toStdString(), message.message_modification_date());
-    }
-    const QStringList shown = Column(table, GetParam().column);
-    EXPECT_EQ(shown, searchtest::SortedAs(shown, GetParam().order));
+    searchtest::ExpectWholeRowsInTheSortedOrder(table, [](const QTableWidgetItem& first) {
+        const auto message = first.data(MessageItemRole).value<bd::Message>();
+        // The sender's name is read from the record in the same cell.
+        return QStringList{first.text(), QString::fromStdString(message.message_subject()),
+                           QString::fromStdString(message.message_creation_date()),
+                           QString::fromStdString(message.message_modification_date())};
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, MessageSearchSortTest,
