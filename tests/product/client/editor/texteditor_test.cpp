@@ -502,26 +502,26 @@ TEST_F(TextEditorTest, ClipboardKeysAreDroppedWhileTheirActionIsDisabled)
     editor()->setPlainText("alpha beta");
     editor()->setFocus();
     QApplication::clipboard()->setText("before");
-    select("beta");
+    ASSERT_NO_FATAL_FAILURE(select("beta"));
     copyAction()->setEnabled(false);
     QTest::keySequence(editor(), QKeySequence::Copy);
-    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    ASSERT_EQ(QApplication::clipboard()->text(), "before");
     QTest::keySequence(editor(), QKeySequence::Cut);
-    EXPECT_EQ(editor()->toPlainText(), "alpha beta");
-    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    ASSERT_EQ(editor()->toPlainText(), "alpha beta");
+    ASSERT_EQ(QApplication::clipboard()->text(), "before");
 
     pasteAction()->setEnabled(false);
     editor()->moveCursor(QTextCursor::End);
     QTest::keySequence(editor(), QKeySequence::Paste);
-    EXPECT_EQ(editor()->toPlainText(), "alpha beta");
+    ASSERT_EQ(editor()->toPlainText(), "alpha beta");
 
     pasteAction()->setEnabled(true);
     QTest::keySequence(editor(), QKeySequence::Paste);
-    EXPECT_EQ(editor()->toPlainText(), "alpha betabefore");
+    ASSERT_EQ(editor()->toPlainText(), "alpha betabefore");
     copyAction()->setEnabled(true);
-    select("alpha");
+    ASSERT_NO_FATAL_FAILURE(select("alpha"));
     QTest::keySequence(editor(), QKeySequence::Copy);
-    EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
+    ASSERT_EQ(QApplication::clipboard()->text(), "alpha");
 }
 
 TEST_F(TextEditorTest, SelectionGivesNoDataWhileCopyingIsNotAllowed)
