@@ -436,9 +436,12 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
         AbstractTextReader::insertFromMimeData(source);
         return;
     }
-    const bool inserts = AbstractTextReader::canInsertFromMimeData(source);
+    // The toolkit crashes on data that holds no format at all, which is
+    // what this editor offers the selection clipboard while copying is not
+    // allowed; a paste or a middle click reaches here without asking first.
+    if (!AbstractTextReader::canInsertFromMimeData(source))
+        return;
     const qsizetype size = InsertedSize(*source);
     AbstractTextReader::insertFromMimeData(source);
-    if (inserts)
-        emit pasteBytesFromClipboard(SizeOut(size));
+    emit pasteBytesFromClipboard(SizeOut(size));
 }

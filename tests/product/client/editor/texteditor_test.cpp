@@ -561,6 +561,26 @@ TEST_F(TextEditorTest, DropsAndSelectionPastesChangeNothingWhilePastingIsNotAllo
     EXPECT_TRUE(editor()->toPlainText().contains("dropped"));
 }
 
+// What an editor without the right to copy offers the selection clipboard
+// holds no format at all; a middle click pastes it into an editor that may
+// paste, where the toolkit would crash on it.
+TEST_F(TextEditorTest, SelectionOfAnEditorThatMayNotCopyPastesNothing)
+{
+    editor()->setPlainText("secret text");
+    ASSERT_NO_FATAL_FAILURE(select("secret"));
+    copyAction()->setEnabled(false);
+    const std::unique_ptr<QMimeData> offered(editor()->createMimeDataFromSelection());
+    ASSERT_NE(offered, nullptr);
+    ASSERT_TRUE(offered->formats().isEmpty());
+
+    pasteAction()->setEnabled(true);
+    editor()->moveCursor(QTextCursor::End);
+    QSignalSpy pasted(editor(), &AbstractTextEditor::pasteBytesFromClipboard);
+    editor()->insertFromMimeData(offered.get());
+    EXPECT_EQ(editor()->toPlainText(), "secret text");
+    EXPECT_EQ(pasted.count(), 0);
+}
+
 TEST_F(TextEditorTest, OffscreenPlatformHasNoSelectionClipboard)
 {
     // The selection clipboard and middle-click paste go through the same
