@@ -148,6 +148,11 @@ AbstractTextEditorView::AbstractTextEditorView(QWidget* parent)
 {
     for (QToolButton*& button : m_iconMemoryToolButtons)
         button = new QToolButton(m_iconToolBar);
+    // The editor hands these keys to the same actions (see its keyPressEvent).
+    m_cutAction->setShortcuts(QKeySequence::Cut);
+    m_copyAction->setShortcuts(QKeySequence::Copy);
+    m_pasteAction->setShortcuts(QKeySequence::Paste);
+    m_selectAllAction->setShortcuts(QKeySequence::SelectAll);
     // Placed by their set-up steps; until then they are no part of the window.
     m_formattingToolBar->hide();
     m_iconToolBar->hide();

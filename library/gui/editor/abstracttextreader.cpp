@@ -5,9 +5,13 @@
 #include <optional>
 
 #include <QBuffer>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -150,6 +154,59 @@ QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
     if (std::optional<QVariant> replacement = utils::ReplacementForUnreadableResource(type, name))
         return *replacement;
     return QTextEdit::loadResource(type, name);
+}
+
+void AbstractTextReader::keyPressEvent(QKeyEvent* event)
+{
+    // The widget's own copy would put the text on the clipboard unreported.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        copyToClipboard();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void AbstractTextReader::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointer<AbstractTextReader> self(this);
+    m_inMouseMove = true;
+    m_dragData = nullptr;
+    m_dragSize = 0;
+    m_dragDroppedHere = false;
+    // A drag runs to its end within this call.
+    QTextEdit::mouseMoveEvent(event);
+    if (self.isNull())
+        return;
+    m_inMouseMove = false;
+    // Only a drag that really went: the toolkit may take the selection's
+    // data on a move for other ends. The drag object outlives its run until
+    // the event loop comes round.
+    const QList<QDrag*> drags = findChildren<QDrag*>();
+    const bool dragged = m_dragData != nullptr && std::any_of(drags.begin(), drags.end(), [this](const QDrag* drag) {
+        return drag->mimeData() == m_dragData;
+    });
+    const bool draggedOut = dragged && !m_dragDroppedHere;
+    const qsizetype size = m_dragSize;
+    m_dragData = nullptr;
+    m_dragSize = 0;
+    if (draggedOut)
+        emit copyBytesToClipboard(SizeOut(size));
+}
+
+QMimeData* AbstractTextReader::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    if (m_inMouseMove && data != nullptr && !data->formats().isEmpty()) {
+        m_dragData = data;
+        m_dragSize = textCursor().selectedText().size();
+    }
+    return data;
+}
+
+bool AbstractTextReader::isOwnDrag(const QMimeData* source) const
+{
+    return source != nullptr && source == m_dragData;
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent* event)

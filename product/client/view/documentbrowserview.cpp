@@ -850,8 +850,10 @@ void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
         return;
+    // The name travels for the audit line, which is refused without it.
     brel::data::DeleteFolderRequest request;
     request.set_folder_id(folder.folder_id());
+    request.set_folder_name(folder.folder_name());
     Send(*this, common::DeleteFolder, common::DefaultOpcode, request);
 }
 

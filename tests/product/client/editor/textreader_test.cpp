@@ -22,11 +22,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
 #include "prompter.h"
 #include "textdocument.h"
+#include "textgestures.h"
 #include "textreader.h"
 
 namespace {
@@ -404,6 +406,57 @@ TEST_F(TextReaderTest, CopyAfterTheSelectionWentDoesNothing)
 
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
     EXPECT_EQ(copied.count(), 0);
+}
+
+// The host window shows the reader read-only and, with the right to copy,
+// selectable; a selection that leaves it by the Copy key or by a drag is
+// reported once, as the host's Copy is.
+struct ReaderWayCase {
+    const char* name;
+    void (*take)(TextReader& reader);
+    bool onClipboard;
+};
+
+void PrintTo(const ReaderWayCase& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
+class ReaderWays : public TextReaderTest, public ::testing::WithParamInterface<ReaderWayCase> {};
+
+TEST_P(ReaderWays, ReportsTheSelectionLeavingOnceWithItsSize)
+{
+    m_reader.setReadOnly(true);
+    m_reader.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_reader.resize(300, 200);
+    m_reader.show();
+    m_reader.setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("aus")));
+    QSignalSpy copied(&m_reader, &AbstractTextReader::copyBytesToClipboard);
+
+    GetParam().take(m_reader);
+
+    ASSERT_EQ(copied.count(), 1);
+    EXPECT_EQ(copied.at(0).at(0).toUInt(), 3u);
+    EXPECT_EQ(QApplication::clipboard()->text(), GetParam().onClipboard ? QStringLiteral("aus") : QStringLiteral("untouched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyAndDrag, ReaderWays,
+    ::testing::Values(
+        ReaderWayCase{"CopyKey", [](TextReader& reader) { QTest::keySequence(&reader, QKeySequence::Copy); }, true},
+        ReaderWayCase{"Drag", [](TextReader& reader) { textgestures::DragSelection(&reader); }, false}),
+    [](const ::testing::TestParamInfo<ReaderWayCase>& param) { return std::string(param.param.name); });
+
+TEST_F(TextReaderTest, CopyKeyWithoutASelectionReportsNothing)
+{
+    m_reader.setReadOnly(true);
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    QSignalSpy copied(&m_reader, &AbstractTextReader::copyBytesToClipboard);
+    QTest::keySequence(&m_reader, QKeySequence::Copy);
+    EXPECT_EQ(copied.count(), 0);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
 }
 
 TEST_F(TextReaderTest, RightClickShowsNoMenuButAsksTheHostForOne)

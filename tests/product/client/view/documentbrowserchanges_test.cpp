@@ -21,12 +21,19 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "applicationcomponent.h"
 #include "clock.h"
+#include "deletedocumentrequest3.pb.h"
+#include "deletefolderrequest3.pb.h"
 #include "connector.h"
+#include "consoleview.h"
 #include "democontent.h"
 #include "documenttransfer.h"
 #include "documentbrowserview.h"
@@ -35,6 +42,7 @@
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
 #include "opcode.h"
+#include "registry.h"
 #include "scopedtz.h"
 #include "sidepanelistwidget.h"
 #include "updatedocumentrequest3.pb.h"
@@ -378,6 +386,87 @@ TEST_F(DocumentBrowserChanges, ADocumentDeletionRefusedWithoutErrorCodesKeepsThe
     ASSERT_EQ(boxes().size(), 2U);
     EXPECT_EQ(boxes()[1], "The change was not made: the server refused it or could not be reached.");
 }
+
+// ---- audit lines of deletes ----
+
+struct DeleteAuditCase {
+    const char* name;
+    common::Opcode major;
+    const char* line;      // the event's name in the audit line
+    const char* cs1;       // the deleted item's name as the line carries it
+};
+
+void PrintTo(const DeleteAuditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeleteAudit : public DocumentBrowserChanges, public ::testing::WithParamInterface<DeleteAuditCase> {};
+
+// The router writes a delete's line only from a request that names what
+// went; the line is the user's record of what was removed.
+TEST_P(DeleteAudit, WritesOneLineNamingWhatWent)
+{
+    const DeleteAuditCase& c = GetParam();
+    // Start-up names the version every line carries.
+    struct VersionPin {
+        QString before = QCoreApplication::applicationVersion();
+        VersionPin() { QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0")); }
+        ~VersionPin() { QCoreApplication::setApplicationVersion(before); }
+    } pinned;
+    auto* registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+    bd::User user = registry->getUser();
+    user.mutable_user_security_descriptor()->set_audits(0xFFFFFFFFU);
+    registry->setUser(user);
+    ASSERT_TRUE(client.trigger("ViewLog", client.console()));
+    const QTextEdit* log = client.console()->findChild<QTextEdit*>();
+    ASSERT_NE(log, nullptr);
+
+    client.prompter().onDialog = Fill("Old drafts", "");
+    home->newFolderAction()->trigger();
+    const bd::Folder folder = RecordOf<bd::Folder>(main(home), "Old drafts", FolderItemRole);
+    ASSERT_NE(folder.folder_id(), 0);
+    const bd::Document document = RecordOf<bd::Document>(main(projects), "Plan", DocumentItemRole);
+    ASSERT_NE(document.document_id(), 0);
+    sent.clear();
+    client.prompter().buttons = {QMessageBox::Ok};
+    if (c.major == common::DeleteFolder)
+        home->deleteFolder(folder);
+    else
+        projects->deleteDocument(document);
+
+    ASSERT_EQ(sentOf(c.major), 1U);
+    if (c.major == common::DeleteFolder) {
+        bd::DeleteFolderRequest request;
+        ASSERT_TRUE(request.ParseFromString(sent.back().request));
+        EXPECT_EQ(request.folder_id(), folder.folder_id());
+        EXPECT_EQ(request.folder_name_enum_case(), bd::DeleteFolderRequest::kFolderName);
+        EXPECT_EQ(request.folder_name(), "Old drafts");
+        EXPECT_EQ(storedFolder(folder.folder_id()).folder_id(), 0);
+    } else {
+        bd::DeleteDocumentRequest request;
+        ASSERT_TRUE(request.ParseFromString(sent.back().request));
+        EXPECT_EQ(request.document_id(), document.document_id());
+        EXPECT_EQ(request.document_name_enum_case(), bd::DeleteDocumentRequest::kDocumentName);
+        EXPECT_EQ(request.document_name(), "Plan");
+        EXPECT_EQ(storedDocument("Plan").document_id(), 0);
+    }
+    const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
+    QStringList written;
+    for (const QString& line : lines) {
+        if (line.contains(QString::fromLatin1(c.line)))
+            written.append(line);
+    }
+    ASSERT_EQ(written.size(), 1) << log->toPlainText().toStdString();
+    EXPECT_TRUE(written.front().contains(QString::fromUtf8(c.cs1))) << written.front().toStdString();
+    EXPECT_TRUE(written.front().contains(QStringLiteral("outcome=success"))) << written.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FolderAndDocument, DeleteAudit,
+    ::testing::Values(DeleteAuditCase{"Folder", common::DeleteFolder, "|delete folder|", "cs1=Old drafts"},
+                      DeleteAuditCase{"Document", common::DeleteDocument, "|delete document|", "cs1=Plan"}),
+    [](const ::testing::TestParamInfo<DeleteAuditCase>& param) { return std::string(param.param.name); });
 
 // ---- paste ----
 

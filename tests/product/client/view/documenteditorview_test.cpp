@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
 #include <QToolBar>
 
 #include <ace/Null_Mutex.h>
@@ -33,6 +35,7 @@
 
 #include "consoleview.h"
 #include "documenteditorfixture.h"
+#include "textgestures.h"
 #include "prompter.h"
 #include "registry.h"
 
@@ -118,7 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                    With(Editing, {"Options", "Cut", "Copy", "Paste", "SelectAll", "ExportToTextFile",
                                   "ExportToPdfFile", "Print", "PrintPreview"}),
                    ""},
+        // Cut and Copy go by the right to copy to the clipboard, Paste by the
+        // right to copy from it, and each export by its own right.
+        MatrixCase{"OwnUpdateCopyToOnly", true, V | U | CT, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Options", "Cut", "Copy", "SelectAll"}), ""},
+        MatrixCase{"OwnUpdateCopyFromOnly", true, V | U | CF, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Options", "Paste"}), ""},
+        MatrixCase{"OwnViewTextExportOnly", true, V | ET, 0, MatrixCase::ReadOnly, false, false,
+                   {"Find", "ExportToTextFile", "Options"}, ""},
+        MatrixCase{"OwnViewPdfExportOnly", true, V | EP, 0, MatrixCase::ReadOnly, false, false,
+                   {"Find", "ExportToPdfFile", "Options"}, ""},
         MatrixCase{"KeyedView", false, V, 0, MatrixCase::ReadOnly, false, false, {"Find"}, ""},
+        MatrixCase{"KeyedUpdateCopyToOnly", false, V | U | CT, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Cut", "Copy", "SelectAll"}), ""},
+        MatrixCase{"KeyedUpdateCopyFromOnly", false, V | U | CF, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Paste"}), ""},
         MatrixCase{"KeyedViewCopyFrom", false, V | CF, 0, MatrixCase::ReadOnly, true, false, {"Find"}, ""},
         MatrixCase{"KeyedEditingForNinetyMinutes", false, V | U | CF | CT, 5400, MatrixCase::Editable, true, true,
                    With(Editing, {"Cut", "Copy", "Paste", "SelectAll"}), "Session Duration [01:30]"}),
@@ -567,6 +584,137 @@ TEST_F(AuditedActions, EachActionWritesOneLineWithItsSize)
     ASSERT_TRUE(client.trigger("Paste", window));
     EXPECT_EQ(lines("|36|"), 1);
 }
+
+// Every way text leaves or enters the window, under the owner's own rights
+// and under a key's: each is allowed exactly when its right is granted, and
+// each that is allowed writes exactly one line with the size of the text.
+struct WaysCase {
+    const char* name;
+    bool owner;
+    std::uint32_t permissions;
+};
+
+void PrintTo(const WaysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AuditedWays : public AuditedActions, public ::testing::WithParamInterface<WaysCase> {};
+
+enum class Way { Menu, ToolBar, Key, ContextMenu, Drag, Drop };
+
+const char* WayName(Way way)
+{
+    switch (way) {
+    case Way::Menu: return "menu";
+    case Way::ToolBar: return "tool bar";
+    case Way::Key: return "key";
+    case Way::ContextMenu: return "context menu";
+    case Way::Drag: return "drag";
+    case Way::Drop: return "drop";
+    }
+    return "";
+}
+
+TEST_P(AuditedWays, EachWayIsAllowedByItsRightAndWritesOneLine)
+{
+    const WaysCase& c = GetParam();
+    DocumentEditorView* window = c.owner ? openOwn(testserver::DemoWelcomeDocumentId, c.permissions)
+                                         : openKeyed(c.permissions);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    // The keys go to the window the user works in, not to another window's
+    // shortcuts.
+    QApplication::setActiveWindow(window);
+    DocumentEditor* editor = editorWidget(window);
+    const bool copyOut = (c.permissions & V) != 0 && (c.permissions & CT) != 0;
+    const bool cutOut = copyOut && (c.permissions & U) != 0;
+    const bool pasteIn = (c.permissions & (V | U | CF)) == (V | U | CF);
+
+    struct Step {
+        const char* action;
+        QKeySequence::StandardKey key;
+        std::vector<Way> ways;
+        bool allowed;
+        const char* line;
+        const char* size;
+    };
+    const Step steps[] = {
+        {"Copy", QKeySequence::Copy, {Way::Menu, Way::ToolBar, Way::Key, Way::ContextMenu, Way::Drag}, copyOut,
+         "copy document to clipboard", "out=4"},
+        {"Cut", QKeySequence::Cut, {Way::Menu, Way::ToolBar, Way::Key, Way::ContextMenu}, cutOut,
+         "copy document to clipboard", "out=4"},
+        {"Paste", QKeySequence::Paste, {Way::Menu, Way::ToolBar, Way::Key, Way::ContextMenu, Way::Drop}, pasteIn,
+         "|36|", "in=7"},
+    };
+    for (const Step& step : steps) {
+        for (const Way way : step.ways) {
+            SCOPED_TRACE(std::string(step.action) + " by " + WayName(way));
+            editor->document()->setPlainText(QStringLiteral("Some text"));
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(5);
+            cursor.setPosition(9, QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+            ASSERT_EQ(editor->textCursor().selectedText().toStdString(), "text");
+            if (step.key == QKeySequence::Paste)
+                editor->moveCursor(QTextCursor::End);
+            editor->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("pasted!"));
+            const int before = lines(step.line);
+            const int copiesBefore = lines("copy document to clipboard");
+            const int pastesBefore = lines("|36|");
+            QAction* taken = action(window, step.action);
+            ASSERT_NE(taken, nullptr);
+            switch (way) {
+            case Way::Menu:
+                client.trigger(step.action, window);
+                break;
+            case Way::ToolBar:
+                // Only a bar on show can be clicked.
+                if (bar(window, "StandardToolBar")->isVisible())
+                    QTest::mouseClick(bar(window, "StandardToolBar")->widgetForAction(taken), Qt::LeftButton);
+                break;
+            case Way::Key: QTest::keySequence(editor, step.key); break;
+            case Way::ContextMenu: textgestures::ChooseFromContextMenu(editor, taken); break;
+            case Way::Drag: textgestures::DragSelection(editor); break;
+            case Way::Drop: {
+                QMimeData data;
+                data.setText(QStringLiteral("pasted!"));
+                textgestures::Drop(editor, data, textgestures::PastTheEnd(editor));
+                break;
+            }
+            }
+            EXPECT_EQ(lines(step.line) - before, step.allowed ? 1 : 0);
+            EXPECT_EQ(lines("copy document to clipboard") - copiesBefore + lines("|36|") - pastesBefore,
+                      step.allowed ? 1 : 0);
+            const QString text = editor->document()->toPlainText();
+            if (step.allowed) {
+                const QStringList all = log->toPlainText().split(QLatin1Char('\n'));
+                QString last;
+                for (const QString& line : all) {
+                    if (line.contains(QString::fromLatin1(step.line)))
+                        last = line;
+                }
+                EXPECT_TRUE(last.contains(QString::fromLatin1(step.size))) << last.toStdString();
+            }
+            if (step.key == QKeySequence::Paste)
+                EXPECT_EQ(text.toStdString(), step.allowed ? "Some textpasted!" : "Some text");
+            else if (step.key == QKeySequence::Cut)
+                EXPECT_EQ(text.toStdString(), step.allowed ? "Some " : "Some text");
+            else
+                EXPECT_EQ(text.toStdString(), "Some text");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnAndKeyed, AuditedWays,
+    ::testing::Values(WaysCase{"OwnEverything", true, 0xFFF}, WaysCase{"OwnCopyToOnly", true, V | U | CT},
+                      WaysCase{"OwnCopyFromOnly", true, V | U | CF}, WaysCase{"OwnUpdateWithoutClipboard", true, V | U},
+                      WaysCase{"KeyedReadAndCopy", false, V | CT}, WaysCase{"KeyedReadAndCopyFrom", false, V | CF},
+                      WaysCase{"KeyedEditingWithClipboard", false, V | U | CF | CT},
+                      WaysCase{"KeyedEditingCopyFromOnly", false, V | U | CF}),
+    [](const ::testing::TestParamInfo<WaysCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AuditedActions, ExportsAndPrintWriteLinesAndPreviewNone)
 {

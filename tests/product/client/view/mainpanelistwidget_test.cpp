@@ -381,7 +381,11 @@ std::vector<MenuEntry> ShowMenu(MainPaneListWidget& pane)
 {
     std::vector<MenuEntry> entries;
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    // Goes with this call: when no menu opens, a pending shot would fire into
+    // a later test's event loop and write to this frame after it is gone.
+    QTimer chooser;
+    chooser.setSingleShot(true);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr)
             return;
@@ -391,6 +395,7 @@ std::vector<MenuEntry> ShowMenu(MainPaneListWidget& pane)
                                                     : MenuEntry{action->text().toStdString(), action->data().toInt()});
         menu->close();
     });
+    chooser.start(0);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), pane.mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(pane.viewport(), &event);
     if (!shown)
