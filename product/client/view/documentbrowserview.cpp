@@ -208,6 +208,8 @@ void DocumentBrowserView::initializeSidePane()
             qOverload<const brel::data::Document&, int>(&DocumentBrowserView::moveDocument));
     connect(m_sidePane, &SidePaneListWidget::moveFolder, this,
             qOverload<const brel::data::Folder&, int>(&DocumentBrowserView::moveFolder));
+    connect(m_sidePane, &SidePaneListWidget::currentShortcutRemoved, this,
+            &DocumentBrowserView::currentShortcutRemoved);
 }
 
 void DocumentBrowserView::initializeMainPane()
@@ -549,6 +551,15 @@ void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode)
     const Switch paste = currentFolderId(folderId) ? clipboardSwitch() : Switch::Off;
     const Switch same = Switch::Unchanged;
     switchActions({same, same, same, same, paste, same, same, same, same, same});
+}
+
+void DocumentBrowserView::currentShortcutRemoved()
+{
+    // The folder shown is gone: nothing is open, so nothing can be made,
+    // pasted or searched in it.
+    clearMainPane();
+    const Switch off = Switch::Off;
+    switchActions({off, off, off, off, off, off, off, off, off, off});
 }
 
 void DocumentBrowserView::clearMainPane()

@@ -91,6 +91,7 @@ public slots:
     void openGroupKey(const brel::data::GroupKey& groupKey);
     void openHomeGroups();
     void clipboardChanged(QClipboard::Mode mode);
+    void currentShortcutRemoved();
     void folderDocumentSearch();
 
     // Changes to folders and documents; the panes follow only the replies.

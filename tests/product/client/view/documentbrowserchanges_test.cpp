@@ -367,6 +367,44 @@ TEST_F(DocumentBrowserChanges, DeletesFollowAndANonEmptyFolderIsExplainedOnce)
     EXPECT_EQ(boxes().size(), 4U);
 }
 
+// The projects browser also has a shortcut to a folder after Projects, which
+// the list would make current when Projects goes.
+TEST_F(DocumentBrowserChanges, AShownFolderDeletedElsewhereLeavesNoFolderCurrent)
+{
+    client.prompter().onDialog = Fill("Archive", "");
+    home->newFolderAction()->trigger();
+    Click(side(projects), side(projects)->item(0));
+    QListWidgetItem* archive = Row(main(projects), "Archive");
+    ASSERT_NE(archive, nullptr);
+    const QPoint centre = main(projects)->visualItemRect(archive).center();
+    QTest::mouseClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
+    Click(side(projects), Row(side(projects), "Projects"));
+    ASSERT_EQ(Texts(side(projects)), (std::vector<std::string>{"Home Folder", "Home Groups", "Projects", "Archive"}));
+    ASSERT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
+
+    // Each deletion is confirmed.
+    client.prompter().buttons = {QMessageBox::Ok, QMessageBox::Ok};
+    projects->deleteDocument(RecordOf<bd::Document>(main(projects), "Plan", DocumentItemRole));
+    home->deleteFolder(RecordOf<bd::Folder>(main(home), "Projects", FolderItemRole));
+    ASSERT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_id(), 0);
+
+    EXPECT_EQ(Texts(side(projects)), (std::vector<std::string>{"Home Folder", "Home Groups", "Archive"}));
+    EXPECT_TRUE(side(projects)->selectedItems().isEmpty());
+    EXPECT_EQ(side(projects)->currentItem(), nullptr);
+    EXPECT_TRUE(Texts(main(projects)).empty());
+    int folderId = 0;
+    EXPECT_FALSE(projects->currentFolderId(folderId));
+    EXPECT_FALSE(projects->newFolderAction()->isEnabled());
+    EXPECT_FALSE(projects->newDocumentAction()->isEnabled());
+    EXPECT_FALSE(projects->pasteItemAction()->isEnabled());
+    // Nothing the user makes there lands in the folder next to the gone one.
+    const std::size_t inserts = sentOf(common::InsertFolder);
+    client.prompter().onDialog = Fill("Stray", "");
+    projects->newFolder();
+    EXPECT_EQ(sentOf(common::InsertFolder), inserts);
+}
+
 TEST_F(DocumentBrowserChanges, ADocumentDeletionRefusedWithoutErrorCodesKeepsTheItem)
 {
     bd::Document gone = RecordOf<bd::Document>(main(home), "Welcome", DocumentItemRole);
