@@ -1366,6 +1366,10 @@
         <source>CannotDeleteNonEmptyFolder</source>
         <translation>You cannot delete a non-empty folder.</translation>
     </message>
+    <message>
+        <source>ListingNotReadEr</source>
+        <translation>The list could not be read from the server, so none of it is shown; please open it again.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentEditorOptionsDialog</name>
@@ -1499,6 +1503,10 @@
     <message>
         <source>ViewUrlAttachmentsDockWidgetStatusTip</source>
         <translation>View URL attachments to the document.</translation>
+    </message>
+    <message>
+        <source>DocumentNotSavedEr</source>
+        <translation>The document could not be saved; your changes are still only in this window.</translation>
     </message>
 </context>
 <context>

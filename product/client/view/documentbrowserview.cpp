@@ -406,7 +406,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     switch (majorOpcode) {
     case common::SelectDocumentKey: {
         brel::data::SelectDocumentKeyReply list;
-        if (minorOpcode == common::BrowseDocumentKeys && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::BrowseDocumentKeys && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::DocumentKey& key : list.document_key())
                 emit addDocumentKeyItem(key);
         }
@@ -414,7 +414,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectDocument: {
         brel::data::SelectDocumentReply list;
-        if (minorOpcode == common::OpenFolder && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::OpenFolder && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::Document& document : list.document())
                 emit addDocumentItem(document);
         }
@@ -422,7 +422,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectFolderKey: {
         brel::data::SelectFolderKeyReply list;
-        if (minorOpcode == common::BrowseFolderKeys && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::BrowseFolderKeys && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::FolderKey& key : list.folder_key()) {
                 emit addFolderKeyItem(key);
                 emit updateFolderKeyShortcutItem(key);
@@ -432,7 +432,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectFolder: {
         brel::data::SelectFolderReply list;
-        if (minorOpcode == common::OpenFolder && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::OpenFolder && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::Folder& folder : list.folder())
                 emit addFolderItem(folder);
         }
@@ -440,7 +440,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectGroupKey: {
         brel::data::SelectGroupKeyReply list;
-        if (minorOpcode == common::DefaultOpcode && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::DefaultOpcode && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::GroupKey& key : list.group_key())
                 emit addGroupKeyItem(key);
         }
@@ -448,7 +448,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectUser: {
         brel::data::SelectUserReply list;
-        if (minorOpcode == common::DefaultOpcode && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::DefaultOpcode && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::User& user : list.user())
                 emit addUserItem(user);
         }
@@ -553,6 +553,20 @@ void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode)
     switchActions({same, same, same, same, paste, same, same, same, same, same});
 }
 
+bool DocumentBrowserView::listed(bool taken)
+{
+    if (m_listingFailed)
+        return false;
+    if (taken)
+        return true;
+    // A listing comes in parts (folders, then documents); half of one reads
+    // as a folder whose other items were deleted, so none of it is shown.
+    m_listingFailed = true;
+    m_mainPane->clear();
+    utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
+    return false;
+}
+
 void DocumentBrowserView::currentShortcutRemoved()
 {
     // The folder shown is gone: nothing is open, so nothing can be made,
@@ -564,6 +578,7 @@ void DocumentBrowserView::currentShortcutRemoved()
 
 void DocumentBrowserView::clearMainPane()
 {
+    m_listingFailed = false;
     m_sessionDuration->reset();
     m_mainPane->hide();
     m_mainPane->clear();

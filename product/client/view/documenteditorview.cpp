@@ -554,8 +554,12 @@ void DocumentEditorView::receiveReply(const common::Opcode majorOpcode, const co
         if (majorOpcode != common::UpdateDocument)
             return;
         brel::data::UpdateDocumentReply judged;
-        if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded())
+        if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded()) {
+            // The "*" in the caption alone does not tell that the text the
+            // user saved is still only here.
+            utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("DocumentNotSavedEr"));
             return;
+        }
         brel::data::UpdateDocumentRequest sent;
         if (!sent.ParseFromString(request) || sent.document().document_id() != m_document.document_id())
             return;

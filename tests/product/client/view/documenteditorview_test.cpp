@@ -223,19 +223,42 @@ TEST_F(DocumentEditorViewTest, KeyedSaveLeavesTheDocumentsOwnRecord)
     EXPECT_EQ(after.document_user_id(), before.document_user_id());
 }
 
-TEST_F(DocumentEditorViewTest, RefusedSaveKeepsTheTextModified)
+struct FailedSaveCase {
+    const char* name;
+    bool documentGone;  // else the reply does not parse
+};
+
+class FailedSave : public DocumentEditorViewTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+// The "*" in the caption alone would not tell the user that the save failed.
+TEST_P(FailedSave, KeepsTheTextModifiedAndSaysSoOnce)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     type(window, QStringLiteral(" lost?"));
-    {
+    if (GetParam().documentGone) {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         client.store().documents.erase(testserver::DemoWelcomeDocumentId);
+    } else {
+        client.server().setHandler(common::UpdateDocument, [](const testserver::Request&) {
+            testserver::Outcome outcome;
+            outcome.body = "\xff\xff\xff";
+            return outcome;
+        });
     }
+    client.prompter().calls.clear();
     ASSERT_TRUE(client.trigger("Save", window));
     EXPECT_TRUE(editorWidget(window)->document()->isModified());
     EXPECT_TRUE(window->windowTitle().contains(QLatin1Char('*')));
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(),
+              "The document could not be saved; your changes are still only in this window.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, FailedSave,
+                         ::testing::Values(FailedSaveCase{"Refused", true}, FailedSaveCase{"Unreadable", false}),
+                         [](const ::testing::TestParamInfo<FailedSaveCase>& c) { return std::string(c.param.name); });
 
 struct CloseCase {
     const char* name;
