@@ -3269,6 +3269,10 @@
         <source>DocumentFolderGroupBox</source>
         <translation>Folder to restore the selected document in</translation>
     </message>
+    <message>
+        <source>DeletedDocumentsNotReadEr</source>
+        <translation>The deleted documents could not be read from the server, so none are listed; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDocumentSelectFolderWizardPage</name>
