@@ -2611,6 +2611,10 @@
         <source>UserEmailAddressInputDialogLabel</source>
         <translation>Please enter the email address associated with your Tessarin account:</translation>
     </message>
+    <message>
+        <source>ResetAuthorizationCodeUnreadableEr</source>
+        <translation>The server&apos;s answer could not be read, so no authorization code is at hand; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>MainPaneListWidget</name>
