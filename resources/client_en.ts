@@ -3193,6 +3193,10 @@
         <source>PasswordNotResetWarning</source>
         <translation>Your password cannot be reset at this time. Your current password is unchanged.</translation>
     </message>
+    <message>
+        <source>PasswordResetNoReplyEr</source>
+        <translation>No answer came from the server, so your password may or may not have been changed. To find out, log off and log on with the new password; if it is refused, your current password still holds.</translation>
+    </message>
 </context>
 <context>
     <name>ResetPasswordWizard</name>
@@ -4191,6 +4195,10 @@
     <message>
         <source>UserOptionsHaveBeenSet</source>
         <translation>Your user options have been set.</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressNoReplyEr</source>
+        <translation>No answer came from the server, so your email address may or may not have been changed. Open the user options again to see the address the server holds.</translation>
     </message>
 </context>
 </TS>

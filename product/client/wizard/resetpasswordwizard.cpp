@@ -334,6 +334,12 @@ bool ResetPasswordReinitializeWizardPage::validatePage()
     // server never took.
     const common::ReplyJudgement judgement = utils::SendDirectly(common::UpdateUser, request, reply);
     utils::Wipe(*user.mutable_user_security_descriptor()->mutable_password());
+    // Without an answer the server may have taken the new password all the
+    // same: only a refusal says that the current one still holds.
+    if (judgement.failed()) {
+        refuse(tr("PasswordResetNoReplyEr"));
+        return false;
+    }
     if (!judgement.succeeded()) {
         refuse(tr("PasswordNotResetWarning"));
         return false;

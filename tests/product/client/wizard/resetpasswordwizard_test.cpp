@@ -290,6 +290,31 @@ TEST_F(ResetPassword, RefusedChangeKeepsTheOldPasswordAndSaysSo)
     EXPECT_EQ(storedPassword(), before);
 }
 
+// The server took the new password but its answer never came: the user must
+// not be told that the old one still holds.
+TEST_F(ResetPassword, LostAnswerSaysTheChangeMayHaveBeenMade)
+{
+    const std::string before = storedPassword();
+    int pageAfter = -1;
+    run([&](QWizard& wizard) {
+        authenticate(wizard, QStringLiteral("demo"), QString::fromUtf8(CurrentPassword));
+        typeNewPassword(wizard, QStringLiteral("abcdefGHIJ12"), QStringLiteral("abcdefGHIJ12"));
+        client.server().setFault(testserver::Fault::CloseBeforeHeader);
+        wizard.next();
+        client.server().setFault(testserver::Fault::None);
+        pageAfter = wizard.currentId();
+        return QDialog::Rejected;
+    });
+    ASSERT_NE(storedPassword(), before);
+    EXPECT_EQ(pageAfter, ReinitializePage);
+    const auto shown = warnings();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("No answer came from the server, so your password may or may not have been changed. "
+                             "To find out, log off and log on with the new password; if it is refused, your "
+                             "current password still holds."));
+}
+
 TEST_F(ResetPassword, GoodChangeIsConfirmedAndTakesTheNextLogOn)
 {
     QString confirmation;
