@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -176,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr const char* Plain[] = {"The new password must contain at least 1 lowercase character",
                                  "The new password must contain at least 1 uppercase character",
                                  "The new password must contain at least 1 digit",
-                                 "!  #  $  %  &  (  )  *  +  ,  -  .  /  :  ;  <  =  >  ?  @  [  \\  ]  ^  _  `  {  |  "
+                                 // The label doubles the ampersand, which shows it as one.
+                                 "!  #  $  %  &&  (  )  *  +  ,  -  .  /  :  ;  <  =  >  ?  @  [  \\  ]  ^  _  `  {  |  "
                                  "}  ~"};
 constexpr const char* Optional[] = {"Password must contain at least 1 lowercase character (optional)",
                                     "Password must contain at least 1 uppercase character (optional)",
@@ -258,6 +260,27 @@ TEST_F(ResetPassword, DeletingTheWholePasswordTurnsTheLightRedAndKeepsTheTexts)
         EXPECT_FALSE(Find<QCheckBox>(wizard, ReinitializePage, "symbolRequirement")->isChecked());
         EXPECT_EQ(Find<QCheckBox>(wizard, ReinitializePage, "symbolRequirement")->text(),
                   QString::fromUtf8(Optional[3]));
+        return QDialog::Rejected;
+    });
+}
+
+// A mnemonic would hide the ampersand and make Alt+( tick a box the user
+// cannot change.
+TEST_F(ResetPassword, RequirementPageTakesNoMnemonicAndOpensInThePasswordField)
+{
+    run([&](QWizard& wizard) {
+        authenticate(wizard, QStringLiteral("demo"), QString::fromUtf8(CurrentPassword));
+        EXPECT_EQ(wizard.currentId(), ReinitializePage);
+        EXPECT_EQ(wizard.focusWidget(), Find<QLineEdit>(wizard, ReinitializePage, "enterNewPassword"));
+        for (const char* name : {"lengthRequirement", "lowercaseRequirement", "uppercaseRequirement",
+                                 "numberRequirement", "symbolRequirement"})
+            EXPECT_TRUE(QKeySequence::mnemonic(Find<QCheckBox>(wizard, ReinitializePage, name)->text()).isEmpty())
+                << name;
+        // The texts set again as the password is typed.
+        typeNewPassword(wizard, QStringLiteral("ab"), QString());
+        const QString symbols = Find<QCheckBox>(wizard, ReinitializePage, "symbolRequirement")->text();
+        EXPECT_TRUE(QKeySequence::mnemonic(symbols).isEmpty());
+        EXPECT_TRUE(symbols.contains(QStringLiteral("%  &&  (")));
         return QDialog::Rejected;
     });
 }
