@@ -786,13 +786,18 @@ void DocumentEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
 
 void DocumentEditorView::options()
 {
+    const QPointer<DocumentEditorView> self(this);
     {
         DocumentEditorOptionsDialog dialog(nullptr);
-        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        // Without a parent, but the countdown must still wait for it.
+        utils::MarkStartedBy(dialog, this);
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self || m_sessionOver)
             return;
     }
-    if (utils::Prompter::question(this, windowTitle(), tr("ApplyUpdatedOptions?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        runAtBusEdge(common::UpdateDocumentEditorOptions,
-                     [&] { sendRequest(common::UpdateDocumentEditorOptions, common::DefaultOpcode, std::string()); });
+    const QMessageBox::StandardButton answer = utils::Prompter::question(
+        this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (!self || m_sessionOver || answer != QMessageBox::Yes)
+        return;
+    runAtBusEdge(common::UpdateDocumentEditorOptions,
+                 [&] { sendRequest(common::UpdateDocumentEditorOptions, common::DefaultOpcode, std::string()); });
 }

@@ -509,6 +509,36 @@ TEST_F(DocumentEditorViewTest, SessionEndWaitsForAnOpenDialogOfTheWindow)
     EXPECT_EQ(client.prompter().calls.size(), 1U);
 }
 
+// The owner's own key may limit the session, and the options dialog has no
+// parent: the countdown must wait for it all the same, and what the user
+// answers there after the end changes nothing.
+TEST_F(DocumentEditorViewTest, OptionsOpenAtTheSessionsEndHoldTheWindowUntilTheyClose)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::OtherNotesDocumentId).set_document_user_id(1);
+    }
+    DocumentEditorView* window = openKeyed(V | U | CF | CT, 30);
+    ASSERT_NE(window, nullptr);
+    const QPointer<DocumentEditorView> alive(window);
+    bool openDuringDialog = false;
+    client.prompter().onDialog = [&](QDialog&) {
+        tick();
+        // The dialog's own event loop carries out whatever deletion is pending.
+        settle();
+        openDuringDialog = !alive.isNull();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    client.prompter().buttons.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(client.trigger("Options", window));
+    EXPECT_TRUE(openDuringDialog);
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].kind, utils::ScriptedPrompter::Kind::Dialog);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
 TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
