@@ -651,7 +651,8 @@ void DocumentBrowserView::folderKeyDocumentSearch(const brel::data::FolderKey& f
     brel::data::DocumentKeys chosen;
     {
         FolderKeyDocumentSearchDialog dialog(folderKey, this);
-        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        // What is chosen after the key's session ended is not opened.
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || m_sessionDuration->isOver())
             return;
         chosen = dialog.selectedDocumentKeys();
     }

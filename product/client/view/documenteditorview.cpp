@@ -489,6 +489,8 @@ void DocumentEditorView::endSession()
 {
     m_sessionOver = true;
     m_editor->hide();
+    // A print or export dialog may still be open over the text.
+    m_editor->setEnabled(false);
     if (m_workingText->isModified()) {
         const bool mayUpdate = Permissions::Of(m_document.document_security_descriptor()).update;
         const QMessageBox::StandardButtons buttons =

@@ -17,10 +17,13 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTemporaryDir>
@@ -538,6 +541,76 @@ TEST_F(DocumentEditorViewTest, OptionsOpenAtTheSessionsEndHoldTheWindowUntilThey
     settle();
     EXPECT_TRUE(alive.isNull());
 }
+
+// The session ends while the user is in a file or print dialog, who then
+// answers it as if nothing had happened.
+class SessionEndingPrompter : public utils::ScriptedPrompter {
+public:
+    using ScriptedPrompter::exec;
+
+    std::function<void()> meanwhile;
+
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                            const QString& filter) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::getSaveFileName(parent, caption, directory, filter);
+    }
+    int exec(QPrintDialog& dialog) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::exec(dialog);
+    }
+    int exec(QPrintPreviewDialog& dialog) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::exec(dialog);
+    }
+
+private:
+    void runMeanwhile()
+    {
+        if (meanwhile) {
+            const std::function<void()> work = std::move(meanwhile);
+            meanwhile = nullptr;
+            work();
+        }
+    }
+};
+
+struct LateOutputCase {
+    const char* action;
+    bool printed;  // else exported to a file
+};
+
+class LateOutput : public DocumentEditorViewTest, public ::testing::WithParamInterface<LateOutputCase> {};
+
+TEST_P(LateOutput, LetsNoTextOutAfterTheSessionsEnd)
+{
+    DocumentEditorView* window = openKeyed(V | CF | CT | ET | EP | P, 30);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString output = directory.filePath(QStringLiteral("notes.out"));
+    SessionEndingPrompter prompter;
+    prompter.meanwhile = [this] { tick(); };
+    if (GetParam().printed)
+        prompter.printAnswers.push_back({output, false});
+    else
+        prompter.fileNames.push_back(output);
+    const QPointer<DocumentEditorView> alive(window);
+    ASSERT_TRUE(client.trigger(GetParam().action, window));
+    EXPECT_FALSE(QFileInfo::exists(output));
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LateOutput,
+                         ::testing::Values(LateOutputCase{"ExportToTextFile", false},
+                                           LateOutputCase{"ExportToPdfFile", false}, LateOutputCase{"Print", true},
+                                           LateOutputCase{"PrintPreview", true}),
+                         [](const ::testing::TestParamInfo<LateOutputCase>& c) { return std::string(c.param.action); });
 
 TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 {
