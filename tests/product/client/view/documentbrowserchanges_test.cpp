@@ -64,6 +64,16 @@ void Click(QListWidget* list, QListWidgetItem* item)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Opens the row with that text as a user does: a click, then a double click.
+void Open(QListWidget* list, const char* text)
+{
+    QListWidgetItem* item = Row(list, text);
+    ASSERT_NE(item, nullptr) << text;
+    const QPoint centre = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
 // Answers the creation dialog as a user who types a name and a description.
 std::function<int(QDialog&)> Fill(const char* name, const char* description)
 {
@@ -88,11 +98,7 @@ protected:
         projects = browsers[1];
         Click(side(home), side(home)->item(0));
         Click(side(projects), side(projects)->item(0));
-        QListWidgetItem* folder = Row(main(projects), "Projects");
-        ASSERT_NE(folder, nullptr);
-        const QPoint centre = main(projects)->visualItemRect(folder).center();
-        QTest::mouseClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
+        Open(main(projects), "Projects");
         ASSERT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
         ASSERT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
         QObject::connect(client.application().getExecutiveConnector(), &Connector::deliverRequest,
@@ -374,11 +380,7 @@ TEST_F(DocumentBrowserChanges, AShownFolderDeletedElsewhereLeavesNoFolderCurrent
     client.prompter().onDialog = Fill("Archive", "");
     home->newFolderAction()->trigger();
     Click(side(projects), side(projects)->item(0));
-    QListWidgetItem* archive = Row(main(projects), "Archive");
-    ASSERT_NE(archive, nullptr);
-    const QPoint centre = main(projects)->visualItemRect(archive).center();
-    QTest::mouseClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
+    Open(main(projects), "Archive");
     Click(side(projects), Row(side(projects), "Projects"));
     ASSERT_EQ(Texts(side(projects)), (std::vector<std::string>{"Home Folder", "Home Groups", "Projects", "Archive"}));
     ASSERT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
