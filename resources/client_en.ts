@@ -1366,6 +1366,10 @@
         <source>CannotDeleteNonEmptyFolder</source>
         <translation>You cannot delete a non-empty folder.</translation>
     </message>
+    <message>
+        <source>ListingNotReadEr</source>
+        <translation>The list could not be read from the server, so none of it is shown; please open it again.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentEditorOptionsDialog</name>
@@ -1499,6 +1503,10 @@
     <message>
         <source>ViewUrlAttachmentsDockWidgetStatusTip</source>
         <translation>View URL attachments to the document.</translation>
+    </message>
+    <message>
+        <source>DocumentNotSavedEr</source>
+        <translation>The document could not be saved; your changes are still only in this window.</translation>
     </message>
 </context>
 <context>
@@ -2603,6 +2611,10 @@
         <source>UserEmailAddressInputDialogLabel</source>
         <translation>Please enter the email address associated with your Tessarin account:</translation>
     </message>
+    <message>
+        <source>ResetAuthorizationCodeUnreadableEr</source>
+        <translation>The server&apos;s answer could not be read, so no authorization code is at hand; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>MainPaneListWidget</name>
@@ -3181,6 +3193,10 @@
         <source>PasswordNotResetWarning</source>
         <translation>Your password cannot be reset at this time. Your current password is unchanged.</translation>
     </message>
+    <message>
+        <source>PasswordResetNoReplyEr</source>
+        <translation>No answer came from the server, so your password may or may not have been changed. To find out, log off and log on with the new password; if it is refused, your current password still holds.</translation>
+    </message>
 </context>
 <context>
     <name>ResetPasswordWizard</name>
@@ -3260,6 +3276,10 @@
     <message>
         <source>DocumentFolderGroupBox</source>
         <translation>Folder to restore the selected document in</translation>
+    </message>
+    <message>
+        <source>DeletedDocumentsNotReadEr</source>
+        <translation>The deleted documents could not be read from the server, so none are listed; please try again later.</translation>
     </message>
 </context>
 <context>
@@ -4175,6 +4195,10 @@
     <message>
         <source>UserOptionsHaveBeenSet</source>
         <translation>Your user options have been set.</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressNoReplyEr</source>
+        <translation>No answer came from the server, so your email address may or may not have been changed. Open the user options again to see the address the server holds.</translation>
     </message>
 </context>
 </TS>

@@ -115,7 +115,12 @@ void AbstractTextEditor::insertTextList(QTextListFormat::Style style)
     listFormat.setStyle(style);
     listFormat.setIndent(cursor.blockFormat().indent() + 1);
     cursor.beginEditBlock();
-    cursor.insertList(listFormat);
+    // A new list paragraph would take the place of the selected text; the
+    // selected paragraphs are to become the list instead.
+    if (cursor.hasSelection())
+        cursor.createList(listFormat);
+    else
+        cursor.insertList(listFormat);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }

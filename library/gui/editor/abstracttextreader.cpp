@@ -22,6 +22,7 @@
 #include "prompter.h"
 #include "resourceguard.h"
 #include "runchild.h"
+#include "utils.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
 {
     const QString name = utils::Prompter::instance().getSaveFileName(
         this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
-    if (name.isEmpty())
+    if (name.isEmpty() || !textMayLeave())
         return;
     // Written whole in memory, then beside the chosen file and put in its
     // place only when every byte is down: a failed export leaves a file that
@@ -91,7 +92,7 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
 {
     const QString name = utils::Prompter::instance().getSaveFileName(
         this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
-    if (name.isEmpty())
+    if (name.isEmpty() || !textMayLeave())
         return;
     QPrinter printer(QPrinter::HighResolution);
     // The file name first: it would choose the format by its suffix, and the
@@ -112,7 +113,7 @@ void AbstractTextReader::print(const QString&)
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
     dialog->setWindowTitle(tr("PrintDialog"));
     const std::optional<int> result = RunChild(dialog);
-    if (result != QDialog::Accepted)
+    if (result != QDialog::Accepted || !textMayLeave())
         return;
     QTextEdit::print(&printer);
     if (!reportPrinterResult(printer, tr("PrintDialog")))
@@ -125,14 +126,22 @@ void AbstractTextReader::printPreview(const QString&)
     const QPointer<AbstractTextReader> self(this);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { QTextEdit::print(target); });
+    utils::MarkStartedBy(dialog, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        if (textMayLeave())
+            QTextEdit::print(target);
+    });
     const int result = utils::Prompter::instance().exec(dialog);
-    if (self.isNull() || result != QDialog::Accepted)
+    if (self.isNull() || result != QDialog::Accepted || !textMayLeave())
         return;
     if (!reportPrinterResult(printer, tr("PrintDialog")))
         return;
     emit printBytes(printedSize(printer));
+}
+
+bool AbstractTextReader::textMayLeave() const
+{
+    return isEnabled();
 }
 
 void AbstractTextReader::copyToClipboard()

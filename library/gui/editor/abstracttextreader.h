@@ -62,6 +62,9 @@ private:
     unsigned int printedSize(const QPrinter& printer) const;
     // Whether the printer took its pages; warns the user when it did not.
     bool reportPrinterResult(const QPrinter& printer, const QString& title);
+    // A reader its window has disabled (the key's session ended while a file
+    // or print dialog was open) prints and exports nothing more.
+    bool textMayLeave() const;
 
     bool m_copyAvailable = false;
 

@@ -1,6 +1,8 @@
 #include "utils.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -94,6 +96,36 @@ QDateTime GetDateTimeFromStringDateTime(const std::string& text, Qt::TimeSpec sp
     if (!digits.isValid())
         return {};
     return QDateTime(digits.date(), digits.time(), spec);
+}
+
+namespace {
+
+// The starter is kept as a number: it may be gone while its dialog still
+// runs, and is then only compared, never followed.
+constexpr char StartedByProperty[] = "tessarinStartedBy";
+
+} // namespace
+
+void MarkStartedBy(QDialog& dialog, const QWidget* starter)
+{
+    dialog.setProperty(StartedByProperty, QVariant::fromValue(reinterpret_cast<quintptr>(starter)));
+}
+
+QList<QDialog*> DialogsOf(QWidget* window)
+{
+    QList<QDialog*> dialogs = window->findChildren<QDialog*>();
+    QList<quintptr> members{reinterpret_cast<quintptr>(window)};
+    for (const QWidget* member : window->findChildren<QWidget*>())
+        members.append(reinterpret_cast<quintptr>(member));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (dialog == nullptr || dialogs.contains(dialog))
+            continue;
+        const QVariant starter = dialog->property(StartedByProperty);
+        if (starter.isValid() && members.contains(starter.value<quintptr>()))
+            dialogs.append(dialog);
+    }
+    return dialogs;
 }
 
 QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file)

@@ -4,11 +4,14 @@
 #include <utility>
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class QByteArray;
+class QDialog;
 class QTemporaryFile;
 class QVariant;
+class QWidget;
 
 namespace utils {
 
@@ -37,6 +40,14 @@ QString GetAlphabeticalName(const std::string& first, const std::string& middle,
 // A stored "yyyy-MM-dd HH:mm:ss[.ffffff]" text read in the given time
 // specification; invalid for an empty or unreadable text.
 QDateTime GetDateTimeFromStringDateTime(const std::string& text, Qt::TimeSpec spec);
+
+// A dialog without a parent that a window runs (so that it is not tied to
+// the window's place) still belongs to it: marked so, it is one of the
+// window's dialogs below.
+void MarkStartedBy(QDialog& dialog, const QWidget* starter);
+// The window's dialogs: its children, and the dialogs without a parent that
+// the window or one of its widgets started.
+QList<QDialog*> DialogsOf(QWidget* window);
 
 // Copies a text resource into an open temporary file for libraries that read
 // files from disk; the file's native path, or a null string on failure.

@@ -208,6 +208,8 @@ void DocumentBrowserView::initializeSidePane()
             qOverload<const brel::data::Document&, int>(&DocumentBrowserView::moveDocument));
     connect(m_sidePane, &SidePaneListWidget::moveFolder, this,
             qOverload<const brel::data::Folder&, int>(&DocumentBrowserView::moveFolder));
+    connect(m_sidePane, &SidePaneListWidget::currentShortcutRemoved, this,
+            &DocumentBrowserView::currentShortcutRemoved);
 }
 
 void DocumentBrowserView::initializeMainPane()
@@ -404,7 +406,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     switch (majorOpcode) {
     case common::SelectDocumentKey: {
         brel::data::SelectDocumentKeyReply list;
-        if (minorOpcode == common::BrowseDocumentKeys && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::BrowseDocumentKeys && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::DocumentKey& key : list.document_key())
                 emit addDocumentKeyItem(key);
         }
@@ -412,7 +414,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectDocument: {
         brel::data::SelectDocumentReply list;
-        if (minorOpcode == common::OpenFolder && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::OpenFolder && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::Document& document : list.document())
                 emit addDocumentItem(document);
         }
@@ -420,7 +422,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectFolderKey: {
         brel::data::SelectFolderKeyReply list;
-        if (minorOpcode == common::BrowseFolderKeys && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::BrowseFolderKeys && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::FolderKey& key : list.folder_key()) {
                 emit addFolderKeyItem(key);
                 emit updateFolderKeyShortcutItem(key);
@@ -430,7 +432,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectFolder: {
         brel::data::SelectFolderReply list;
-        if (minorOpcode == common::OpenFolder && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::OpenFolder && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::Folder& folder : list.folder())
                 emit addFolderItem(folder);
         }
@@ -438,7 +440,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectGroupKey: {
         brel::data::SelectGroupKeyReply list;
-        if (minorOpcode == common::DefaultOpcode && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::DefaultOpcode && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::GroupKey& key : list.group_key())
                 emit addGroupKeyItem(key);
         }
@@ -446,7 +448,7 @@ void DocumentBrowserView::listReply(const common::Opcode majorOpcode, const comm
     }
     case common::SelectUser: {
         brel::data::SelectUserReply list;
-        if (minorOpcode == common::DefaultOpcode && TakeList(majorErcode, minorErcode, reply, list)) {
+        if (minorOpcode == common::DefaultOpcode && listed(TakeList(majorErcode, minorErcode, reply, list))) {
             for (const brel::data::User& user : list.user())
                 emit addUserItem(user);
         }
@@ -551,8 +553,32 @@ void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode)
     switchActions({same, same, same, same, paste, same, same, same, same, same});
 }
 
+bool DocumentBrowserView::listed(bool taken)
+{
+    if (m_listingFailed)
+        return false;
+    if (taken)
+        return true;
+    // A listing comes in parts (folders, then documents); half of one reads
+    // as a folder whose other items were deleted, so none of it is shown.
+    m_listingFailed = true;
+    m_mainPane->clear();
+    utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
+    return false;
+}
+
+void DocumentBrowserView::currentShortcutRemoved()
+{
+    // The folder shown is gone: nothing is open, so nothing can be made,
+    // pasted or searched in it.
+    clearMainPane();
+    const Switch off = Switch::Off;
+    switchActions({off, off, off, off, off, off, off, off, off, off});
+}
+
 void DocumentBrowserView::clearMainPane()
 {
+    m_listingFailed = false;
     m_sessionDuration->reset();
     m_mainPane->hide();
     m_mainPane->clear();
@@ -625,7 +651,8 @@ void DocumentBrowserView::folderKeyDocumentSearch(const brel::data::FolderKey& f
     brel::data::DocumentKeys chosen;
     {
         FolderKeyDocumentSearchDialog dialog(folderKey, this);
-        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        // What is chosen after the key's session ended is not opened.
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || m_sessionDuration->isOver())
             return;
         chosen = dialog.selectedDocumentKeys();
     }

@@ -91,6 +91,7 @@ public slots:
     void openGroupKey(const brel::data::GroupKey& groupKey);
     void openHomeGroups();
     void clipboardChanged(QClipboard::Mode mode);
+    void currentShortcutRemoved();
     void folderDocumentSearch();
 
     // Changes to folders and documents; the panes follow only the replies.
@@ -147,6 +148,9 @@ private:
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,
                    common::Ercode minorErcode, const std::string& reply);
     void clearMainPane();
+    // Whether a part of the listing under way was taken; the first part that
+    // was not clears the pane and says so, and the later parts are dropped.
+    bool listed(bool taken);
     // Sets the ten item actions; the values follow their order in the
     // menus: new folder, new document, open, copy, paste, delete, rename,
     // redescribe, keyring, search. Unchanged leaves one as it is.
@@ -171,4 +175,5 @@ private:
     // The countdown of the folder key whose contents are shown, if it limits
     // the session.
     SessionDuration* m_sessionDuration;
+    bool m_listingFailed = false;
 };

@@ -489,6 +489,8 @@ void DocumentEditorView::endSession()
 {
     m_sessionOver = true;
     m_editor->hide();
+    // A print or export dialog may still be open over the text.
+    m_editor->setEnabled(false);
     if (m_workingText->isModified()) {
         const bool mayUpdate = Permissions::Of(m_document.document_security_descriptor()).update;
         const QMessageBox::StandardButtons buttons =
@@ -554,8 +556,12 @@ void DocumentEditorView::receiveReply(const common::Opcode majorOpcode, const co
         if (majorOpcode != common::UpdateDocument)
             return;
         brel::data::UpdateDocumentReply judged;
-        if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded())
+        if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded()) {
+            // The "*" in the caption alone does not tell that the text the
+            // user saved is still only here.
+            utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("DocumentNotSavedEr"));
             return;
+        }
         brel::data::UpdateDocumentRequest sent;
         if (!sent.ParseFromString(request) || sent.document().document_id() != m_document.document_id())
             return;
@@ -782,13 +788,18 @@ void DocumentEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
 
 void DocumentEditorView::options()
 {
+    const QPointer<DocumentEditorView> self(this);
     {
         DocumentEditorOptionsDialog dialog(nullptr);
-        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        // Without a parent, but the countdown must still wait for it.
+        utils::MarkStartedBy(dialog, this);
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self || m_sessionOver)
             return;
     }
-    if (utils::Prompter::question(this, windowTitle(), tr("ApplyUpdatedOptions?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        runAtBusEdge(common::UpdateDocumentEditorOptions,
-                     [&] { sendRequest(common::UpdateDocumentEditorOptions, common::DefaultOpcode, std::string()); });
+    const QMessageBox::StandardButton answer = utils::Prompter::question(
+        this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (!self || m_sessionOver || answer != QMessageBox::Yes)
+        return;
+    runAtBusEdge(common::UpdateDocumentEditorOptions,
+                 [&] { sendRequest(common::UpdateDocumentEditorOptions, common::DefaultOpcode, std::string()); });
 }

@@ -193,7 +193,18 @@ void SidePaneListWidget::redescribeFolderShortcutItem(const brel::data::Folder& 
 
 void SidePaneListWidget::removeFolderShortcutItem(int folderId)
 {
-    delete findShortcut(FolderItem, folderId);
+    QListWidgetItem* gone = findShortcut(FolderItem, folderId);
+    if (gone == nullptr)
+        return;
+    const bool wasCurrent = gone->isSelected() || gone == currentItem();
+    delete gone;
+    if (!wasCurrent)
+        return;
+    // The list makes a neighbour current and selected; new folders,
+    // documents, pastes and drops would then go into a folder the user never
+    // opened.
+    selectionModel()->clear();
+    emit currentShortcutRemoved();
 }
 
 QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)

@@ -31,6 +31,9 @@ signals:
     void openUser(const brel::data::User& user);
     void moveDocument(const brel::data::Document& document, int folderId);
     void moveFolder(const brel::data::Folder& folder, int folderId);
+    // The shortcut that named what the window shows is gone: none is
+    // current now.
+    void currentShortcutRemoved();
 
 public slots:
     void open(QListWidgetItem* item);

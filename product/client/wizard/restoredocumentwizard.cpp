@@ -250,8 +250,11 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
     request.mutable_sys_period()->set_from(ToDbText(m_fromDateTimeEdit->dateTime()));
     request.mutable_sys_period()->set_to(ToDbText(m_toDateTimeEdit->dateTime()));
     brel::data::SelectDocumentReply reply;
-    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded())
+    // An empty list would read as "nothing was deleted".
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded()) {
+        utils::Prompter::warning(this, title(), tr("DeletedDocumentsNotReadEr"));
         return;
+    }
     fillTable(reply.document());
     m_documentsTableWidget->sortItems(0, Qt::AscendingOrder);
 }

@@ -236,6 +236,27 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertListCase{&AbstractTextEditor::insertTextListUpperRoman,
                                      QTextListFormat::ListUpperRoman}));
 
+TEST_F(TextEditorTest, InsertListMakesTheSelectedParagraphsTheListAndKeepsTheirText)
+{
+    editor()->setPlainText("first line\nsecond line\nthird line");
+    const QString before = editor()->toHtml();
+    // From inside the first paragraph to inside the second.
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(17, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+    editor()->insertTextListDecimal();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("first line\nsecond line\nthird line"));
+    ASSERT_EQ(editor()->document()->blockCount(), 3);
+    const QTextList* first = editor()->document()->findBlockByNumber(0).textList();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(editor()->document()->findBlockByNumber(1).textList(), first);
+    EXPECT_EQ(editor()->document()->findBlockByNumber(2).textList(), nullptr);
+    editor()->undo();
+    EXPECT_EQ(editor()->toHtml(), before);
+}
+
 TEST_F(TextEditorTest, HorizontalRuleAndLineBreakAreUndoneInOneStep)
 {
     editor()->setPlainText("above");

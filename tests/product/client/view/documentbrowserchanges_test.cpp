@@ -72,6 +72,16 @@ void Click(QListWidget* list, QListWidgetItem* item)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Opens the row with that text as a user does: a click, then a double click.
+void Open(QListWidget* list, const char* text)
+{
+    QListWidgetItem* item = Row(list, text);
+    ASSERT_NE(item, nullptr) << text;
+    const QPoint centre = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
 // Answers the creation dialog as a user who types a name and a description.
 std::function<int(QDialog&)> Fill(const char* name, const char* description)
 {
@@ -96,11 +106,7 @@ protected:
         projects = browsers[1];
         Click(side(home), side(home)->item(0));
         Click(side(projects), side(projects)->item(0));
-        QListWidgetItem* folder = Row(main(projects), "Projects");
-        ASSERT_NE(folder, nullptr);
-        const QPoint centre = main(projects)->visualItemRect(folder).center();
-        QTest::mouseClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
+        Open(main(projects), "Projects");
         ASSERT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
         ASSERT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
         QObject::connect(client.application().getExecutiveConnector(), &Connector::deliverRequest,
@@ -373,6 +379,40 @@ TEST_F(DocumentBrowserChanges, DeletesFollowAndANonEmptyFolderIsExplainedOnce)
     EXPECT_EQ(Texts(main(home)), std::vector<std::string>{"Welcome"});
     EXPECT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_id(), 0);
     EXPECT_EQ(boxes().size(), 4U);
+}
+
+// The projects browser also has a shortcut to a folder after Projects, which
+// the list would make current when Projects goes.
+TEST_F(DocumentBrowserChanges, AShownFolderDeletedElsewhereLeavesNoFolderCurrent)
+{
+    client.prompter().onDialog = Fill("Archive", "");
+    home->newFolderAction()->trigger();
+    Click(side(projects), side(projects)->item(0));
+    Open(main(projects), "Archive");
+    Click(side(projects), Row(side(projects), "Projects"));
+    ASSERT_EQ(Texts(side(projects)), (std::vector<std::string>{"Home Folder", "Home Groups", "Projects", "Archive"}));
+    ASSERT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
+
+    // Each deletion is confirmed.
+    client.prompter().buttons = {QMessageBox::Ok, QMessageBox::Ok};
+    projects->deleteDocument(RecordOf<bd::Document>(main(projects), "Plan", DocumentItemRole));
+    home->deleteFolder(RecordOf<bd::Folder>(main(home), "Projects", FolderItemRole));
+    ASSERT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_id(), 0);
+
+    EXPECT_EQ(Texts(side(projects)), (std::vector<std::string>{"Home Folder", "Home Groups", "Archive"}));
+    EXPECT_TRUE(side(projects)->selectedItems().isEmpty());
+    EXPECT_EQ(side(projects)->currentItem(), nullptr);
+    EXPECT_TRUE(Texts(main(projects)).empty());
+    int folderId = 0;
+    EXPECT_FALSE(projects->currentFolderId(folderId));
+    EXPECT_FALSE(projects->newFolderAction()->isEnabled());
+    EXPECT_FALSE(projects->newDocumentAction()->isEnabled());
+    EXPECT_FALSE(projects->pasteItemAction()->isEnabled());
+    // Nothing the user makes there lands in the folder next to the gone one.
+    const std::size_t inserts = sentOf(common::InsertFolder);
+    client.prompter().onDialog = Fill("Stray", "");
+    projects->newFolder();
+    EXPECT_EQ(sentOf(common::InsertFolder), inserts);
 }
 
 TEST_F(DocumentBrowserChanges, ADocumentDeletionRefusedWithoutErrorCodesKeepsTheItem)

@@ -30,6 +30,7 @@
 #include "itemtype.h"
 #include "listgestures.h"
 #include "mainpanelistwidget.h"
+#include "ercode.h"
 #include "opcode.h"
 #include "selectfolderreply3.pb.h"
 #include "selectfolderrequest3.pb.h"
@@ -233,6 +234,50 @@ TEST_F(DocumentBrowserWindow, AListReplyAskedForByNoBrowserListsNothing)
                           reply.SerializeAsString());
     EXPECT_EQ(mainPane(browser)->count(), 0);
 }
+
+struct BrokenListingCase {
+    const char* name;
+    bool foldersFail;
+    bool documentsFail;
+};
+
+class BrokenListing : public DocumentBrowserWindow, public ::testing::WithParamInterface<BrokenListingCase> {};
+
+// Half a folder reads as a folder whose other items were deleted.
+TEST_P(BrokenListing, ShowsNothingAndSaysSoOnce)
+{
+    const BrokenListingCase& c = GetParam();
+    // One part refused with error codes, the other a body that does not parse.
+    if (c.foldersFail) {
+        client.server().setHandler(common::SelectFolder, [](const testserver::Request&) {
+            testserver::Outcome outcome;
+            outcome.majorErcode = common::DatabaseExecuteStatementEr;
+            return outcome;
+        });
+    }
+    if (c.documentsFail) {
+        client.server().setHandler(common::SelectDocument, [](const testserver::Request&) {
+            testserver::Outcome outcome;
+            outcome.body = "\xff\xff\xff";
+            return outcome;
+        });
+    }
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    client.prompter().calls.clear();
+    Click(sidePane(browser), 0);
+    EXPECT_EQ(mainPane(browser)->count(), 0);
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(),
+              "The list could not be read from the server, so none of it is shown; please open it again.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, BrokenListing,
+                         ::testing::Values(BrokenListingCase{"Folders", true, false},
+                                           BrokenListingCase{"Documents", false, true},
+                                           BrokenListingCase{"Both", true, true}),
+                         [](const ::testing::TestParamInfo<BrokenListingCase>& c) { return std::string(c.param.name); });
 
 TEST_F(DocumentBrowserWindow, OpeningADocumentOrAKeyringLeavesTheListingAlone)
 {

@@ -17,10 +17,13 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTemporaryDir>
@@ -240,19 +243,42 @@ TEST_F(DocumentEditorViewTest, KeyedSaveLeavesTheDocumentsOwnRecord)
     EXPECT_EQ(after.document_user_id(), before.document_user_id());
 }
 
-TEST_F(DocumentEditorViewTest, RefusedSaveKeepsTheTextModified)
+struct FailedSaveCase {
+    const char* name;
+    bool documentGone;  // else the reply does not parse
+};
+
+class FailedSave : public DocumentEditorViewTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+// The "*" in the caption alone would not tell the user that the save failed.
+TEST_P(FailedSave, KeepsTheTextModifiedAndSaysSoOnce)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     type(window, QStringLiteral(" lost?"));
-    {
+    if (GetParam().documentGone) {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         client.store().documents.erase(testserver::DemoWelcomeDocumentId);
+    } else {
+        client.server().setHandler(common::UpdateDocument, [](const testserver::Request&) {
+            testserver::Outcome outcome;
+            outcome.body = "\xff\xff\xff";
+            return outcome;
+        });
     }
+    client.prompter().calls.clear();
     ASSERT_TRUE(client.trigger("Save", window));
     EXPECT_TRUE(editorWidget(window)->document()->isModified());
     EXPECT_TRUE(window->windowTitle().contains(QLatin1Char('*')));
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(),
+              "The document could not be saved; your changes are still only in this window.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, FailedSave,
+                         ::testing::Values(FailedSaveCase{"Refused", true}, FailedSaveCase{"Unreadable", false}),
+                         [](const ::testing::TestParamInfo<FailedSaveCase>& c) { return std::string(c.param.name); });
 
 struct CloseCase {
     const char* name;
@@ -502,6 +528,106 @@ TEST_F(DocumentEditorViewTest, SessionEndWaitsForAnOpenDialogOfTheWindow)
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(client.prompter().calls.size(), 1U);
 }
+
+// The owner's own key may limit the session, and the options dialog has no
+// parent: the countdown must wait for it all the same, and what the user
+// answers there after the end changes nothing.
+TEST_F(DocumentEditorViewTest, OptionsOpenAtTheSessionsEndHoldTheWindowUntilTheyClose)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::OtherNotesDocumentId).set_document_user_id(1);
+    }
+    DocumentEditorView* window = openKeyed(V | U | CF | CT, 30);
+    ASSERT_NE(window, nullptr);
+    const QPointer<DocumentEditorView> alive(window);
+    bool openDuringDialog = false;
+    client.prompter().onDialog = [&](QDialog&) {
+        tick();
+        // The dialog's own event loop carries out whatever deletion is pending.
+        settle();
+        openDuringDialog = !alive.isNull();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    client.prompter().buttons.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(client.trigger("Options", window));
+    EXPECT_TRUE(openDuringDialog);
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].kind, utils::ScriptedPrompter::Kind::Dialog);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+// The session ends while the user is in a file or print dialog, who then
+// answers it as if nothing had happened.
+class SessionEndingPrompter : public utils::ScriptedPrompter {
+public:
+    using ScriptedPrompter::exec;
+
+    std::function<void()> meanwhile;
+
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                            const QString& filter) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::getSaveFileName(parent, caption, directory, filter);
+    }
+    int exec(QPrintDialog& dialog) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::exec(dialog);
+    }
+    int exec(QPrintPreviewDialog& dialog) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::exec(dialog);
+    }
+
+private:
+    void runMeanwhile()
+    {
+        if (meanwhile) {
+            const std::function<void()> work = std::move(meanwhile);
+            meanwhile = nullptr;
+            work();
+        }
+    }
+};
+
+struct LateOutputCase {
+    const char* action;
+    bool printed;  // else exported to a file
+};
+
+class LateOutput : public DocumentEditorViewTest, public ::testing::WithParamInterface<LateOutputCase> {};
+
+TEST_P(LateOutput, LetsNoTextOutAfterTheSessionsEnd)
+{
+    DocumentEditorView* window = openKeyed(V | CF | CT | ET | EP | P, 30);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString output = directory.filePath(QStringLiteral("notes.out"));
+    SessionEndingPrompter prompter;
+    prompter.meanwhile = [this] { tick(); };
+    if (GetParam().printed)
+        prompter.printAnswers.push_back({output, false});
+    else
+        prompter.fileNames.push_back(output);
+    const QPointer<DocumentEditorView> alive(window);
+    ASSERT_TRUE(client.trigger(GetParam().action, window));
+    EXPECT_FALSE(QFileInfo::exists(output));
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LateOutput,
+                         ::testing::Values(LateOutputCase{"ExportToTextFile", false},
+                                           LateOutputCase{"ExportToPdfFile", false}, LateOutputCase{"Print", true},
+                                           LateOutputCase{"PrintPreview", true}),
+                         [](const ::testing::TestParamInfo<LateOutputCase>& c) { return std::string(c.param.action); });
 
 TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 {

@@ -30,6 +30,7 @@
 #include "demorestore.h"
 #include "insertdocumentreply3.pb.h"
 #include "insertdocumentrequest3.pb.h"
+#include "ercode.h"
 #include "opcode.h"
 #include "restoredocumentwizard.h"
 #include "selectdocumentrequest3.pb.h"
@@ -179,6 +180,26 @@ TEST_F(RestoreDocument, ListsEachDocumentDeletedSinceYesterdayOnceWithItsLastRev
         EXPECT_FALSE(wizard.currentPage()->isComplete());
         return QDialog::Rejected;
     });
+}
+
+// An empty list after a failed search would read as "nothing was deleted".
+TEST_F(RestoreDocument, AFailedSearchSaysTheDeletedDocumentsCouldNotBeRead)
+{
+    client.server().setHandler(common::SelectDocument, [](const testserver::Request&) {
+        testserver::Outcome outcome;
+        outcome.majorErcode = common::DatabaseExecuteStatementEr;
+        return outcome;
+    });
+    run([&](QWizard& wizard) {
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), DocumentPage);
+        EXPECT_EQ(table(wizard)->rowCount(), 0);
+        return QDialog::Rejected;
+    });
+    const auto shown = warnings();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("The deleted documents could not be read from the server, so none are "
+                                            "listed; please try again later."));
 }
 
 TEST_F(RestoreDocument, ClickedDocumentShowsItsRevisionsNewestFirstAndAsksForItsFolderOnce)
