@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -35,6 +36,7 @@
 #include "documenteditorfixture.h"
 #include "prompter.h"
 #include "registry.h"
+#include "resourceguard.h"
 
 namespace {
 
@@ -317,6 +319,27 @@ TEST_F(DocumentEditorViewTest, BodyIsReadAsUtf8WhateverCharsetItDeclares)
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(editorWidget(window)->document()->toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+}
+
+// A body another user wrote whose picture and style sheet name a kernel
+// file that yields hundreds of gigabytes from a size of 0: the window shows
+// the text and the missing picture.
+TEST_F(DocumentEditorViewTest, BodyNamingAKernelFileOpensWithTheMissingPicture)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoWelcomeDocumentId)
+            .set_document_body("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/proc/self/pagemap\"></head><body>"
+                               "<p>before</p><img src=\"/proc/self/pagemap\"><p>after</p></body></html>");
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_FALSE(window->grab().isNull());
+    EXPECT_TRUE(editorWidget(window)->document()->toPlainText().contains(QStringLiteral("after")));
+    const QVariant picture = editorWidget(window)->document()->resource(QTextDocument::ImageResource,
+                                                                        QUrl(QStringLiteral("/proc/self/pagemap")));
+    EXPECT_EQ(picture.value<QImage>(), utils::MissingPicture());
 }
 
 // A picture another user named must not be read from a device: the texts
