@@ -20,7 +20,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
-#include <QTextDocument>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -228,10 +227,8 @@ TEST_F(DocumentBrowserChanges, ANameThatLooksLikeMarkupIsShownAsTyped)
     home->newFolderAction()->trigger();
     home->newFolderAction()->trigger();
     ASSERT_EQ(boxes().size(), 1U);
-    // Shown as rich text, the name would lose its brackets.
-    QTextDocument shown;
-    shown.setHtml(QString::fromStdString(boxes()[0]));
-    EXPECT_EQ(shown.toPlainText(), QStringLiteral("A folder named '<b>Bold</b>' already exists."));
+    // Handed to the box as typed, which shows its text as plain text.
+    EXPECT_EQ(boxes()[0], "A folder named '<b>Bold</b>' already exists.");
 }
 
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)

@@ -300,9 +300,8 @@ TEST_F(DocumentEditorViewTest, NameInTheQuestionsIsPlainText)
     client.prompter().buttons.push_back(QMessageBox::Cancel);
     window->close();
     ASSERT_EQ(client.prompter().calls.size(), 1U);
-    QTextDocument shown;
-    shown.setHtml(client.prompter().calls[0].text);
-    EXPECT_EQ(shown.toPlainText().toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
+    // Handed to the box as typed: the box shows its text as plain text.
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
 }
 
 // The body is UTF-8 whatever its markup claims; it stops at a NUL byte.
