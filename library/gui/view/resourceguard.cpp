@@ -132,7 +132,7 @@ std::optional<QByteArray> ReadCompiledResource(const QString& path)
 // their order; the name may not climb out of them.
 std::optional<QByteArray> ReadPicture(const QString& fileName)
 {
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || QDir::isAbsolutePath(fileName))
         return std::nullopt;
     const QStringList segments = QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     if (segments.contains(QStringLiteral("..")))
@@ -158,7 +158,7 @@ std::optional<QByteArray> DecodeData(const QUrl& name)
         return payload;
     QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(payload, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    if (!decoded || decoded.decoded.size() > MaxStoredResourceSize)
         return std::nullopt;
     return std::move(decoded.decoded);
 }

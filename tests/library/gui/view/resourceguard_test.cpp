@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <ostream>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,11 @@ struct NameCase {
     const char* name;
     bool shows;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << '"' << c.name << '"';
+}
 
 class StoredPictureTest : public ::testing::TestWithParam<NameCase> {
 protected:
@@ -110,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"%1/self/pagemap", false}, NameCase{"/proc/self/fd/1", false}, NameCase{"pictures:../secret.png", false},
                       NameCase{"pictures:../../secret.png", false},
                       NameCase{"pictures:../../etc/passwd", false},
-                      NameCase{"pictures:..%2F..%2Fsecret.png", false}, NameCase{"%1/fifo.png", false},
+                      NameCase{"pictures:..%2F..%2Fsecret.png", false}, NameCase{"pictures:%1/secret.png", false}, NameCase{"%1/fifo.png", false},
                       NameCase{"pictures:fifo.png", false}, NameCase{"%1/pictures", false},
                       NameCase{"/dev/zero", false}, NameCase{"/sys/kernel/uevent_seqnum", false},
                       NameCase{"%1/missing.png", false}, NameCase{"pictures:missing.png", false},
