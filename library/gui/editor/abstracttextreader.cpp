@@ -160,9 +160,7 @@ void AbstractTextReader::updateCopyAvailable(bool yes)
 
 QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 {
-    if (std::optional<QVariant> replacement = utils::ReplacementForUnreadableResource(type, name))
-        return *replacement;
-    return QTextEdit::loadResource(type, name);
+    return utils::LoadStoredResource(type, name);
 }
 
 void AbstractTextReader::keyPressEvent(QKeyEvent* event)

@@ -255,10 +255,9 @@ void AbstractConsoleView::authenticateUserReplyHandler(common::Opcode, common::O
         text = tr("AuthenticateUserDefaultEr").arg(majorErcode).arg(minorErcode);
         break;
     }
-    if (warning)
-        utils::Prompter::warning(this, title, text);
-    else
-        utils::Prompter::critical(this, title, text);
+    // The catalogue's texts here carry a list or a link of their own.
+    utils::Prompter::instance().markupMessage(this, warning ? QMessageBox::Warning : QMessageBox::Critical, title,
+                                              text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void AbstractConsoleView::closeEvent(QCloseEvent* event)

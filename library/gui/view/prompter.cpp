@@ -67,6 +67,19 @@ void PrintIntoPdf(QPrinter& printer, const ScriptedPrompter::PrintAnswer& answer
     printer.setPrintRange(answer.selectionOnly ? QPrinter::Selection : QPrinter::AllPages);
 }
 
+QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                   const QString& text, Qt::TextFormat format,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, QString(), buttons, parent);
+    // The format first: the toolkit would otherwise guess it from the text.
+    box.setTextFormat(format);
+    box.setText(text);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 Prompter::~Prompter() = default;
@@ -76,9 +89,15 @@ QMessageBox::StandardButton Prompter::message(QWidget* parent, QMessageBox::Icon
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return RunBox(parent, icon, title, text, Qt::PlainText, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompter::markupMessage(QWidget* parent, QMessageBox::Icon icon,
+                                                    const QString& title, const QString& markup,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton)
+{
+    return RunBox(parent, icon, title, markup, Qt::RichText, buttons, defaultButton);
 }
 
 std::optional<QString> Prompter::getText(QWidget* parent, const QString& title,
@@ -215,6 +234,14 @@ QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, QMessageBox::Ico
     calls.push_back({Kind::Message, icon, title, text});
     // Closing a box without a button answers Escape's button; Cancel stands for it.
     return TakeFront(buttons, QMessageBox::Cancel);
+}
+
+QMessageBox::StandardButton ScriptedPrompter::markupMessage(QWidget* parent, QMessageBox::Icon icon,
+                                                            const QString& title, const QString& markup,
+                                                            QMessageBox::StandardButtons offered,
+                                                            QMessageBox::StandardButton preferred)
+{
+    return message(parent, icon, title, markup, offered, preferred);
 }
 
 std::optional<QString> ScriptedPrompter::getText(QWidget*, const QString& title,

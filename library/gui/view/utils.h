@@ -23,7 +23,7 @@ QString GetStringFromVariant(const QVariant& value);
 // last millisecond.
 std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date);
 
-// A box takes text that looks like markup for rich text; a text someone
+// A tool tip takes text that looks like markup for rich text; a text someone
 // typed is shown as typed, whatever it looks like.
 QString AsPlainText(const QString& text);
 

@@ -871,8 +871,7 @@ void DocumentBrowserView::redescribeDocument(const brel::data::Document& documen
 
 void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 {
-    const QString text =
-        utils::AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(folder.folder_name()));
+    const QString text = tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(folder.folder_name());
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteFolderWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -886,8 +885,7 @@ void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 
 void DocumentBrowserView::deleteDocument(const brel::data::Document& document)
 {
-    const QString text =
-        utils::AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(document.document_name()));
+    const QString text = tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(document.document_name());
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteDocumentWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -993,7 +991,7 @@ bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
 void DocumentBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
 {
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), utils::AsPlainText(clashText));
+        utils::Prompter::information(this, QCoreApplication::applicationName(), clashText);
     else
         utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ChangeNotMadeWarning"));
 }

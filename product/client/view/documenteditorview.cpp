@@ -498,9 +498,8 @@ void DocumentEditorView::endSession()
         const QPointer<DocumentEditorView> self(this);
         const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
             this, QMessageBox::Question, QCoreApplication::applicationName(),
-            utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                             utils::FromUtf8(m_document.document_name()),
-                                                             tr("QuestionMark"))),
+            QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
+                                          utils::FromUtf8(m_document.document_name()), tr("QuestionMark")),
             buttons, mayUpdate ? QMessageBox::Save : QMessageBox::Discard);
         if (!self)
             return;
@@ -526,7 +525,7 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode)
         return;
     std::string body = HtmlBytes(*m_workingText);
     if (body.size() > MaximumBodySize) {
-        utils::Prompter::instance().message(
+        utils::Prompter::instance().markupMessage(
             nullptr, QMessageBox::NoIcon, QString(),
             tr("DocumentContainsExcessCharacters").arg(static_cast<qulonglong>(body.size() - MaximumBodySize)),
             QMessageBox::Ok, QMessageBox::Ok);
@@ -584,9 +583,8 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
     const QPointer<DocumentEditorView> self(this);
     const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
         this, QMessageBox::Question, QCoreApplication::applicationName(),
-        utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                         utils::FromUtf8(m_document.document_name()),
-                                                         tr("QuestionMark"))),
+        QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
+                                      utils::FromUtf8(m_document.document_name()), tr("QuestionMark")),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (!self)
         return;

@@ -148,7 +148,7 @@ void UrlAttachments::removeUrl(QListWidgetItem* item)
     const QPointer<UrlAttachments> self(this);
     const QMessageBox::StandardButton answer = Prompter::instance().message(
         m_window, QMessageBox::Question, EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmationWindowTitle")),
-        AsPlainText(EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmation")).arg(url.toDisplayString())),
+        EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmation")).arg(url.toDisplayString()),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (!self || answer != QMessageBox::Ok)
         return;

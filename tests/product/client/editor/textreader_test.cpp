@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include "prompter.h"
+#include "resourceguard.h"
 #include "textdocument.h"
 #include "textgestures.h"
 #include "textreader.h"
@@ -483,30 +485,85 @@ TEST_F(TextReaderTest, RightClickShowsNoMenuButAsksTheHostForOne)
     EXPECT_EQ(requested.at(0).at(0).toPoint(), QPoint(20, 20));
 }
 
-// Stored text that names a device or a folder as its picture or style sheet:
-// reading /dev/zero would never end.
-class HostileResourceTest : public TextReaderTest, public ::testing::WithParamInterface<const char*> {};
+// Stored text that names what a reader may not read as its picture or style
+// sheet: a device that never ends, a file of the kernel's that yields far more
+// than its size (/proc/self/pagemap), a link to one, a pipe, a file beyond the
+// cap, a picture name that climbs out of the picture folders. The text shows,
+// and every such picture shows as the missing one. "%1" is the test's folder,
+// in which the folder "pictures/deeper" is searched for pictures and a tall
+// picture lies where the names above point.
+struct HostileCase {
+    const char* html;
+    const char* picture;  // the name to look up, when the text names a picture
+};
 
-TEST_P(HostileResourceTest, ShowsTheTextWithoutReadingTheDevice)
+class HostileResourceTest : public TextReaderTest, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override
+    {
+        TextReaderTest::SetUp();
+        ASSERT_TRUE(QDir(m_directory.path()).mkpath(QStringLiteral("pictures/deeper")));
+        QImage tall(40, 300, QImage::Format_RGB32);
+        tall.fill(Qt::red);
+        ASSERT_TRUE(tall.save(path(QStringLiteral("tall.png"))));
+        ASSERT_TRUE(tall.save(path(QStringLiteral("sparse.png")), "PNG"));
+        QFile sparse(path(QStringLiteral("sparse.png")));
+        ASSERT_TRUE(sparse.resize(utils::MaxStoredResourceSize + 1));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), path(QStringLiteral("pagemap.png"))));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+        m_searchPaths = QDir::searchPaths(QStringLiteral("pictures"));
+        QDir::setSearchPaths(QStringLiteral("pictures"), {path(QStringLiteral("pictures/deeper"))});
+    }
+
+    void TearDown() override { QDir::setSearchPaths(QStringLiteral("pictures"), m_searchPaths); }
+
+    QString named(const char* text) const
+    {
+        return QString::fromUtf8(text).replace(QStringLiteral("%1"), m_directory.path());
+    }
+
+    QStringList m_searchPaths;
+};
+
+TEST_P(HostileResourceTest, ShowsTheTextAndTheMissingPictureWithoutReadingTheFile)
 {
-    const QString html = QString::fromUtf8(GetParam()).replace(QStringLiteral("%1"), m_directory.path());
-
-    m_reader.setHtml(html);
+    m_reader.setHtml(named(GetParam().html));
     m_reader.resize(300, 200);
     m_reader.show();
     const QPixmap shown = m_reader.grab();
 
     EXPECT_FALSE(shown.isNull());
     EXPECT_TRUE(m_reader.toPlainText().contains(QStringLiteral("after")));
+    EXPECT_LT(m_reader.document()->size().height(), 300.0);
+    if (GetParam().picture != nullptr) {
+        const QVariant picture = m_reader.document()->resource(QTextDocument::ImageResource,
+                                                               QUrl::fromEncoded(named(GetParam().picture).toUtf8()));
+        EXPECT_EQ(picture.value<QImage>(), utils::MissingPicture());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, HostileResourceTest,
-    ::testing::Values("<p>before</p><img src=\"/dev/zero\"><p>after</p>",
-                      "<p>before</p><img src=\"file:///dev/zero\"><p>after</p>",
-                      "<p>before</p><img src=\"%1\"><p>after</p>",
-                      "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head>"
-                      "<body>after</body></html>"));
+    ::testing::Values(HostileCase{"<p>before</p><img src=\"/dev/zero\"><p>after</p>", "/dev/zero"},
+                      HostileCase{"<p>before</p><img src=\"file:///dev/zero\"><p>after</p>", "file:///dev/zero"},
+                      HostileCase{"<p>before</p><img src=\"%1\"><p>after</p>", "%1"},
+                      HostileCase{"<p>before</p><img src=\"/proc/self/pagemap\"><p>after</p>", "/proc/self/pagemap"},
+                      HostileCase{"<p>before</p><img src=\"%1/pagemap.png\"><p>after</p>", "%1/pagemap.png"},
+                      HostileCase{"<p>before</p><img src=\"%1/sparse.png\"><p>after</p>", "%1/sparse.png"},
+                      HostileCase{"<p>before</p><img src=\"%1/fifo.png\"><p>after</p>", "%1/fifo.png"},
+                      HostileCase{"<p>before</p><img src=\"pictures:../../tall.png\"><p>after</p>",
+                                  "pictures:../../tall.png"},
+                      HostileCase{"<p>before</p><img src=\"pictures:../../etc/passwd\"><p>after</p>",
+                                  "pictures:../../etc/passwd"},
+                      HostileCase{"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head>"
+                                  "<body>after</body></html>",
+                                  nullptr},
+                      HostileCase{"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/proc/self/pagemap\"></head>"
+                                  "<body>after</body></html>",
+                                  nullptr},
+                      HostileCase{"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1/pagemap.png\"></head>"
+                                  "<body>after</body></html>",
+                                  nullptr}));
 
 // Pictures in ordinary files still show, by search path or by path.
 class PictureTest : public TextReaderTest, public ::testing::WithParamInterface<const char*> {};

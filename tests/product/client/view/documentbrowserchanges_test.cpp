@@ -242,10 +242,8 @@ TEST_F(DocumentBrowserChanges, ANameThatLooksLikeMarkupIsShownAsTyped)
     home->newFolderAction()->trigger();
     home->newFolderAction()->trigger();
     ASSERT_EQ(boxes().size(), 1U);
-    // Shown as rich text, the name would lose its brackets.
-    QTextDocument shown;
-    shown.setHtml(QString::fromStdString(boxes()[0]));
-    EXPECT_EQ(shown.toPlainText(), QStringLiteral("A folder named '<b>Bold</b>' already exists."));
+    // Handed to the box as typed, which shows its text as plain text.
+    EXPECT_EQ(boxes()[0], "A folder named '<b>Bold</b>' already exists.");
 }
 
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -41,6 +42,7 @@
 #include "textgestures.h"
 #include "prompter.h"
 #include "registry.h"
+#include "resourceguard.h"
 
 namespace {
 
@@ -341,9 +343,8 @@ TEST_F(DocumentEditorViewTest, NameInTheQuestionsIsPlainText)
     client.prompter().buttons.push_back(QMessageBox::Cancel);
     window->close();
     ASSERT_EQ(client.prompter().calls.size(), 1U);
-    QTextDocument shown;
-    shown.setHtml(client.prompter().calls[0].text);
-    EXPECT_EQ(shown.toPlainText().toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
+    // Handed to the box as typed: the box shows its text as plain text.
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
 }
 
 // The body is UTF-8 whatever its markup claims; it stops at a NUL byte.
@@ -360,6 +361,27 @@ TEST_F(DocumentEditorViewTest, BodyIsReadAsUtf8WhateverCharsetItDeclares)
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(editorWidget(window)->document()->toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+}
+
+// A body another user wrote whose picture and style sheet name a kernel
+// file that yields hundreds of gigabytes from a size of 0: the window shows
+// the text and the missing picture.
+TEST_F(DocumentEditorViewTest, BodyNamingAKernelFileOpensWithTheMissingPicture)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoWelcomeDocumentId)
+            .set_document_body("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/proc/self/pagemap\"></head><body>"
+                               "<p>before</p><img src=\"/proc/self/pagemap\"><p>after</p></body></html>");
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_FALSE(window->grab().isNull());
+    EXPECT_TRUE(editorWidget(window)->document()->toPlainText().contains(QStringLiteral("after")));
+    const QVariant picture = editorWidget(window)->document()->resource(QTextDocument::ImageResource,
+                                                                        QUrl(QStringLiteral("/proc/self/pagemap")));
+    EXPECT_EQ(picture.value<QImage>(), utils::MissingPicture());
 }
 
 // A picture another user named must not be read from a device: the texts
