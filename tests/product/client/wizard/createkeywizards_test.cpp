@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 
 #include "selectdocumentreply3.pb.h"
 #include "selectuserswidget.h"
+#include "setrevisionwizard.h"
 #include "wizardtestsupport.h"
 
 namespace bd = brel::data;
@@ -382,6 +384,60 @@ TEST_F(KeyWizardTest, RevisionIsTheMarkerOrTheChosenRevisionsStart)
     find<QListWidget>(wizard, "revisions")->setCurrentRow(1);
     EXPECT_EQ(wizard.documentKey().document_key_document_revision(), "2024-03-01 09:15:00.123456");
 }
+
+// Ctrl+click takes the only selection away. Previous Revision then names no
+// revision, which the key build would read as the current one: neither the
+// creation wizard nor the revision wizard may go on until one is chosen.
+struct RevisionWizardCase {
+    const char* name;
+    std::function<std::unique_ptr<QWizard>()> make;
+};
+
+void PrintTo(const RevisionWizardCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PreviousRevisionTest : public KeyWizardTest, public ::testing::WithParamInterface<RevisionWizardCase> {};
+
+TEST_P(PreviousRevisionTest, NeedsARevisionChosenToGoOn)
+{
+    serveRevisions();
+    const std::unique_ptr<QWizard> wizard = GetParam().make();
+    wizardtest::Show(*wizard);
+    wizard->next();
+    find<QRadioButton>(*wizard, "previousRevision")->setChecked(true);
+    auto* list = find<QListWidget>(*wizard, "revisions");
+    const int revisionPage = wizard->currentId();
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    ASSERT_TRUE(nextEnabled(*wizard));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(nextEnabled(*wizard));
+    wizard->next();
+    EXPECT_EQ(wizard->currentId(), revisionPage);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(nextEnabled(*wizard));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_FALSE(nextEnabled(*wizard));
+    find<QRadioButton>(*wizard, "currentRevision")->setChecked(true);
+    EXPECT_TRUE(nextEnabled(*wizard));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWizards, PreviousRevisionTest,
+    ::testing::Values(RevisionWizardCase{"Creation",
+                                         [] { return std::unique_ptr<QWizard>(new CreateDocumentKeyWizard(DocumentId, "Welcome", nullptr)); }},
+                      RevisionWizardCase{"Property",
+                                         [] {
+                                             return std::unique_ptr<QWizard>(
+                                                 new SetRevisionWizard("Welcome", "Ann Lee", nullptr, DocumentId));
+                                         }}),
+    [](const ::testing::TestParamInfo<RevisionWizardCase>& param) { return std::string(param.param.name); });
 
 TEST_F(KeyWizardTest, EveryChosenUserGetsAKeyNamingOnlyHimAndTheOwner)
 {
