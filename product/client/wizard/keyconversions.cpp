@@ -1,6 +1,7 @@
 #include "keyconversions.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include <openssl/crypto.h>
 
@@ -78,7 +79,13 @@ std::string KeyExpirationDate(const QDate& date)
 {
     if (!date.isValid())
         return std::string();
-    return DbTimestamp(date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()).toDbString();
+    // The first moment of the day on this machine's calendar, the calendar
+    // the owner chose it from; a day whose midnight the clocks skip starts
+    // when they land.
+    const QDateTime start = date.startOfDay(Qt::LocalTime).toUTC();
+    if (!start.isValid())
+        return std::string();
+    return DbTimestamp(start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()).toDbString();
 }
 
 } // namespace utils

@@ -43,9 +43,10 @@ std::string EncodePasscode(const QString& passcode);
 // counts minutes, any other hours.
 std::uint32_t KeySessionDuration(bool restrictedDuration, std::uint32_t amount, std::uint32_t unit);
 
-// The stored expiration: the chosen calendar day at 00:00:00, the same at
-// any offset from UTC, because the key validator expires a key once the UTC
-// date reaches the stored day. "" for an invalid date.
+// The stored expiration: the UTC instant at which the chosen day begins on
+// this machine's local calendar (the calendar the expiration page offers),
+// time of day included, because the key validator expires a key once UTC
+// reaches the stored instant. "" for an invalid date.
 std::string KeyExpirationDate(const QDate& date);
 
 } // namespace utils

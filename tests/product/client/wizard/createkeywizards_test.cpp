@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -26,6 +27,8 @@
 #include "createfolderkeywizard.h"
 #include "cryptographer.h"
 #include "democontent.h"
+#include "documentkeyvalidator.h"
+#include "folderkeyvalidator.h"
 #include "keycreationpages.h"
 #include "keyinserts.h"
 #include "messagedispatcher.h"
@@ -36,6 +39,7 @@
 
 #include "selectdocumentreply3.pb.h"
 #include "selectuserswidget.h"
+#include "timezonedatabase.h"
 #include "setrevisionwizard.h"
 #include "wizardtestsupport.h"
 
@@ -305,8 +309,9 @@ TEST_P(KeyBuildTest, DocumentAndFolderKeysStoreTheChoice)
     c.check(folder.folder_key_security_descriptor());
     for (const bd::SecurityDescriptor* d :
          {&document.document_key_security_descriptor(), &folder.folder_key_security_descriptor()}) {
-        // The chosen day, whichever side of UTC the machine is on.
-        EXPECT_EQ(d->expiration_date(), "2026-03-20 00:00:00");
+        // The instant the chosen day begins on the machine's calendar.
+        EXPECT_EQ(d->expiration_date(),
+                  std::string(zone) == BerlinRules ? "2026-03-19 23:00:00" : "2026-03-20 04:00:00");
         EXPECT_TRUE(d->has_expiration_action());
         EXPECT_EQ(d->expiration_action(), 0u);
         EXPECT_TRUE(d->has_audits());
@@ -374,6 +379,74 @@ INSTANTIATE_TEST_SUITE_P(Choices, KeyBuildTest, ::testing::Combine(::testing::Va
                   EXPECT_FALSE(cryptographer->decodePassword(cryptographer->hashPassword("4712"), d.password()));
               }}),
     ::testing::ValuesIn(Zones)));
+
+// ---- expiration as the key validator reads it ----
+
+// The owner picks the day from his machine's calendar; the key must serve
+// until that day begins there, and not a second longer.
+struct ExpiryCase {
+    const char* name;
+    const char* zone;
+    const char* built;  // UTC
+    QDate chosen;
+    const char* lastValid;  // UTC, the second before the chosen day begins locally
+    const char* expired;    // UTC, the first second of that day
+};
+
+void PrintTo(const ExpiryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ExpiryTest : public KeyWizardTest, public ::testing::WithParamInterface<ExpiryCase> {
+protected:
+    void SetUp() override
+    {
+        KeyWizardTest::SetUp();
+        wizardtest::LoadTimeZones();
+    }
+};
+
+TEST_P(ExpiryTest, TheKeyEndsWhenTheChosenDayBeginsLocally)
+{
+    const ExpiryCase& c = GetParam();
+    bd::DocumentKey document;
+    bd::FolderKey folder;
+    {
+        const wizardtest::PinnedNow now(c.built, c.zone);
+        CreateDocumentKeyWizard documentWizard(DocumentId, "Welcome", nullptr);
+        CreateFolderKeyWizard folderWizard(FolderId, "Projects", nullptr);
+        documentWizard.setField("expirationDateCalendar", c.chosen);
+        folderWizard.setField("expirationDateCalendar", c.chosen);
+        ASSERT_EQ(documentWizard.field("expirationDateCalendar").toDate(), c.chosen);
+        document = documentWizard.documentKey();
+        folder = folderWizard.folderKey();
+    }
+    const ScopedTz zone(c.zone);
+    const boost::local_time::tz_database& zones =
+        ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->getTimeZoneDatabase();
+    for (const auto& [instant, expired] : {std::pair{c.lastValid, false}, std::pair{c.expired, true}}) {
+        const utils::Clock::Pin pin(boost::posix_time::time_from_string(instant));
+        EXPECT_EQ((DocumentKeyValidator(document, zones).conditions & KeyHasExpiredDate) != 0, expired) << instant;
+        EXPECT_EQ((FolderKeyValidator(folder, zones).conditions & KeyHasExpiredDate) != 0, expired) << instant;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ExpiryTest,
+    ::testing::Values(
+        // Made at 20:00 local time for tomorrow: it must not be born expired.
+        ExpiryCase{"WestOfUtc", "EST5", "2026-03-10 01:00:00", QDate(2026, 3, 10), "2026-03-10 04:59:59",
+                   "2026-03-10 05:00:00"},
+        ExpiryCase{"EastOfUtc", "CET-1", "2026-03-09 12:00:00", QDate(2026, 3, 10), "2026-03-09 22:59:59",
+                   "2026-03-09 23:00:00"},
+        ExpiryCase{"IntoSummerTime", BerlinRules, "2026-03-27 12:00:00", QDate(2026, 3, 30), "2026-03-29 21:59:59",
+                   "2026-03-29 22:00:00"},
+        ExpiryCase{"IntoWinterTime", NewYorkRules, "2026-10-30 12:00:00", QDate(2026, 11, 2), "2026-11-02 04:59:59",
+                   "2026-11-02 05:00:00"},
+        ExpiryCase{"MidnightSkipped", "BRT3BRST,M10.3.0/0,M2.3.0/0", "2026-10-15 12:00:00", QDate(2026, 10, 18),
+                   "2026-10-18 02:59:59", "2026-10-18 03:00:00"}),
+    [](const ::testing::TestParamInfo<ExpiryCase>& param) { return std::string(param.param.name); });
 
 TEST_F(KeyWizardTest, RevisionIsTheMarkerOrTheChosenRevisionsStart)
 {
