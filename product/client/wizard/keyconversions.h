@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QDate>
 #include <QString>
 #include <QTime>
+
+class Cryptographer;
 
 // How the choices of the key pages are stored in a key. The creation wizards
 // and the keyring windows both go through these, so that one choice is
@@ -34,10 +37,31 @@ bool IsActiveHoursWindow(bool restrictedHours, const QTime& from, const QTime& t
 KeyActiveHours ActiveHoursOfKey(bool restrictedHours, const QTime& from, const QTime& to, const QString& region);
 
 // The stored passcode: "" for no passcode, else the encoded hash of the
-// text up to its first NUL, with a fresh salt on every call.
-std::string KeyPasscode(bool passcodeIsValid, const QString& passcode);
-// The encoded hash of a passcode, whatever else was chosen.
-std::string EncodePasscode(const QString& passcode);
+// text up to its first NUL, with a fresh salt on every call. Nothing when a
+// chosen passcode cannot be hashed: a key must then not be made at all, as
+// "" would store it without one.
+std::optional<std::string> KeyPasscode(bool passcodeIsValid, const QString& passcode);
+// The encoded hash of a passcode, whatever else was chosen; nothing when the
+// cryptographer's lock cannot be taken.
+std::optional<std::string> EncodePasscode(const QString& passcode);
+
+// The holder that hashes passcodes: the process-wide cryptographer, or the
+// one a Pin names while it lives (a holder whose lock cannot be taken).
+class PasscodeCryptographer {
+public:
+    static const Cryptographer& get();
+
+    class Pin {
+    public:
+        explicit Pin(const Cryptographer& cryptographer);
+        ~Pin();
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+
+    private:
+        const Cryptographer* m_previous;
+    };
+};
 
 // Seconds a session through the key may last; 0 for no limit. A unit of 0
 // counts minutes, any other hours.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -40,6 +41,7 @@
 #include "selectdocumentreply3.pb.h"
 #include "selectuserswidget.h"
 #include "timezonedatabase.h"
+#include "setpasscodewizard.h"
 #include "setrevisionwizard.h"
 #include "wizardtestsupport.h"
 
@@ -303,8 +305,8 @@ TEST_P(KeyBuildTest, DocumentAndFolderKeysStoreTheChoice)
         wizard->setField("expirationDateCalendar", QDate(2026, 3, 20));
         c.choose(*wizard);
     }
-    const bd::DocumentKey document = documentWizard.documentKey();
-    const bd::FolderKey folder = folderWizard.folderKey();
+    const bd::DocumentKey document = documentWizard.documentKey().value();
+    const bd::FolderKey folder = folderWizard.folderKey().value();
     c.check(document.document_key_security_descriptor());
     c.check(folder.folder_key_security_descriptor());
     for (const bd::SecurityDescriptor* d :
@@ -419,8 +421,8 @@ TEST_P(ExpiryTest, TheKeyEndsWhenTheChosenDayBeginsLocally)
         documentWizard.setField("expirationDateCalendar", c.chosen);
         folderWizard.setField("expirationDateCalendar", c.chosen);
         ASSERT_EQ(documentWizard.field("expirationDateCalendar").toDate(), c.chosen);
-        document = documentWizard.documentKey();
-        folder = folderWizard.folderKey();
+        document = documentWizard.documentKey().value();
+        folder = folderWizard.folderKey().value();
     }
     const ScopedTz zone(c.zone);
     const boost::local_time::tz_database& zones =
@@ -452,10 +454,10 @@ TEST_F(KeyWizardTest, RevisionIsTheMarkerOrTheChosenRevisionsStart)
 {
     serveRevisions();
     CreateDocumentKeyWizard wizard(DocumentId, "Welcome", nullptr);
-    EXPECT_EQ(wizard.documentKey().document_key_document_revision(), "9999-12-31 00:00:00");
+    EXPECT_EQ(wizard.documentKey().value().document_key_document_revision(), "9999-12-31 00:00:00");
     find<QRadioButton>(wizard, "previousRevision")->setChecked(true);
     find<QListWidget>(wizard, "revisions")->setCurrentRow(1);
-    EXPECT_EQ(wizard.documentKey().document_key_document_revision(), "2024-03-01 09:15:00.123456");
+    EXPECT_EQ(wizard.documentKey().value().document_key_document_revision(), "2024-03-01 09:15:00.123456");
 }
 
 // Ctrl+click takes the only selection away. Previous Revision then names no
@@ -511,6 +513,86 @@ INSTANTIATE_TEST_SUITE_P(
                                                  new SetRevisionWizard("Welcome", "Ann Lee", nullptr, DocumentId));
                                          }}),
     [](const ::testing::TestParamInfo<RevisionWizardCase>& param) { return std::string(param.param.name); });
+
+// The page said the key has a passcode; when the hash cannot take its lock
+// the key must not be made (or changed) without one: Finish is refused with
+// a warning and no key comes out, until the hash works again.
+struct LockedOutCase {
+    const char* name;
+    std::function<std::unique_ptr<QWizard>(const bd::User& holder)> make;
+    // Whether the wizard hands out the key (or the passcode) it was asked for.
+    std::function<bool(const QWizard&)> handsOut;
+};
+
+void PrintTo(const LockedOutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PasscodeLockedOutTest : public KeyWizardTest, public ::testing::WithParamInterface<LockedOutCase> {};
+
+TEST_P(PasscodeLockedOutTest, RefusesTheKeyWithAWarning)
+{
+    const std::unique_ptr<QWizard> wizard = GetParam().make(stored(7));
+    wizardtest::Show(*wizard);
+    find<QRadioButton>(*wizard, "passcode")->setChecked(true);
+    ASSERT_FALSE(wizard->field("noPasscode").toBool());
+    wizard->setField("passcode", "4711");
+    wizard->setField("passcodeIsValid", true);
+    m_prompter.calls.clear();
+    {
+        const wizardtest::LockedOutHasher lockedOut;
+        EXPECT_FALSE(GetParam().handsOut(*wizard));
+        wizard->accept();
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_NE(wizard->result(), QDialog::Accepted);
+        ASSERT_EQ(m_prompter.calls.size(), 1U);
+        EXPECT_EQ(m_prompter.calls.front().icon, QMessageBox::Warning);
+        EXPECT_EQ(m_prompter.calls.front().text,
+                  QStringLiteral("The passcode could not be encoded, so nothing was saved. Please try again."));
+    }
+    EXPECT_TRUE(GetParam().handsOut(*wizard));
+    wizard->accept();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(m_prompter.calls.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWizard, PasscodeLockedOutTest,
+    ::testing::Values(
+        LockedOutCase{"DocumentKey",
+                      [](const bd::User& holder) {
+                          auto wizard = std::make_unique<CreateDocumentKeyWizard>(DocumentId, "Welcome", nullptr);
+                          wizard->getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(holder);
+                          return std::unique_ptr<QWizard>(std::move(wizard));
+                      },
+                      [](const QWizard& w) {
+                          const auto& wizard = static_cast<const CreateDocumentKeyWizard&>(w);
+                          const QList<bd::DocumentKey> keys = wizard.documentKeys();
+                          return wizard.documentKey().has_value() && keys.size() == 1
+                              && keys.front().document_key_security_descriptor().password().size() == 64;
+                      }},
+        LockedOutCase{"FolderKey",
+                      [](const bd::User& holder) {
+                          auto wizard = std::make_unique<CreateFolderKeyWizard>(FolderId, "Projects", nullptr);
+                          wizard->getSelectFolderKeyUserWizardPage()->m_selectUsersWidget->addUser(holder);
+                          return std::unique_ptr<QWizard>(std::move(wizard));
+                      },
+                      [](const QWizard& w) {
+                          const auto& wizard = static_cast<const CreateFolderKeyWizard&>(w);
+                          const QList<bd::FolderKey> keys = wizard.folderKeys();
+                          return wizard.folderKey().has_value() && keys.size() == 1
+                              && keys.front().folder_key_security_descriptor().password().size() == 64;
+                      }},
+        LockedOutCase{"PasscodeProperty",
+                      [](const bd::User&) {
+                          return std::unique_ptr<QWizard>(new SetPasscodeWizard("Welcome", "Ann Lee", nullptr));
+                      },
+                      [](const QWizard& w) {
+                          const std::optional<std::string> passcode = static_cast<const SetPasscodeWizard&>(w).passcode();
+                          return passcode.has_value() && passcode->size() == 64;
+                      }}),
+    [](const ::testing::TestParamInfo<LockedOutCase>& param) { return std::string(param.param.name); });
 
 TEST_F(KeyWizardTest, EveryChosenUserGetsAKeyNamingOnlyHimAndTheOwner)
 {

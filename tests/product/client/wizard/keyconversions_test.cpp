@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, TodayTest, ::testing::Values(
 TEST(KeyPasscodeTest, StoresAFreshlySaltedEncodingThatVerifies)
 {
     const Cryptographer* cryptographer = Cryptographer::instance();
-    const std::string first = utils::KeyPasscode(true, QStringLiteral("4711"));
-    const std::string second = utils::KeyPasscode(true, QStringLiteral("4711"));
+    const std::string first = utils::KeyPasscode(true, QStringLiteral("4711")).value();
+    const std::string second = utils::KeyPasscode(true, QStringLiteral("4711")).value();
     ASSERT_EQ(first.size(), 64u);
     EXPECT_NE(first, second);
     EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("4711"), first));
@@ -161,8 +161,17 @@ TEST(KeyPasscodeTest, NoValidPasscodeStoresNone)
 TEST(KeyPasscodeTest, TakesTheTextUpToItsFirstNul)
 {
     const Cryptographer* cryptographer = Cryptographer::instance();
-    const std::string stored = utils::KeyPasscode(true, QString::fromUtf8("12\0" "34", 5));
+    const std::string stored = utils::KeyPasscode(true, QString::fromUtf8("12\0" "34", 5)).value();
     EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("12"), stored));
+}
+
+TEST(KeyPasscodeTest, AChosenPasscodeThatCannotBeHashedHasNoStoredForm)
+{
+    const wizardtest::LockedOutHasher lockedOut;
+    EXPECT_EQ(utils::EncodePasscode(QStringLiteral("4711")), std::nullopt);
+    EXPECT_EQ(utils::KeyPasscode(true, QStringLiteral("4711")), std::nullopt);
+    // No passcode needs no hash.
+    EXPECT_EQ(utils::KeyPasscode(false, QStringLiteral("4711")), std::optional<std::string>(""));
 }
 
 } // namespace
