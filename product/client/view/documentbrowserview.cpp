@@ -483,6 +483,22 @@ DocumentBrowserView::Switch DocumentBrowserView::searchSwitch(const brel::data::
                                                                                                    : Switch::Off;
 }
 
+DocumentBrowserView::Switch DocumentBrowserView::sidePaneSearchSwitch() const
+{
+    const QList<QListWidgetItem*> selected = m_sidePane->selectedItems();
+    if (selected.size() != 1)
+        return Switch::Off;
+    switch (selected.front()->type()) {
+    case HomeFolderItem:
+    case FolderItem:
+        return Switch::On;
+    case FolderKeyItem:
+        return searchSwitch(utils::GetItemRecord<brel::data::FolderKey>(*selected.front(), FolderKeyItemRole));
+    default:
+        return Switch::Off;
+    }
+}
+
 
 void DocumentBrowserView::folderShortcutItemSelected(const brel::data::Folder&)
 {
@@ -508,10 +524,13 @@ void DocumentBrowserView::documentItemSelected(const brel::data::Document&)
     switchActions({same, same, on, on, off, on, on, on, on, off});
 }
 
-void DocumentBrowserView::folderKeyItemSelected(const brel::data::FolderKey& folderKey)
+void DocumentBrowserView::folderKeyItemSelected(const brel::data::FolderKey&)
 {
+    // Search runs on the side pane's choice, a key opened through its
+    // conditions and passcode; a key merely listed here has passed neither,
+    // so its own bit must not enable a search on another key.
     const Switch on = Switch::On, off = Switch::Off;
-    switchActions({off, off, on, off, off, off, off, off, off, searchSwitch(folderKey)});
+    switchActions({off, off, on, off, off, off, off, off, off, sidePaneSearchSwitch()});
 }
 
 void DocumentBrowserView::groupKeyItemSelected(const brel::data::GroupKey&)

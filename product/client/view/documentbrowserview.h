@@ -154,6 +154,9 @@ private:
     void switchActions(std::initializer_list<Switch> states);
     Switch clipboardSwitch() const;
     static Switch searchSwitch(const brel::data::FolderKey& folderKey);
+    // Search by what it would run on: the side pane's folder, or its folder
+    // key when that key grants searching.
+    Switch sidePaneSearchSwitch() const;
 
     QMenu* m_newMenu;
     QAction* m_newFolderAction;
