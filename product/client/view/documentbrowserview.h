@@ -52,6 +52,7 @@ signals:
     void removeFolderItem(int folderId);
     void renameFolderItem(const brel::data::Folder& folder);
     void redescribeFolderItem(const brel::data::Folder& folder);
+    void moveFolderShortcutItem(const brel::data::Folder& folder);
     void addDocumentItem(const brel::data::Document& document);
     void removeDocumentItem(int documentId);
     void updateDocumentItem(const brel::data::Document& document);
@@ -174,4 +175,7 @@ private:
     // The countdown of the folder key whose contents are shown, if it limits
     // the session.
     SessionDuration* m_sessionDuration;
+    // The name of what this window is moving while its request is on the
+    // (synchronous) bus: a move carries no name to report a clash under.
+    std::string m_movingName;
 };
