@@ -6,11 +6,11 @@
 #include <QTemporaryFile>
 #include <QWizard>
 
-#include <ace/Lock.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
 #include "cryptographer.h"
+#include "testsupport.h"
 #include "timezonedatabase.h"
 #include "utils.h"
 
@@ -41,23 +41,10 @@ void Show(QWizard& wizard)
 
 namespace {
 
-class UnlockableLock : public ACE_Lock {
-public:
-    int remove() override { return 0; }
-    int acquire() override { return -1; }
-    int tryacquire() override { return -1; }
-    int release() override { return 0; }
-    int acquire_read() override { return -1; }
-    int acquire_write() override { return -1; }
-    int tryacquire_read() override { return -1; }
-    int tryacquire_write() override { return -1; }
-    int tryacquire_write_upgrade() override { return -1; }
-};
-
 class LockedOutCryptographer : public Cryptographer {
 public:
     LockedOutCryptographer()
-        : Cryptographer(std::make_unique<UnlockableLock>())
+        : Cryptographer(std::make_unique<testsupport::BrokenLock>())
     {
     }
 };
