@@ -2524,6 +2524,10 @@
         <source>minutes</source>
         <translation>minutes</translation>
     </message>
+    <message>
+        <source>PasscodeNotEncodedWarning</source>
+        <translation>The passcode could not be encoded, so nothing was saved. Please try again.</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>

@@ -43,8 +43,19 @@ struct Account {
 Account MakeAccount(std::int32_t id, const char* userName, const char* password, const char* first,
                     const char* last, std::uint32_t properties);
 
+// How the content operations refuse. Real servers differ: some answer a
+// refusal with an error code, others with error codes (0, 0), return_code 0
+// and only the diagnostics naming the state; a client must take both.
+enum class RefusalForm {
+    AsTheReaderExpects,  // (0, 0) where the client's reader goes by the return code, else an error code
+    ErrorCode,           // always an error code besides the diagnostics
+    DiagnosticsOnly,     // always (0, 0), return_code 0 and the diagnostics
+};
+
 // The in-memory store behind the test server's operations.
 struct DemoStore {
+    RefusalForm refusalForm = RefusalForm::AsTheReaderExpects;
+
     std::map<std::int32_t, Account> accounts;
     std::map<std::int32_t, std::vector<std::string>> dictionaries;
 

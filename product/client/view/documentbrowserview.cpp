@@ -265,6 +265,7 @@ void DocumentBrowserView::initializeMainPane()
             &SidePaneListWidget::redescribeFolderShortcutItem);
     connect(m_mainPane, &MainPaneListWidget::removeFolderShortcutItem, m_sidePane,
             &SidePaneListWidget::removeFolderShortcutItem);
+    connect(this, &DocumentBrowserView::moveFolderShortcutItem, m_sidePane, &SidePaneListWidget::moveFolderShortcutItem);
 }
 
 void DocumentBrowserView::initializeFileMenu()
@@ -485,6 +486,22 @@ DocumentBrowserView::Switch DocumentBrowserView::searchSwitch(const brel::data::
                                                                                                    : Switch::Off;
 }
 
+DocumentBrowserView::Switch DocumentBrowserView::sidePaneSearchSwitch() const
+{
+    const QList<QListWidgetItem*> selected = m_sidePane->selectedItems();
+    if (selected.size() != 1)
+        return Switch::Off;
+    switch (selected.front()->type()) {
+    case HomeFolderItem:
+    case FolderItem:
+        return Switch::On;
+    case FolderKeyItem:
+        return searchSwitch(utils::GetItemRecord<brel::data::FolderKey>(*selected.front(), FolderKeyItemRole));
+    default:
+        return Switch::Off;
+    }
+}
+
 
 void DocumentBrowserView::folderShortcutItemSelected(const brel::data::Folder&)
 {
@@ -510,10 +527,13 @@ void DocumentBrowserView::documentItemSelected(const brel::data::Document&)
     switchActions({same, same, on, on, off, on, on, on, on, off});
 }
 
-void DocumentBrowserView::folderKeyItemSelected(const brel::data::FolderKey& folderKey)
+void DocumentBrowserView::folderKeyItemSelected(const brel::data::FolderKey&)
 {
+    // Search runs on the side pane's choice, a key opened through its
+    // conditions and passcode; a key merely listed here has passed neither,
+    // so its own bit must not enable a search on another key.
     const Switch on = Switch::On, off = Switch::Off;
-    switchActions({off, off, on, off, off, off, off, off, off, searchSwitch(folderKey)});
+    switchActions({off, off, on, off, off, off, off, off, off, sidePaneSearchSwitch()});
 }
 
 void DocumentBrowserView::groupKeyItemSelected(const brel::data::GroupKey&)
@@ -945,10 +965,15 @@ void DocumentBrowserView::moveFolder(const brel::data::Folder& folder, int folde
         utils::Prompter::warning(this, tr("MoveFolder"), tr("FolderMovedIntoItselfWarning"));
         return;
     }
+    // The id and the new parent only: the rest of the listed record may be
+    // older than the server's (a rename made in another window) and would
+    // overwrite it.
     brel::data::UpdateFolderRequest request;
-    *request.mutable_folder() = folder;
+    request.mutable_folder()->set_folder_id(folder.folder_id());
     request.mutable_folder()->set_folder_parent_id(folderId);
+    m_movingName = folder.folder_name();
     Send(*this, common::UpdateFolder, common::MoveFolder, request);
+    m_movingName.clear();
 }
 
 void DocumentBrowserView::moveDocument(const brel::data::Document& document)
@@ -960,10 +985,14 @@ void DocumentBrowserView::moveDocument(const brel::data::Document& document)
 
 void DocumentBrowserView::moveDocument(const brel::data::Document& document, int folderId)
 {
+    // The id and the new folder only: a body saved by a key holder or a
+    // rename made since the listing must survive the move.
     brel::data::UpdateDocumentRequest request;
-    *request.mutable_document() = document;
+    request.mutable_document()->set_document_id(document.document_id());
     request.mutable_document()->set_document_folder_id(folderId);
+    m_movingName = document.document_name();
     Send(*this, common::UpdateDocument, common::MoveDocument, request);
+    m_movingName.clear();
 }
 
 bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
@@ -1051,8 +1080,10 @@ void DocumentBrowserView::updateFolderReplyHandler(const common::Opcode majorOpc
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(updated.folder().folder_name())));
+        if (isOwnReply(majorOpcode, minorOpcode, request)) {
+            const std::string& name = minorOpcode == common::MoveFolder ? m_movingName : updated.folder().folder_name();
+            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(name)));
+        }
         return;
     }
     const brel::data::Folder& folder = updated.folder();
@@ -1066,13 +1097,21 @@ void DocumentBrowserView::updateFolderReplyHandler(const common::Opcode majorOpc
 
 void DocumentBrowserView::moveFolderHandler(const brel::data::Folder& folder)
 {
+    emit moveFolderShortcutItem(folder);
     int folderId = 0;
     if (!currentFolderId(folderId) || folder.folder_id() == folderId)
         return;
-    if (folder.folder_parent_id() == folderId)
-        emit addFolderItem(folder);
-    else
+    if (folder.folder_parent_id() != folderId) {
         emit removeFolderItem(folder.folder_id());
+        return;
+    }
+    // The move names only the id and the parent: a folder new to this
+    // listing is read from the server as it now stands.
+    if (m_mainPane->findItem(FolderItem, folder.folder_id()) == nullptr) {
+        brel::data::SelectFolderRequest moved;
+        moved.set_folder_id(folder.folder_id());
+        Send(*this, common::SelectFolder, common::OpenFolder, moved);
+    }
 }
 
 void DocumentBrowserView::updateDocumentReplyHandler(const common::Opcode majorOpcode,
@@ -1086,10 +1125,14 @@ void DocumentBrowserView::updateDocumentReplyHandler(const common::Opcode majorO
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(updated.document().document_name())));
+        if (isOwnReply(majorOpcode, minorOpcode, request)) {
+            const std::string& name =
+                minorOpcode == common::MoveDocument ? m_movingName : updated.document().document_name();
+            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(name)));
+        }
         return;
     }
+    // Every pane merges what the request carries into its own record.
     emit updateDocumentItem(updated.document());
     if (minorOpcode == common::MoveDocument)
         moveDocumentHandler(updated.document());
@@ -1100,10 +1143,17 @@ void DocumentBrowserView::moveDocumentHandler(const brel::data::Document& docume
     int folderId = 0;
     if (!currentFolderId(folderId))
         return;
-    if (document.document_folder_id() == folderId)
-        emit addDocumentItem(document);
-    else
+    if (document.document_folder_id() != folderId) {
         emit removeDocumentItem(document.document_id());
+        return;
+    }
+    // The move names only the id and the folder: a document new to this
+    // listing is read from the server as it now stands.
+    if (m_mainPane->findItem(DocumentItem, document.document_id()) == nullptr) {
+        brel::data::SelectDocumentRequest moved;
+        moved.set_document_id(document.document_id());
+        Send(*this, common::SelectDocument, common::OpenFolder, moved);
+    }
 }
 
 void DocumentBrowserView::deleteFolderReplyHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,

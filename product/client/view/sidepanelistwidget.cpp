@@ -207,6 +207,15 @@ void SidePaneListWidget::removeFolderShortcutItem(int folderId)
     emit currentShortcutRemoved();
 }
 
+void SidePaneListWidget::moveFolderShortcutItem(const brel::data::Folder& folder)
+{
+    if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
+        auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
+        record.set_folder_parent_id(folder.folder_parent_id());
+        utils::SetItemRecord(*item, FolderItemRole, record);
+    }
+}
+
 QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)
 {
     // The current row always names what the main pane shows; only a click or

@@ -372,6 +372,16 @@ void SelectHomeFolder(DocumentBrowserView& browser)
     side->setCurrentRow(0);
 }
 
+void SelectFolderKeyShortcut(DocumentBrowserView& browser, const bd::FolderKey& key)
+{
+    auto* side = browser.findChild<SidePaneListWidget*>(QStringLiteral("SidePane"));
+    QSignalBlocker quiet(side);
+    bd::FolderKey active = key;
+    active.mutable_folder_key_security_descriptor()->set_active(0xFFFFFU);
+    side->addFolderKeyShortcutItem(active);
+    side->setCurrentRow(side->count() - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Slots, ActionEnabling,
     ::testing::Values(
@@ -384,8 +394,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {On, On, On, Off, Off, On, On, On, On, Off}},
         EnablingCase{"documentItemSelected", [](auto& b, bool) { b.documentItemSelected({}); },
                      {Same, Same, On, On, Off, On, On, On, On, Off}},
-        EnablingCase{"folderKeyItemSelected", [](auto& b, bool s) { b.folderKeyItemSelected(KeyWithSearch(s)); },
+        // Search follows the key it would run on, the side pane's, never the
+        // listed key's own bit.
+        EnablingCase{"folderKeyItemSelected without a side pane key",
+                     [](auto& b, bool s) { b.folderKeyItemSelected(KeyWithSearch(s)); },
+                     {Off, Off, On, Off, Off, Off, Off, Off, Off, Off}},
+        EnablingCase{"folderKeyItemSelected under a side pane key",
+                     [](auto& b, bool s) {
+                         SelectFolderKeyShortcut(b, KeyWithSearch(s));
+                         b.folderKeyItemSelected(KeyWithSearch(!s));
+                     },
                      {Off, Off, On, Off, Off, Off, Off, Off, Off, Search}},
+        EnablingCase{"folderKeyItemSelected under a folder",
+                     [](auto& b, bool s) {
+                         SelectHomeFolder(b);
+                         b.folderKeyItemSelected(KeyWithSearch(s));
+                     },
+                     {Off, Off, On, Off, Off, Off, Off, Off, Off, On}},
         EnablingCase{"documentKeyItemSelected", [](auto& b, bool) { b.documentKeyItemSelected({}); },
                      {Off, Off, On, Off, Off, Off, Off, Off, Off, Off}},
         EnablingCase{"userItemSelected", [](auto& b, bool) { b.userItemSelected({}); },
