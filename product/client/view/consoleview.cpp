@@ -6,14 +6,18 @@
 #include <ace/Singleton.h>
 #include <hunspell/hunspell.hxx>
 
+#include <vector>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QAction>
 #include <QIcon>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QStatusBar>
 
@@ -185,6 +189,7 @@ void ConsoleView::initializeToolsMenu()
     m_resetPasswordAction->setStatusTip(tr("ResetPasswordStatusTip"));
     m_toolsMenu->insertSeparator(m_resetPasswordAction);
     m_optionsAction->setMenuRole(QAction::PreferencesRole);
+    m_optionsAction->setShortcuts(QKeySequence::Preferences);
     m_toolsMenu->insertSeparator(m_optionsAction);
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
@@ -275,6 +276,9 @@ void DocumentBrowserView::initializeFileMenu()
     m_fileMenu->insertSeparator(m_closeAction);
     for (QAction* action : {m_newFolderAction, m_newDocumentAction, m_openItemAction})
         action->setEnabled(false);
+    m_newFolderAction->setShortcuts(QKeySequence::New);
+    m_openItemAction->setShortcuts(QKeySequence::Open);
+    m_closeAction->setShortcuts(QKeySequence::Close);
 }
 
 void DocumentBrowserView::initializeEditMenu()
@@ -296,6 +300,11 @@ void DocumentBrowserView::initializeEditMenu()
     }
     m_newFolderAction->setIconVisibleInMenu(true);
     m_newDocumentAction->setIconVisibleInMenu(true);
+    m_copyItemAction->setShortcuts(QKeySequence::Copy);
+    m_pasteItemAction->setShortcuts(QKeySequence::Paste);
+    m_deleteItemAction->setShortcuts(QKeySequence::Delete);
+    m_renameItemAction->setShortcut(Qt::Key_F2);
+    m_folderDocumentSearchItemAction->setShortcuts(QKeySequence::Find);
 }
 
 void DocumentBrowserView::initializeStandardToolBar()

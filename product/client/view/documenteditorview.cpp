@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QIcon>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QMenu>
@@ -140,6 +142,7 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     initializeFormatMenu();
     initializeToolsMenu();
     m_optionsAction->setMenuRole(QAction::PreferencesRole);
+    m_optionsAction->setShortcuts(QKeySequence::Preferences);
     m_toolsMenu->insertSeparator(m_optionsAction);
     initializeStandardToolBar();
     initializeFormattingToolBar();
