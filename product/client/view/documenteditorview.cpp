@@ -497,12 +497,8 @@ void DocumentEditorView::endSession()
         const QMessageBox::StandardButtons buttons =
             mayUpdate ? QMessageBox::Save | QMessageBox::Discard : QMessageBox::StandardButtons(QMessageBox::Discard);
         const QPointer<DocumentEditorView> self(this);
-        const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
-            this, QMessageBox::Question, QCoreApplication::applicationName(),
-            utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                             utils::FromUtf8(m_document.document_name()),
-                                                             tr("QuestionMark"))),
-            buttons, mayUpdate ? QMessageBox::Save : QMessageBox::Discard);
+        const QMessageBox::StandardButton answer =
+            askToSave(buttons, mayUpdate ? QMessageBox::Save : QMessageBox::Discard);
         if (!self)
             return;
         if (mayUpdate && answer == QMessageBox::Save)
@@ -574,17 +570,13 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
     // After the session's end the user has answered already; the close is
     // final. Otherwise the working text decides, also while a revision is on
     // show: closing then must not drop the unsaved text.
-    if (m_sessionOver || !m_workingText->isModified()) {
+    if (m_sessionOver || m_discarded || !m_workingText->isModified()) {
         event->accept();
         return;
     }
     const QPointer<DocumentEditorView> self(this);
-    const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
-        this, QMessageBox::Question, QCoreApplication::applicationName(),
-        utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                         utils::FromUtf8(m_document.document_name()),
-                                                         tr("QuestionMark"))),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const QMessageBox::StandardButton answer =
+        askToSave(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (!self)
         return;
     if (answer == QMessageBox::Discard) {
@@ -602,6 +594,42 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+QMessageBox::StandardButton DocumentEditorView::askToSave(QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton)
+{
+    return utils::Prompter::instance().message(
+        this, QMessageBox::Question, QCoreApplication::applicationName(),
+        utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
+                                                         utils::FromUtf8(m_document.document_name()),
+                                                         tr("QuestionMark"))),
+        buttons, defaultButton);
+}
+
+AbstractViewWindow::UnsavedWork DocumentEditorView::askUnsavedWork()
+{
+    if (m_sessionOver || m_discarded || !m_workingText->isModified())
+        return UnsavedWork::None;
+    switch (askToSave(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save: return UnsavedWork::Save;
+    case QMessageBox::Discard: return UnsavedWork::Discard;
+    default: return UnsavedWork::Cancel;
+    }
+}
+
+bool DocumentEditorView::settleUnsavedWork(UnsavedWork answer)
+{
+    m_discarded = answer == UnsavedWork::Discard;
+    if (m_discarded)
+        return true;
+    if (answer == UnsavedWork::Save) {
+        const QPointer<DocumentEditorView> self(this);
+        saveDocument(common::DefaultOpcode);
+        // A save the server refused leaves the text unsaved: the window stays.
+        return self && !m_workingText->isModified();
+    }
+    return answer != UnsavedWork::Cancel;
 }
 
 // The dock joins its own signals and its toggle to the attachments; these
