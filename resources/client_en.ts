@@ -1500,6 +1500,12 @@
         <source>ViewUrlAttachmentsDockWidgetStatusTip</source>
         <translation>View URL attachments to the document.</translation>
     </message>
+    <message>
+        <source>WebpageNotOpenedWarning</source>
+        <translation>The webpage could not be opened: no web browser took it. Copy its address into a browser:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DocumentRevisionDialog</name>

@@ -78,6 +78,9 @@ QMessageBox::StandardButton Prompter::message(QWidget* parent, QMessageBox::Icon
 {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    // What a box says (an address, a file name, a code) may be needed
+    // elsewhere: it can be selected and copied.
+    box.setTextInteractionFlags(box.textInteractionFlags() | Qt::TextSelectableByMouse);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
