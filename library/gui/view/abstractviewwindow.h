@@ -84,6 +84,9 @@ protected:
     // filed under the class name.
     void restoreGeometrySettings();
     void saveGeometrySettings();
+    // Fits the window to its screen and keeps it from opening exactly over
+    // another of the client's windows; after its geometry was restored.
+    void placeOnScreen();
 
     QMenu* m_fileMenu;
     QMenu* m_editMenu;

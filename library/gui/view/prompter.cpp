@@ -1,9 +1,14 @@
 #include "prompter.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -12,6 +17,8 @@
 #include <QWizard>
 
 #include "linguist.h"
+#include "utils.h"
+#include "windowplacement.h"
 
 namespace utils {
 
@@ -41,6 +48,13 @@ QInputDialog* NewInputDialog(QWidget* parent, const QString& title, const QStrin
     dialog->setLabelText(label);
     dialog->setOkButtonText(Linguist::tr("Ok"));
     dialog->setCancelButtonText(Linguist::tr("Cancel"));
+    // Wide enough for the whole title beside the title bar's icon and
+    // buttons: left to its contents the dialog cuts it short.
+    // The dialog takes its size from its layout, so the label asks for it.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleBar = TitleBarHeight(*dialog);
+    if (auto* labelWidget = dialog->findChild<QLabel*>())
+        labelWidget->setMinimumWidth(metrics.horizontalAdvance(title) + 6 * titleBar);
     return dialog;
 }
 
@@ -135,11 +149,13 @@ QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
 
 int Prompter::exec(QDialog& dialog)
 {
+    FitToScreen(dialog);
     return dialog.exec();
 }
 
 int Prompter::exec(QWizard& wizard)
 {
+    FitToScreen(wizard);
     return wizard.exec();
 }
 

@@ -189,6 +189,7 @@ void DocumentBrowserView::initializeWindow()
 
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
+    placeOnScreen();
 }
 
 void DocumentBrowserView::initializeSidePane()

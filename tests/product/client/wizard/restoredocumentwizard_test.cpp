@@ -16,6 +16,8 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -158,6 +160,26 @@ protected:
     PinnedTime time;
     harness::WindowHarness client;
 };
+
+TEST_F(RestoreDocument, FitsTheScreensFreeAreaWithItsButtonsInSight)
+{
+    // The headless screen is smaller than the wizard's own minimum.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 1280);
+    QSize minimum;
+    QSize shown;
+    run([&](QWizard& wizard) {
+        minimum = wizard.minimumSize();
+        wizard.show();
+        shown = wizard.frameGeometry().size();
+        wizard.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_LE(minimum.width(), available.width());
+    EXPECT_LE(minimum.height(), available.height());
+    EXPECT_LE(shown.width(), available.width());
+    EXPECT_LE(shown.height(), available.height());
+}
 
 TEST_F(RestoreDocument, ListsEachDocumentDeletedSinceYesterdayOnceWithItsLastRevision)
 {
