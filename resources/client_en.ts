@@ -1501,6 +1501,10 @@
         <translation>View URL attachments to the document.</translation>
     </message>
     <message>
+        <source>ExportedTo</source>
+        <translation>Exported to %1</translation>
+    </message>
+    <message>
         <source>WebpageNotOpenedWarning</source>
         <translation>The webpage could not be opened: no web browser took it. Copy its address into a browser:
 

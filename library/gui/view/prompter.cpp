@@ -138,7 +138,14 @@ QString Prompter::getOpenFileName(QWidget* parent, const QString& caption, const
 QString Prompter::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                   const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The file is named as it will be written, so that the dialog asks
+    // about the right file before it is replaced.
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
@@ -266,10 +273,11 @@ QString ScriptedPrompter::getOpenFileName(QWidget*, const QString& caption, cons
     return TakeFront(fileNames, QString());
 }
 
-QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& caption, const QString&,
+QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& caption, const QString& directory,
                                           const QString& filter)
 {
     calls.push_back({Kind::SaveFile, QMessageBox::NoIcon, caption, filter});
+    saveDirectories.push_back(directory);
     return TakeFront(fileNames, QString());
 }
 

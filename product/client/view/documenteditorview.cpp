@@ -135,6 +135,9 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     connect(m_editor, &AbstractTextReader::exportBytesToTextFile, this, &DocumentEditorView::exportBytesToTextFile);
     connect(m_editor, &AbstractTextReader::exportBytesToPdfFile, this, &DocumentEditorView::exportBytesToPdfFile);
     connect(m_editor, &AbstractTextReader::printBytes, this, &DocumentEditorView::printBytes);
+    connect(m_editor, &AbstractTextReader::fileWritten, this, [this](const QString& fileName) {
+        m_statusBar->showMessage(tr("ExportedTo").arg(QDir::toNativeSeparators(fileName)));
+    });
     initializeEditMenu();
     initializeViewMenu();
     initializeTableMenu();

@@ -28,6 +28,9 @@
 #include <QTextEdit>
 #include <QMessageBox>
 #include <QToolBar>
+#include <QStatusBar>
+#include <QDir>
+#include <QFile>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -590,6 +593,31 @@ TEST_F(LogOffOverUnsavedWork, AnsweredAllClosesEachAsAnsweredAndLogsOff)
     for (const auto& [id, saved] : {std::pair{testserver::DemoWelcomeDocumentId, welcomeSaved},
                                     std::pair{testserver::DemoPlanDocumentId, !welcomeSaved}})
         EXPECT_EQ(stored(id).document_body().find("changed by the test") != std::string::npos, saved) << id;
+}
+
+TEST_F(DocumentEditorViewTest, ExportWithoutSuffixGetsTheFiltersAndTheStatusBarSaysWhere)
+{
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    struct Export {
+        const char* action;
+        const char* chosen;
+        const char* written;
+    };
+    for (const Export& e : {Export{"ExportToTextFile", "Welcome", "Welcome.txt"},
+                            Export{"ExportToPdfFile", "Welcome", "Welcome.pdf"},
+                            Export{"ExportToTextFile", "notes.md", "notes.md"}}) {
+        SCOPED_TRACE(e.action);
+        const QString written = directory.filePath(QLatin1String(e.written));
+        client.prompter().fileNames.push_back(directory.filePath(QLatin1String(e.chosen)));
+        ASSERT_TRUE(client.trigger(e.action, window));
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_TRUE(window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(written)))
+            << window->statusBar()->currentMessage().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(directory.filePath(QStringLiteral("Welcome"))));
 }
 
 class AuditedActions : public DocumentEditorViewTest {
