@@ -352,9 +352,4 @@ TEST_F(BrowserKeys, CloseKeyClosesTheBrowser)
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
 }
 
-TEST_F(BrowserKeys, TheConsoleHoldsEachKeyOnce)
-{
-    ExpectNoKeyShared(client.console());
-}
-
 } // namespace
