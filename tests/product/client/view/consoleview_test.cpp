@@ -157,6 +157,13 @@ protected:
     }
     bool loggedOn() const { return action("LogOff")->isEnabled() && !action("LogOn")->isEnabled(); }
     QAction* action(const char* name) const { return m_console->findChild<QAction*>(QLatin1String(name)); }
+    // The log pane, turned on and off once: what the log-on wrote is shown
+    // and cleared away, and the log is off.
+    QTextEdit* clearedLogPane() const {
+        action("ViewLog")->setChecked(true);
+        action("ViewLog")->setChecked(false);
+        return m_console->findChild<QTextEdit*>();
+    }
     bool serverHoldsSession() const {
         return MessageDispatcher::getSessionId() != DbId::m_NullId &&
                m_server.hasSession(MessageDispatcher::getSessionId());
@@ -596,12 +603,9 @@ TEST_F(ConsoleViewTest, UnparseableReplySetsTheCaption) {
 TEST_F(ConsoleViewTest, LogPaneShowsAuditLinesAsTextWithOnlyTheFailureMarkRed) {
     utils::ScriptedPrompter prompter;
     ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
-    auto* pane = m_console->findChild<QTextEdit*>();
+    QTextEdit* pane = clearedLogPane();
     ASSERT_NE(pane, nullptr);
-    // Turned off again, the log starts empty; an empty line or another event
-    // is not kept meanwhile.
-    action("ViewLog")->setChecked(true);
-    action("ViewLog")->setChecked(false);
+    // Neither an empty line nor another event is kept while the log is off.
     m_console->receiveEvent(common::AuditEvent, 1, "");
     m_console->receiveEvent(-3, 1, "not an audit line");
     action("ViewLog")->setChecked(true);
@@ -625,10 +629,8 @@ TEST_F(ConsoleViewTest, LogPaneShowsAuditLinesAsTextWithOnlyTheFailureMarkRed) {
 TEST_F(ConsoleViewTest, LinesArrivingWhileTheLogIsOffAreShownWhenItOpensNewestKept) {
     utils::ScriptedPrompter prompter;
     ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
-    auto* pane = m_console->findChild<QTextEdit*>();
+    QTextEdit* pane = clearedLogPane();
     ASSERT_NE(pane, nullptr);
-    action("ViewLog")->setChecked(true);
-    action("ViewLog")->setChecked(false);
     const std::size_t sent = ConsoleView::KeptLogLines + 2;
     for (std::size_t i = 0; i < sent; ++i)
         m_console->receiveEvent(common::AuditEvent, 1, "CEF:0|line=" + std::to_string(i) + " end");
@@ -661,11 +663,8 @@ class ConsoleLogLine : public ConsoleViewTest, public ::testing::WithParamInterf
 TEST_P(ConsoleLogLine, IsShownAsWrittenAfterARedLine) {
     utils::ScriptedPrompter prompter;
     ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
-    auto* pane = m_console->findChild<QTextEdit*>();
+    QTextEdit* pane = clearedLogPane();
     ASSERT_NE(pane, nullptr);
-    // What the log-on itself wrote is shown first; this test reads what follows.
-    action("ViewLog")->setChecked(true);
-    action("ViewLog")->setChecked(false);
     action("ViewLog")->setChecked(true);
     m_console->receiveEvent(common::AuditEvent, 1, "CEF:0|first outcome=failure");
     m_console->receiveEvent(common::AuditEvent, 1, GetParam().line);
