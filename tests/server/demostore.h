@@ -32,6 +32,10 @@ inline constexpr const char* MultiFactorPassword = "mfa-password";
 inline constexpr const char* MultiFactorCode = "K7M2Q9";
 // The demo account's code, asked only once its multi-factor bit is set.
 inline constexpr const char* DemoMultiFactorCode = "D3H8W5";
+// The demo accounts' audit word: every severity from 1 to 10 with its
+// details (bits 1 to 20), so the console's log shows what each step of a
+// demonstration did, from the log-on on.
+inline constexpr std::uint32_t DemoAudits = 0x1FFFFE;
 
 struct Account {
     brel::data::User user;  // as the server keeps it: user_name is the hash

@@ -1,9 +1,14 @@
 #include "prompter.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -12,6 +17,8 @@
 #include <QWizard>
 
 #include "linguist.h"
+#include "utils.h"
+#include "windowplacement.h"
 
 namespace utils {
 
@@ -41,6 +48,13 @@ QInputDialog* NewInputDialog(QWidget* parent, const QString& title, const QStrin
     dialog->setLabelText(label);
     dialog->setOkButtonText(Linguist::tr("Ok"));
     dialog->setCancelButtonText(Linguist::tr("Cancel"));
+    // Wide enough for the whole title beside the title bar's icon and
+    // buttons: left to its contents the dialog cuts it short.
+    // The dialog takes its size from its layout, so the label asks for it.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleBar = TitleBarHeight(*dialog);
+    if (auto* labelWidget = dialog->findChild<QLabel*>())
+        labelWidget->setMinimumWidth(metrics.horizontalAdvance(title) + 6 * titleBar);
     return dialog;
 }
 
@@ -77,6 +91,9 @@ QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, cons
     box.setTextFormat(format);
     box.setText(text);
     box.setDefaultButton(defaultButton);
+    // What a box says (an address, a file name, a code) may be needed
+    // elsewhere: it can be selected and copied.
+    box.setTextInteractionFlags(box.textInteractionFlags() | Qt::TextSelectableByMouse);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -140,7 +157,14 @@ QString Prompter::getOpenFileName(QWidget* parent, const QString& caption, const
 QString Prompter::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                   const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The file is named as it will be written, so that the dialog asks
+    // about the right file before it is replaced.
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
@@ -151,11 +175,13 @@ QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
 
 int Prompter::exec(QDialog& dialog)
 {
+    FitToScreen(dialog);
     return dialog.exec();
 }
 
 int Prompter::exec(QWizard& wizard)
 {
+    FitToScreen(wizard);
     return wizard.exec();
 }
 
@@ -274,10 +300,11 @@ QString ScriptedPrompter::getOpenFileName(QWidget*, const QString& caption, cons
     return TakeFront(fileNames, QString());
 }
 
-QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& caption, const QString&,
+QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& caption, const QString& directory,
                                           const QString& filter)
 {
     calls.push_back({Kind::SaveFile, QMessageBox::NoIcon, caption, filter});
+    saveDirectories.push_back(directory);
     return TakeFront(fileNames, QString());
 }
 

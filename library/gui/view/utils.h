@@ -53,6 +53,13 @@ QList<QDialog*> DialogsOf(QWidget* window);
 // files from disk; the file's native path, or a null string on failure.
 QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file);
 
+// The suffix a save dialog's filter such as "Text Files (*.txt)" names
+// first ("txt"), or a null string when it names none.
+QString FilterSuffix(const QString& filter);
+// The chosen file name with the filter's suffix added when it has none, as
+// a save dialog with that default suffix gives it.
+QString WithFilterSuffix(const QString& fileName, const QString& filter);
+
 // The catalogue text of context and key, or a null string when the catalogue
 // holds none (the toolkit would show the key itself).
 QString CatalogueText(const char* context, const QByteArray& key);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
@@ -188,6 +189,7 @@ void DocumentBrowserView::initializeWindow()
 
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
+    placeOnScreen();
 }
 
 void DocumentBrowserView::initializeSidePane()
@@ -278,6 +280,9 @@ void DocumentBrowserView::initializeFileMenu()
     m_fileMenu->insertSeparator(m_closeAction);
     for (QAction* action : {m_newFolderAction, m_newDocumentAction, m_openItemAction})
         action->setEnabled(false);
+    m_newFolderAction->setShortcuts(QKeySequence::New);
+    m_openItemAction->setShortcuts(QKeySequence::Open);
+    m_closeAction->setShortcuts(QKeySequence::Close);
 }
 
 void DocumentBrowserView::initializeEditMenu()
@@ -299,6 +304,11 @@ void DocumentBrowserView::initializeEditMenu()
     }
     m_newFolderAction->setIconVisibleInMenu(true);
     m_newDocumentAction->setIconVisibleInMenu(true);
+    m_copyItemAction->setShortcuts(QKeySequence::Copy);
+    m_pasteItemAction->setShortcuts(QKeySequence::Paste);
+    m_deleteItemAction->setShortcuts(QKeySequence::Delete);
+    m_renameItemAction->setShortcut(Qt::Key_F2);
+    m_folderDocumentSearchItemAction->setShortcuts(QKeySequence::Find);
 }
 
 void DocumentBrowserView::initializeStandardToolBar()

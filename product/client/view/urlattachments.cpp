@@ -95,8 +95,11 @@ void UrlAttachments::selectDocumentUrlsHandler(const brel::data::SelectDocumentW
 
 void UrlAttachments::loadUrl(const Url& url)
 {
-    if (url.isSecure())
-        Prompter::instance().openUrl(url);
+    if (!url.isSecure() || Prompter::instance().openUrl(url))
+        return;
+    // Without a browser on the desktop nothing would happen at all; the
+    // address is shown whole so that the user can copy it.
+    warn(EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotOpenedWarning")).arg(url.toDisplayString()));
 }
 
 void UrlAttachments::newUrl(const Url& url)

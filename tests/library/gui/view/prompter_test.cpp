@@ -14,6 +14,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -264,6 +267,44 @@ TEST(ScriptedPrompterTest, RemovingItRestoresThePreviousPrompter)
         EXPECT_EQ(&utils::Prompter::instance(), &outer);
     }
     EXPECT_EQ(&utils::Prompter::instance(), before);
+}
+
+TEST(ToolkitPrompter, TextDialogIsWideEnoughForItsWholeTitle)
+{
+    const QString title = QStringLiteral("Rename Folder of a Rather Long Name Indeed");
+    int width = 0;
+    int titleWidth = 0;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            width = dialog->width();
+            titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+            answer.stop();
+            dialog->reject();
+        }
+    });
+    answer.start();
+    EXPECT_FALSE(utils::Prompter::instance().getText(nullptr, title, "New folder name:", QLineEdit::Normal, "x"));
+    EXPECT_GT(width, titleWidth + 100) << "title " << titleWidth << " in a dialog of " << width;
+}
+
+TEST(ToolkitPrompter, ADialogLargerThanTheScreenIsShownWithinIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog dialog;
+    dialog.setMinimumSize(available.width() + 400, available.height() + 300);
+    QSize shown;
+    QTimer::singleShot(0, &dialog, [&dialog, &shown] {
+        shown = dialog.frameGeometry().size();
+        dialog.accept();
+    });
+    EXPECT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Accepted);
+    EXPECT_LE(shown.width(), available.width());
+    EXPECT_LE(shown.height(), available.height());
 }
 
 TEST(ToolkitPrompter, RunsTheDialogModally)

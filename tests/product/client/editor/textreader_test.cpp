@@ -22,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -29,6 +30,7 @@
 
 #include "prompter.h"
 #include "resourceguard.h"
+#include "utils.h"
 #include "textdocument.h"
 #include "textgestures.h"
 #include "textreader.h"
@@ -104,6 +106,7 @@ struct TextExportCase {
     const char* name;
     bool plain;
     const char* opening = "";  // how a rich format begins
+    const char* written = nullptr;  // the file's name when not the chosen one
 };
 
 class TextExportTest : public TextReaderTest, public ::testing::WithParamInterface<TextExportCase> {};
@@ -111,11 +114,18 @@ class TextExportTest : public TextReaderTest, public ::testing::WithParamInterfa
 TEST_P(TextExportTest, WritesUnderTheChosenNameAndReportsThePlainTextSize)
 {
     QSignalSpy exported(&m_reader, &AbstractTextReader::exportBytesToTextFile);
-    const QString name = path(QLatin1String(GetParam().name));
-    m_prompter.fileNames.push_back(name);
+    QSignalSpy toFile(&m_reader, &AbstractTextReader::fileWritten);
+    const QString chosen = path(QLatin1String(GetParam().name));
+    const QString name = GetParam().written != nullptr ? path(QLatin1String(GetParam().written)) : chosen;
+    m_prompter.fileNames.push_back(chosen);
 
     m_reader.exportToTextFile(QStringLiteral("proposed"));
 
+    if (name != chosen) {
+        EXPECT_FALSE(QFile::exists(chosen));
+    }
+    ASSERT_EQ(toFile.count(), 1);
+    EXPECT_EQ(toFile.at(0).at(0).toString(), name);
     const QByteArray written = ReadFile(name);
     if (GetParam().plain) {
         EXPECT_EQ(written, Text.toUtf8());
@@ -132,7 +142,7 @@ TEST_P(TextExportTest, WritesUnderTheChosenNameAndReportsThePlainTextSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TextExportTest,
-                         ::testing::Values(TextExportCase{"out.txt", true}, TextExportCase{"out", true},
+                         ::testing::Values(TextExportCase{"out.txt", true}, TextExportCase{"out", true, "", "out.txt"},
                                            TextExportCase{"out.text", true}, TextExportCase{"out.doc", true},
                                            TextExportCase{"out.TXT", true}, TextExportCase{"out.html", false, "<!DOCTYPE HTML"},
                                            TextExportCase{"out.md", false, "Grüße aus Köln \U0001F600\n\nsecond"},
@@ -247,16 +257,20 @@ TEST_F(TextReaderTest, CancelledExportsWriteAndReportNothing)
     EXPECT_TRUE(QDir(m_directory.path()).isEmpty());
 }
 
-TEST_F(TextReaderTest, PdfExportWritesUnderExactlyANameWithoutSuffix)
+TEST_F(TextReaderTest, PdfExportAddsTheSuffixToANameWithoutOne)
 {
     QSignalSpy exported(&m_reader, &AbstractTextReader::exportBytesToPdfFile);
-    const QString name = path(QStringLiteral("report"));
-    m_prompter.fileNames.push_back(name);
+    QSignalSpy toFile(&m_reader, &AbstractTextReader::fileWritten);
+    const QString chosen = path(QStringLiteral("report"));
+    const QString name = chosen + QStringLiteral(".pdf");
+    m_prompter.fileNames.push_back(chosen);
 
     m_reader.exportToPdfFile(QStringLiteral("report"));
 
     EXPECT_TRUE(ReadFile(name).startsWith("%PDF"));
-    EXPECT_FALSE(QFile::exists(name + QStringLiteral(".pdf")));
+    EXPECT_FALSE(QFile::exists(chosen));
+    ASSERT_EQ(toFile.count(), 1);
+    EXPECT_EQ(toFile.at(0).at(0).toString(), name);
     const QString read = PdfText(name);
     EXPECT_TRUE(read.startsWith(QStringLiteral("Grüße aus Köln"))) << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("second paragraph with zebra"))) << read.toStdString();
@@ -267,6 +281,41 @@ TEST_F(TextReaderTest, PdfExportWritesUnderExactlyANameWithoutSuffix)
     EXPECT_EQ(dialog->title, QStringLiteral("Export to PDF File"));
     EXPECT_EQ(dialog->text, QStringLiteral("PDF Files (*.pdf)"));
 }
+
+TEST_F(TextReaderTest, ExportDialogsStartInTheDocumentsFolderUnderTheProposedName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    m_reader.exportToTextFile(QStringLiteral("Welcome"));
+    m_reader.exportToPdfFile(QStringLiteral("Welcome"));
+
+    EXPECT_EQ(m_prompter.saveDirectories, (std::vector<QString>(2, QDir(documents).filePath(QStringLiteral("Welcome")))));
+}
+
+// The suffix the filter names is added only where the chosen name has none.
+struct SuffixCase {
+    const char* chosen;
+    const char* filter;
+    const char* written;
+};
+
+class FilterSuffixTest : public ::testing::TestWithParam<SuffixCase> {};
+
+TEST_P(FilterSuffixTest, IsAddedOnlyWhenTheNameHasNone)
+{
+    EXPECT_EQ(utils::WithFilterSuffix(QString::fromUtf8(GetParam().chosen), QString::fromUtf8(GetParam().filter)),
+              QString::fromUtf8(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FilterSuffixTest,
+    ::testing::Values(SuffixCase{"/home/u/Welcome", "Text Files (*.txt)", "/home/u/Welcome.txt"},
+                      SuffixCase{"/home/u/Welcome.txt", "Text Files (*.txt)", "/home/u/Welcome.txt"},
+                      SuffixCase{"/home/u/Welcome.md", "Text Files (*.txt)", "/home/u/Welcome.md"},
+                      SuffixCase{"/home/u.v/Welcome", "PDF Files (*.pdf)", "/home/u.v/Welcome.pdf"},
+                      SuffixCase{"Welcome", "Pictures (*.png *.jpg)", "Welcome.png"},
+                      SuffixCase{"Welcome", "All Files (*)", "Welcome"},
+                      SuffixCase{"", "Text Files (*.txt)", ""}));
 
 // What the print dialog offers and what reaches the printer, by whether a
 // selection exists and which range the user chose.

@@ -19,6 +19,9 @@
 #include <QToolBar>
 #include <QListWidget>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 
 #include "applicationcomponent.h"
 #include "connector.h"
@@ -90,6 +93,24 @@ TEST_F(DocumentBrowserWindow, ConsoleCommandOpensOneShownBrowserWithTheFixedRows
     EXPECT_EQ(Texts(sidePane(browser)), (std::vector<std::string>{"Home Folder", "Home Groups"}));
     EXPECT_EQ(mainPane(browser)->count(), 0);
     EXPECT_EQ(browser->windowTitle().section(QLatin1Char(' '), 0, 1), QStringLiteral("Document Browser"));
+}
+
+TEST_F(DocumentBrowserWindow, ASecondBrowserOpensDownAndRightOfTheFirstInsideTheScreen)
+{
+    DocumentBrowserView* first = openBrowser();
+    DocumentBrowserView* second = openBrowser();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int step = second->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, second);
+    EXPECT_NE(first->pos(), client.console()->pos()) << "the first browser hides the console";
+    EXPECT_NE(second->pos(), first->pos());
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QWidget* window : {static_cast<QWidget*>(client.console()), static_cast<QWidget*>(first),
+                                  static_cast<QWidget*>(second)}) {
+        EXPECT_LE(window->frameGeometry().width(), available.width());
+        EXPECT_LE(window->frameGeometry().height(), available.height());
+    }
 }
 
 TEST_F(DocumentBrowserWindow, OnlyTheDefaultMinorOpensABrowser)

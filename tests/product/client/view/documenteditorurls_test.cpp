@@ -248,6 +248,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "The description was not changed: the server refused it or could not be reached."}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
 
+TEST_F(EditorUrls, AnAddressNoBrowserOpensIsShownSoItCanBeCopied)
+{
+    storePage(testserver::OtherNotesDocumentId, "https://notes.invalid/shared/guide");
+    DocumentEditorView* window = openKeyed(V);
+    ASSERT_NE(window, nullptr);
+    UrlDockWidget* urls = showDock(window);
+    ASSERT_EQ(urls->list()->count(), 1);
+    client.prompter().browserOpens = false;
+    client.prompter().calls.clear();
+
+    Click(urls->list(), 0);
+    QTest::mouseClick(Button(urls, "Load"), Qt::LeftButton);
+
+    const auto& calls = client.prompter().calls;
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_EQ(calls[0].kind, utils::ScriptedPrompter::Kind::Url);
+    EXPECT_EQ(calls[1].kind, utils::ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(calls[1].icon, QMessageBox::Warning);
+    EXPECT_TRUE(calls[1].text.contains(QStringLiteral("could not be opened"))) << calls[1].text.toStdString();
+    EXPECT_TRUE(calls[1].text.contains(QStringLiteral("https://notes.invalid/shared/guide")))
+        << calls[1].text.toStdString();
+}
+
 // ---- permissions and the Display setting ----
 
 struct DockCase {

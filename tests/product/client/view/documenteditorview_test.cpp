@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -33,6 +34,9 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolBar>
+#include <QStatusBar>
+#include <QDir>
+#include <QFile>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -676,6 +680,110 @@ TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 }
 
 // ---- audit lines ----
+
+// ---- the session closing over unsaved work ----
+
+class LogOffOverUnsavedWork : public DocumentEditorViewTest {
+protected:
+    void openTwoChanged()
+    {
+        welcome = openOwn(testserver::DemoWelcomeDocumentId, V | U);
+        plan = openOwn(testserver::DemoPlanDocumentId, V | U);
+        ASSERT_FALSE(welcome.isNull());
+        ASSERT_FALSE(plan.isNull());
+        for (DocumentEditorView* window : {welcome.data(), plan.data()}) {
+            window->show();
+            type(window, QStringLiteral(" changed by the test"));
+        }
+        browser->show();
+        client.prompter().calls.clear();
+    }
+
+    // The windows the questions named, in the order they were asked.
+    std::vector<QString> askedAbout()
+    {
+        std::vector<QString> asked;
+        for (const auto& call : client.prompter().calls) {
+            if (call.kind == utils::ScriptedPrompter::Kind::Message && call.title == QCoreApplication::applicationName())
+                asked.push_back(call.text);
+        }
+        return asked;
+    }
+
+    QPointer<DocumentEditorView> welcome;
+    QPointer<DocumentEditorView> plan;
+};
+
+TEST_F(LogOffOverUnsavedWork, CancelOnTheLastQuestionLeavesEveryWindowAsItWas)
+{
+    openTwoChanged();
+    const QPointer<DocumentBrowserView> shownBrowser(browser);
+    client.prompter().buttons = {QMessageBox::Yes, QMessageBox::Discard, QMessageBox::Cancel};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+
+    EXPECT_EQ(askedAbout().size(), 2U);
+    EXPECT_TRUE(client.loggedOn());
+    ASSERT_FALSE(shownBrowser.isNull());
+    EXPECT_TRUE(shownBrowser->isVisible());
+    for (const QPointer<DocumentEditorView>& window : {welcome, plan}) {
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowTitle().contains(QLatin1Char('*')));
+    }
+    // The answer given to the first is forgotten: closing it asks again.
+    client.prompter().calls.clear();
+    client.prompter().buttons = {QMessageBox::Cancel};
+    EXPECT_FALSE(welcome->close());
+    EXPECT_EQ(askedAbout().size(), 1U);
+}
+
+TEST_F(LogOffOverUnsavedWork, AnsweredAllClosesEachAsAnsweredAndLogsOff)
+{
+    openTwoChanged();
+    client.prompter().buttons = {QMessageBox::Yes, QMessageBox::Discard, QMessageBox::Save};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+
+    const std::vector<QString> asked = askedAbout();
+    ASSERT_EQ(asked.size(), 2U) << "asked once each, not again on closing";
+    EXPECT_FALSE(client.loggedOn());
+    EXPECT_TRUE(welcome.isNull() || !welcome->isVisible());
+    EXPECT_TRUE(plan.isNull() || !plan->isVisible());
+    // The windows are asked in the toolkit's order: the second answer saved.
+    const bool welcomeSaved = asked[1].contains(QStringLiteral("Welcome"));
+    EXPECT_NE(asked[0].contains(QStringLiteral("Welcome")), welcomeSaved);
+    for (const auto& [id, saved] : {std::pair{testserver::DemoWelcomeDocumentId, welcomeSaved},
+                                    std::pair{testserver::DemoPlanDocumentId, !welcomeSaved}})
+        EXPECT_EQ(stored(id).document_body().find("changed by the test") != std::string::npos, saved) << id;
+}
+
+TEST_F(DocumentEditorViewTest, ExportWithoutSuffixGetsTheFiltersAndTheStatusBarSaysWhere)
+{
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    struct Export {
+        const char* action;
+        const char* chosen;
+        const char* written;
+    };
+    for (const Export& e : {Export{"ExportToTextFile", "Welcome", "Welcome.txt"},
+                            Export{"ExportToPdfFile", "Welcome", "Welcome.pdf"},
+                            Export{"ExportToTextFile", "notes.md", "notes.md"}}) {
+        SCOPED_TRACE(e.action);
+        const QString written = directory.filePath(QLatin1String(e.written));
+        client.prompter().fileNames.push_back(directory.filePath(QLatin1String(e.chosen)));
+        ASSERT_TRUE(client.trigger(e.action, window));
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_TRUE(window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(written)))
+            << window->statusBar()->currentMessage().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(directory.filePath(QStringLiteral("Welcome"))));
+}
 
 class AuditedActions : public DocumentEditorViewTest {
 protected:

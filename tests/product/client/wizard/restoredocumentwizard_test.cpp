@@ -16,6 +16,8 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -193,6 +195,26 @@ TEST_F(RestoreDocument, RevisionViewShowsABodyNamingAKernelFileWithoutReadingIt)
     EXPECT_TRUE(painted);
     EXPECT_TRUE(shown.contains(QStringLiteral("before")) && shown.contains(QStringLiteral("after")))
         << shown.toStdString();
+}
+
+TEST_F(RestoreDocument, FitsTheScreensFreeAreaWithItsButtonsInSight)
+{
+    // The headless screen is smaller than the wizard's own minimum.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 1280);
+    QSize minimum;
+    QSize shown;
+    run([&](QWizard& wizard) {
+        minimum = wizard.minimumSize();
+        wizard.show();
+        shown = wizard.frameGeometry().size();
+        wizard.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_LE(minimum.width(), available.width());
+    EXPECT_LE(minimum.height(), available.height());
+    EXPECT_LE(shown.width(), available.width());
+    EXPECT_LE(shown.height(), available.height());
 }
 
 TEST_F(RestoreDocument, ListsEachDocumentDeletedSinceYesterdayOnceWithItsLastRevision)
