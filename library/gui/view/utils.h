@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <QDateTime>
 #include <QString>
 
 class QByteArray;
+class QIcon;
 class QTemporaryFile;
 class QVariant;
 
@@ -45,5 +47,11 @@ QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& fil
 // The catalogue text of context and key, or a null string when the catalogue
 // holds none (the toolkit would show the key itself).
 QString CatalogueText(const char* context, const QByteArray& key);
+
+// The one icon of a picture that every list, tree and table row of that kind
+// shares. An icon built from a path reads and decodes the picture at once and
+// keeps a pixmap of its own, so a row that builds its own costs a decode and
+// a pixmap; copies of this one share both. For the thread of the widgets only.
+const QIcon& SharedIcon(std::string_view path);
 
 } // namespace utils
