@@ -6,11 +6,14 @@
 // a shown QListWidget of the window's size filled with each document's name,
 // one shared icon, its tool tip and its record, and painted. Ours and the
 // floor take turns at going first; the counters give the medians of the
-// pairs and their ratio, and the sizes double so the growth shows.
+// pairs and their ratio, and the sizes double so the growth shows. Before
+// the pairs, the resident memory each listing added the first time is
+// taken as ours_MB and floor_MB.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include <QIcon>
@@ -97,6 +100,35 @@ private:
     MainPaneListWidget* m_pane = nullptr;
 };
 
+// VmRSS: the resident set now, in megabytes.
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// The floor's listing: the reply parsed once, one shared icon, painted.
+bool FloorListing(QListWidget& list, const std::string& reply)
+{
+    list.clear();
+    bd::SelectDocumentReply documents;
+    bool whole = documents.ParseFromString(reply);
+    static const QIcon icon(QStringLiteral(":icons/32x32/document_empty.png"));
+    for (const bd::Document& document : documents.document()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(document.document_name()), nullptr, DocumentItem);
+        item->setIcon(icon);
+        item->setToolTip(QString::fromStdString(document.document_description()));
+        utils::SetItemRecord(*item, DocumentItemRole, document);
+        list.addItem(item);
+    }
+    return whole && !list.grab().isNull();
+}
+
 void BM_OpenFolderOfDocuments(benchmark::State& state)
 {
     using benchsupport::Clock;
@@ -107,6 +139,12 @@ void BM_OpenFolderOfDocuments(benchmark::State& state)
     QListWidget list;
     list.resize(WindowSize);
     list.show();
+    const double empty = ResidentMegabytes();
+    browser.openFolder();
+    const double withOurs = ResidentMegabytes();
+    FloorListing(list, reply);
+    const double oursMegabytes = withOurs - empty;
+    const double floorMegabytes = ResidentMegabytes() - withOurs;
     benchsupport::RunPaired<std::milli>(
         state, "ms", "a listing missed documents",
         [&] {
@@ -116,21 +154,11 @@ void BM_OpenFolderOfDocuments(benchmark::State& state)
         },
         [&] {
             const auto started = Clock::now();
-            list.clear();
-            bd::SelectDocumentReply documents;
-            bool whole = documents.ParseFromString(reply);
-            static const QIcon icon(QStringLiteral(":icons/32x32/document_empty.png"));
-            for (const bd::Document& document : documents.document()) {
-                auto* item = new QListWidgetItem(QString::fromStdString(document.document_name()), nullptr,
-                                                 DocumentItem);
-                item->setIcon(icon);
-                item->setToolTip(QString::fromStdString(document.document_description()));
-                utils::SetItemRecord(*item, DocumentItemRole, document);
-                list.addItem(item);
-            }
-            whole = whole && !list.grab().isNull();
+            const bool whole = FloorListing(list, reply);
             return Timed{Clock::now() - started, whole && list.count() == count};
         });
+    state.counters["ours_MB"] = oursMegabytes;
+    state.counters["floor_MB"] = floorMegabytes;
 }
 BENCHMARK(BM_OpenFolderOfDocuments)
     ->Arg(2500)
