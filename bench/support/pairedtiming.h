@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,20 @@ namespace benchsupport {
 using Clock = std::chrono::steady_clock;
 
 // What one timed run measured, and whether its result came out whole.
+// The middle value, the mean of the middle two for an even count; 0 for none.
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    const double upper = values[middle];
+    if (values.size() % 2 != 0)
+        return upper;
+    const double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
+    return (lower + upper) / 2;
+}
+
 struct Timed {
     Clock::duration elapsed{};
     bool whole = true;
@@ -20,13 +35,16 @@ struct Timed {
 // so that neither always finds the caches and the allocator as the other
 // left them. Each callable does its own set-up, times only its own work and
 // returns what it measured. Ours is the iteration time; at the end the
-// counters "ours_<unit>", "floor_<unit>" and "ratio" carry the means and
-// their ratio. A run that was not whole stops the benchmark with failure.
+// counters "ours_<unit>" and "floor_<unit>" carry the medians of the pairs,
+// "ratio" the median of the pairs' ratios and "pairs" their number: a
+// median stands up to the odd pair another process on the machine slowed.
+// A run that was not whole stops the benchmark with failure.
 template <class Period, class Ours, class Floor>
 void RunPaired(benchmark::State& state, const char* unit, const char* failure, Ours ours, Floor floor)
 {
-    Clock::duration oursTotal{};
-    Clock::duration floorTotal{};
+    std::vector<double> oursTimes;
+    std::vector<double> floorTimes;
+    std::vector<double> ratios;
     bool oursFirst = true;
     for (auto _ : state) {
         Timed our;
@@ -43,16 +61,18 @@ void RunPaired(benchmark::State& state, const char* unit, const char* failure, O
             break;
         }
         oursFirst = !oursFirst;
-        oursTotal += our.elapsed;
-        floorTotal += base.elapsed;
+        const double oursTime = std::chrono::duration<double, Period>(our.elapsed).count();
+        const double floorTime = std::chrono::duration<double, Period>(base.elapsed).count();
+        oursTimes.push_back(oursTime);
+        floorTimes.push_back(floorTime);
+        if (floorTime > 0)
+            ratios.push_back(oursTime / floorTime);
         state.SetIterationTime(std::chrono::duration<double>(our.elapsed).count());
     }
-    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double oursMean = std::chrono::duration<double, Period>(oursTotal).count() / iterations;
-    const double floorMean = std::chrono::duration<double, Period>(floorTotal).count() / iterations;
-    state.counters[std::string("ours_") + unit] = oursMean;
-    state.counters[std::string("floor_") + unit] = floorMean;
-    state.counters["ratio"] = floorMean > 0 ? oursMean / floorMean : 0;
+    state.counters[std::string("ours_") + unit] = Median(oursTimes);
+    state.counters[std::string("floor_") + unit] = Median(floorTimes);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["pairs"] = static_cast<double>(oursTimes.size());
 }
 
 }  // namespace benchsupport

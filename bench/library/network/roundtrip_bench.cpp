@@ -3,14 +3,14 @@
 // a raw blocking socket. Both talk to the same raw peer, which reads a whole
 // request frame and answers with one prepared reply frame of the same size
 // (encrypted under the all-zero key, as before log-on), so the peer's work
-// is the same for both and only the client side differs. From 64 KiB on, the
-// floor also encrypts the request and decrypts the reply with AES-128-GCM,
-// work no client can skip.
+// is the same for both and only the client side differs. At every size with
+// a body the floor also encrypts the request and decrypts the reply with
+// AES-128-GCM, work no client can skip; an empty body has nothing to cipher.
 //
 // Each iteration runs one floor round trip and one of ours, in alternating
 // order, so that neither sees a machine or an allocator the other did not.
-// The reported time is ours; the counters give our mean, the floor's mean
-// and the ratio. Sizes can also run each in a process of its own:
+// The reported time is ours; the counters give the medians of the pairs
+// and their ratio. Sizes can also run each in a process of its own:
 //   tessarin_roundtrip_bench --benchmark_filter='RoundTrip/1048576$'
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,6 @@ namespace {
 constexpr std::size_t FrameOverhead = 112;
 constexpr std::size_t HeaderLength = 80;
 constexpr std::size_t CodeLengthOffset = 72;
-constexpr std::size_t GcmFloorFrom = 64 * 1024;
 constexpr unsigned char ZeroKey[16] = {};
 
 void PutField(std::string& frame, std::size_t offset, std::uint32_t value)
@@ -148,8 +147,7 @@ class Floor
 {
 public:
     Floor(std::uint16_t port, std::size_t size)
-        : m_request(Frame(size, false)), m_reply(FrameOverhead + size), m_plain(size, 'r'), m_decrypted(size),
-          m_gcm(size >= GcmFloorFrom)
+        : m_request(Frame(size, false)), m_reply(FrameOverhead + size), m_plain(size, 'r'), m_decrypted(size)
     {
         m_address.sin_family = AF_INET;
         m_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -160,7 +158,7 @@ public:
     {
         auto* request = reinterpret_cast<unsigned char*>(m_request.data());
         auto* reply = reinterpret_cast<unsigned char*>(m_reply.data());
-        if (m_gcm) {
+        if (!m_plain.empty()) {
             AesGcmEncrypt(m_plain.data(), request + FrameOverhead, m_plain.size(), ZeroKey, request + HeaderLength,
                           request + HeaderLength + 16);
         }
@@ -170,7 +168,7 @@ public:
                          static_cast<ssize_t>(m_request.size()) &&
                      ReadAll(fd, m_reply.data(), m_reply.size());
         ::close(fd);
-        if (whole && m_gcm) {
+        if (whole && !m_plain.empty()) {
             whole = AesGcmDecrypt(reply + FrameOverhead, m_decrypted.data(), m_decrypted.size(), ZeroKey,
                                   reply + HeaderLength, reply + HeaderLength + 16) >= 0;
         }
@@ -182,7 +180,6 @@ private:
     std::vector<char> m_reply;
     std::vector<unsigned char> m_plain;
     std::vector<unsigned char> m_decrypted;
-    bool m_gcm;
     sockaddr_in m_address{};
 };
 

@@ -59,6 +59,31 @@ void WriteDigits(char* out, std::int64_t value, int count)
     }
 }
 
+// The calendar date of a day as the date library numbers them (the Julian
+// day number), by the civil-from-days arithmetic of the proleptic Gregorian
+// calendar in eras of 400 years: the library's own conversion cost as much
+// as all the rest of writing a text.
+struct CivilDate
+{
+    std::int64_t year;
+    std::int64_t month;
+    std::int64_t day;
+};
+
+CivilDate FromDayNumber(std::int64_t dayNumber)
+{
+    // Days since 0000-03-01: the leap day then ends each year.
+    const std::int64_t days = dayNumber - 1721120;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const std::int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const std::int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
 }  // namespace
 
 std::optional<ptime> ReadDbText(std::string_view text)
@@ -130,7 +155,7 @@ std::string WriteDbText(ptime const& time, bool withFraction)
     if (time.is_special() || time < first || !(time < end)) {
         return FormatPosixTime(time, withFraction ? "%Y-%m-%d %H:%M:%S%F" : "%Y-%m-%d %H:%M:%S");
     }
-    const auto ymd = time.date().year_month_day();
+    const CivilDate ymd = FromDayNumber(static_cast<std::int64_t>(time.date().day_number()));
     const time_duration timeOfDay = time.time_of_day();
     char text[LongestLength];
     WriteDigits(text, ymd.year, 4);

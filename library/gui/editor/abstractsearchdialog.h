@@ -57,6 +57,11 @@ public:
         m_result->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_result->setSelectionMode(QAbstractItemView::MultiSelection);
         m_result->setSortingEnabled(true);
+        // Fitting a column measures its rows: thousands of results would be
+        // measured after every search. The rows in view, and the nearest up
+        // to a bounded sample, are what the user sees first.
+        m_result->horizontalHeader()->setResizeContentsPrecision(ResultSizingRows);
+        m_result->verticalHeader()->setResizeContentsPrecision(ResultSizingRows);
         setMinimumWidth(640);
         setMinimumHeight(480);
 
@@ -84,6 +89,9 @@ public:
     }
 
     virtual void search() = 0;
+
+    // The rows a result column is fitted to.
+    static constexpr int ResultSizingRows = 100;
 
 protected:
     QPushButton* searchButton() const { return m_buttons->button(QDialogButtonBox::Apply); }

@@ -127,10 +127,23 @@ void CInitIconSelectionToolButton::operator()(const QString& groupDirectory,
     const QString directory = PrefixAction + groupDirectory + SuffixAction + sizeName + DirSeparator;
     const QStringList entries = QDir(directory).entryList();
     auto* menu = new QMenu;
-    for (const QString& entry : entries) {
+    const auto add = [menu, directory](const QString& entry) {
         const QString path = directory + entry;
         QAction* action = menu->addAction(QIcon(path), DisplayName(entry));
         action->setData(path);
+    };
+    if (!entries.isEmpty()) {
+        add(entries.first());
+        // Building an icon reads and decodes its picture, up to 215 of them
+        // a group: the rest wait until the user first opens the list, so a
+        // window opens without reading pictures it may never show.
+        QObject::connect(
+            menu, &QMenu::aboutToShow, menu,
+            [add, rest = entries.mid(1)] {
+                for (const QString& entry : rest)
+                    add(entry);
+            },
+            Qt::SingleShotConnection);
     }
     delete m_toolButton->menu();
     // The button does not own its menu: the menu goes with the button, unless

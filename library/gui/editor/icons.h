@@ -57,7 +57,8 @@ void InitIconSizeComboBox(QComboBox* comboBox, Group group);
 void InitIconSelectionToolButton(QToolButton* toolButton, Group group, Size size);
 
 // Builds the selection button's menu for a group directory and a size name;
-// the button keeps the menu and its first action as the default.
+// the button keeps the menu and its first action as the default. The other
+// icons join the menu when it is first shown.
 class CInitIconSelectionToolButton {
 public:
     explicit CInitIconSelectionToolButton(QToolButton* toolButton) : m_toolButton(toolButton) {}

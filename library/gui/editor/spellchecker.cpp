@@ -1,7 +1,10 @@
 #include "spellchecker.h"
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <hunspell/hunspell.hxx>
 
@@ -17,14 +20,20 @@ std::unique_ptr<Hunspell> Load(const std::string& affixFile, const std::string& 
 
 }  // namespace
 
+struct SpellChecker::Loading {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::unique_ptr<Hunspell> result;
+    std::string error;
+};
+
 SpellChecker::SpellChecker() = default;
 
-SpellChecker::~SpellChecker() {
-    // The loading thread reads the two paths and must be done before they go.
-    if (m_loading.valid()) {
-        m_loading.wait();
-    }
-}
+// A load still running is not waited for: it holds its own copies of the two
+// paths and its share of what it hands over, and a program that quits does
+// not wait for a dictionary nobody will use.
+SpellChecker::~SpellChecker() = default;
 
 SpellChecker* SpellChecker::instance() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
@@ -44,8 +53,27 @@ void SpellChecker::resetInBackground() {
     // Hunspell keeps process-wide tables that its objects set up and tear
     // down unguarded: no other checker is made or destroyed while one loads.
     m_spellChecker.reset();
+    auto loading = std::make_shared<Loading>();
     try {
-        m_loading = std::async(std::launch::async, Load, m_affixFile, m_dictionaryFile);
+        std::thread([loading, affixFile = m_affixFile, dictionaryFile = m_dictionaryFile] {
+            std::unique_ptr<Hunspell> result;
+            std::string error;
+            try {
+                result = Load(affixFile, dictionaryFile);
+            } catch (const std::exception& failure) {
+                error = failure.what();
+            } catch (...) {
+                error = "unknown failure";
+            }
+            {
+                const std::lock_guard<std::mutex> lock(loading->mutex);
+                loading->result = std::move(result);
+                loading->error = std::move(error);
+                loading->finished = true;
+            }
+            loading->done.notify_all();
+        }).detach();
+        m_loading = std::move(loading);
     } catch (const std::system_error&) {
         // No thread to spare: load here and now.
         m_spellChecker = Load(m_affixFile, m_dictionaryFile);
@@ -54,15 +82,16 @@ void SpellChecker::resetInBackground() {
 }
 
 void SpellChecker::adoptLoaded() {
-    if (!m_loading.valid()) {
+    if (!m_loading) {
         return;
     }
-    try {
-        m_spellChecker = m_loading.get();
-    } catch (const std::exception& error) {
+    const std::shared_ptr<Loading> loading = std::move(m_loading);
+    std::unique_lock<std::mutex> lock(loading->mutex);
+    loading->done.wait(lock, [&loading] { return loading->finished; });
+    m_spellChecker = std::move(loading->result);
+    if (!loading->error.empty()) {
         // Out of memory while loading: the program goes on without spelling.
-        ACE_ERROR((LM_ERROR, ACE_TEXT("Cannot load the spelling dictionary: %C\n"), error.what()));
-        m_spellChecker.reset();
+        ACE_ERROR((LM_ERROR, ACE_TEXT("Cannot load the spelling dictionary: %C\n"), loading->error.c_str()));
     }
 }
 

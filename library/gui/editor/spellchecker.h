@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 
@@ -32,7 +31,8 @@ public:
     void reset();
     // reset(), with the loading done on a thread of its own, so start-up
     // need not wait for it; the first getSpellChecker() or reset() waits only
-    // if the load is still running.
+    // if the load is still running. A checker destroyed meanwhile does not
+    // wait: the load ends on its own and its result goes unused.
     void resetInBackground();
 
     // Null before the first reset().
@@ -51,7 +51,11 @@ private:
 
     std::string m_dictionaryFile;
     std::string m_affixFile;
+    // What the loading thread hands over; shared with it, so that either
+    // may be the last to go.
+    struct Loading;
+
     std::unique_ptr<Hunspell> m_spellChecker;
-    std::future<std::unique_ptr<Hunspell>> m_loading;
+    std::shared_ptr<Loading> m_loading;
     QSet<DictionaryEntry> m_dictionaryEntries;
 };

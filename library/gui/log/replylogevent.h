@@ -39,7 +39,14 @@ protected:
     bool carriedOut() const
     {
         Reply reply;
-        return common::JudgeReply<Rule>(m_majorErcode, m_minorErcode, m_reply, reply).succeeded();
+        return judge<Rule>(reply).succeeded();
+    }
+    // The judgement, with what it read left in reply for a line that also
+    // lists the records: one parse serves both.
+    template <common::ReplyRule Rule, class Reply>
+    common::ReplyJudgement judge(Reply& reply) const
+    {
+        return common::JudgeReply<Rule>(m_majorErcode, m_minorErcode, m_reply, reply);
     }
 
     common::Opcode m_majorOpcode;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "replylogevent.h"
 
 // The records the server handed out.
@@ -14,6 +18,10 @@ public:
     ~SelectDocumentLogEvent() override;
 
     bool handleEvent() override;
+
+private:
+    // The record ids read with the outcome; none when the body was not read.
+    std::optional<std::vector<std::int32_t>> m_ids;
 };
 
 class SelectFolderLogEvent : public ReplyLogEvent, public OutcomeCounters<SelectFolderLogEvent> {
@@ -26,6 +34,10 @@ public:
     ~SelectFolderLogEvent() override;
 
     bool handleEvent() override;
+
+private:
+    // The record ids read with the outcome; none when the body was not read.
+    std::optional<std::vector<std::int32_t>> m_ids;
 };
 
 class SelectMessageLogEvent : public ReplyLogEvent, public OutcomeCounters<SelectMessageLogEvent> {
@@ -38,6 +50,10 @@ public:
     ~SelectMessageLogEvent() override;
 
     bool handleEvent() override;
+
+private:
+    // The record ids read with the outcome; none when the body was not read.
+    std::optional<std::vector<std::int32_t>> m_ids;
 };
 
 class SelectUserLogEvent : public ReplyLogEvent, public OutcomeCounters<SelectUserLogEvent> {
@@ -50,4 +66,8 @@ public:
     ~SelectUserLogEvent() override;
 
     bool handleEvent() override;
+
+private:
+    // The record ids read with the outcome; none when the body was not read.
+    std::optional<std::vector<std::int32_t>> m_ids;
 };

@@ -1,5 +1,8 @@
 #include "utils.h"
 
+#include <functional>
+#include <map>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -7,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QIcon>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTimeZone>
@@ -171,6 +175,35 @@ QString CatalogueText(const char* context, const QByteArray& key)
 {
     const QString text = QCoreApplication::translate(context, key.constData());
     return text == QLatin1String(key) ? QString() : text;
+}
+
+namespace {
+
+std::map<std::string, QIcon, std::less<>>& Icons()
+{
+    static std::map<std::string, QIcon, std::less<>> icons;
+    return icons;
+}
+
+// The pictures go with the application that drew them.
+void ForgetIcons()
+{
+    Icons().clear();
+}
+
+} // namespace
+
+const QIcon& SharedIcon(std::string_view path)
+{
+    auto& icons = Icons();
+    auto found = icons.find(path);
+    if (found == icons.end()) {
+        if (icons.empty())
+            qAddPostRoutine(ForgetIcons);
+        const QString file = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+        found = icons.emplace(std::string(path), QIcon(file)).first;
+    }
+    return found->second;
 }
 
 } // namespace utils

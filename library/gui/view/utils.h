@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 
 class QByteArray;
 class QDialog;
+class QIcon;
 class QTemporaryFile;
 class QVariant;
 class QWidget;
@@ -63,5 +65,11 @@ QString WithFilterSuffix(const QString& fileName, const QString& filter);
 // The catalogue text of context and key, or a null string when the catalogue
 // holds none (the toolkit would show the key itself).
 QString CatalogueText(const char* context, const QByteArray& key);
+
+// The one icon of a picture that every list, tree and table row of that kind
+// shares. An icon built from a path reads and decodes the picture at once and
+// keeps a pixmap of its own, so a row that builds its own costs a decode and
+// a pixmap; copies of this one share both. For the thread of the widgets only.
+const QIcon& SharedIcon(std::string_view path);
 
 } // namespace utils

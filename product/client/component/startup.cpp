@@ -119,7 +119,7 @@ bool PrepareSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
 // the first window has painted: it is first needed at log-on, and the console
 // should appear without waiting for it or sharing the processor with it. The
 // fallback covers a display that never paints. The files belong to the
-// caller, which must keep them until the load is done.
+// caller, which keeps them while the program runs.
 class SpellingStarter : public QObject {
 public:
     SpellingStarter(QCoreApplication& application, QTemporaryFile& dictionary, QTemporaryFile& affix)
@@ -215,9 +215,10 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
     }
 
     delete application;
-    // A dictionary load that started moments before the program ended may
-    // still be reading the two files.
-    SpellChecker::instance()->getSpellChecker();
+    // A dictionary load that started moments before the program ended is
+    // not waited for: nobody will use it. The files may go from under it: a
+    // file it holds open stays readable to it, and one it has yet to open is
+    // not there, which only ends the load sooner.
     dictionary.remove();
     affix.remove();
     translator.reset();

@@ -171,7 +171,7 @@ void MainPaneListWidget::addFolderItem(const brel::data::Folder& folder)
     if (findItem(FolderItem, folder.folder_id()) != nullptr)
         return;
     auto* item = new QListWidgetItem(utils::FromUtf8(folder.folder_name()), nullptr, FolderItem);
-    item->setIcon(QIcon(QStringLiteral(":icons/32x32/folder.png")));
+    item->setIcon(utils::SharedIcon(":icons/32x32/folder.png"));
     utils::SetItemRecord(*item, FolderItemRole, folder);
     item->setToolTip(utils::AsPlainText(utils::FromUtf8(folder.folder_description())));
     appendItem(item, folder.folder_id());
@@ -182,7 +182,7 @@ void MainPaneListWidget::addDocumentItem(const brel::data::Document& document)
     if (findItem(DocumentItem, document.document_id()) != nullptr)
         return;
     auto* item = new QListWidgetItem(utils::FromUtf8(document.document_name()), nullptr, DocumentItem);
-    item->setIcon(QIcon(QStringLiteral(":icons/32x32/document_empty.png")));
+    item->setIcon(utils::SharedIcon(":icons/32x32/document_empty.png"));
     utils::SetItemRecord(*item, DocumentItemRole, document);
     item->setToolTip(utils::AsPlainText(utils::FromUtf8(document.document_description())));
     appendItem(item, document.document_id());
@@ -254,7 +254,7 @@ void MainPaneListWidget::addUserItem(const brel::data::User& user)
     if (findItem(UserItem, user.user_id()) != nullptr)
         return;
     auto* item = new QListWidgetItem(UserText(user), nullptr, UserItem);
-    item->setIcon(QIcon(QStringLiteral(":icons/32x32/user.png")));
+    item->setIcon(utils::SharedIcon(":icons/32x32/user.png"));
     utils::SetItemRecord(*item, UserItemRole, user);
     appendItem(item, user.user_id());
 }
@@ -266,7 +266,7 @@ void MainPaneListWidget::addGroupKeyItem(const brel::data::GroupKey& groupKey)
     if (findItem(GroupKeyItem, groupId) != nullptr)
         return;
     auto* item = new QListWidgetItem(utils::FromUtf8(reader.groupName()), nullptr, GroupKeyItem);
-    item->setIcon(QIcon(QStringLiteral(":icons/32x32/users.png")));
+    item->setIcon(utils::SharedIcon(":icons/32x32/users.png"));
     utils::SetItemRecord(*item, GroupKeyItemRole, groupKey);
     appendItem(item, groupId);
 }
@@ -309,7 +309,7 @@ void MainPaneListWidget::addKeyItem(const Key& key, int identity, const QString&
     if (expired)
         return;
     auto* item = new QListWidgetItem(text, nullptr, type);
-    item->setIcon(QIcon(QString::fromLatin1(icon)));
+    item->setIcon(utils::SharedIcon(icon));
     utils::SetItemRecord(*item, role, key);
     item->setFlags(Qt::NoItemFlags);
     decorateKeyItem(item, conditions, emphasized);

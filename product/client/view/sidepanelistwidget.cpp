@@ -60,7 +60,7 @@ SidePaneListWidget::~SidePaneListWidget() = default;
 QListWidgetItem* SidePaneListWidget::appendShortcut(const QString& text, const char* icon, int type)
 {
     auto* item = new QListWidgetItem(text, nullptr, type);
-    item->setIcon(QIcon(QString::fromLatin1(icon)));
+    item->setIcon(utils::SharedIcon(icon));
     addItem(item);
     return item;
 }

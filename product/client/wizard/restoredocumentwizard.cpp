@@ -37,6 +37,7 @@
 #include "selectdocumentrequest3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "selectfolderrequest3.pb.h"
+#include "utils.h"
 #include "wizardpages.h"
 
 namespace {
@@ -279,11 +280,11 @@ void RestoreDocumentSelectDocumentWizardPage::fillTable(
             continue;
         const int row = m_documentsTableWidget->rowCount();
         m_documentsTableWidget->insertRow(row);
-        auto* name = new QTableWidgetItem(QIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png")),
+        auto* name = new QTableWidgetItem(utils::SharedIcon(":icons/32x32/document_empty_clock_back.png"),
                                           QString::fromStdString(d->document_name()));
         name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         name->setData(RestoreDocumentWizard::RestoreDocumentRole, QVariant::fromValue(*d));
-        auto* deleted = new QTableWidgetItem(QIcon(QStringLiteral(":icons/32x32/clock_back.png")),
+        auto* deleted = new QTableWidgetItem(utils::SharedIcon(":icons/32x32/clock_back.png"),
                                              LocalText(d->sys_period().to()));
         deleted->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         m_documentsTableWidget->setItem(row, 0, name);
@@ -348,7 +349,7 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked(QT
         brel::data::SelectDocumentReply reply;
         if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded()) {
             for (const brel::data::Document& revision : reply.document()) {
-                auto* item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/clock_forward.png")),
+                auto* item = new QListWidgetItem(utils::SharedIcon(":icons/32x32/clock_forward.png"),
                                                  LocalText(revision.sys_period().to()), m_revisionsListWidget);
                 item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
                 item->setData(RestoreDocumentWizard::RestoreDocumentRole, QVariant::fromValue(revision));
@@ -516,7 +517,7 @@ void RestoreDocumentSelectFolderWizardPage::selectFolder(int folderId)
     brel::data::SelectFolderReply reply;
     if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolder, request, reply).succeeded()) {
         for (const brel::data::Folder& folder : reply.folder()) {
-            auto* item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder.png")),
+            auto* item = new QListWidgetItem(utils::SharedIcon(":icons/32x32/folder.png"),
                                              QString::fromStdString(folder.folder_name()), m_folderListWidget,
                                              FolderItem);
             utils::SetItemRecord(*item, FolderItemRole, folder);

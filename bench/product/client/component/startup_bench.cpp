@@ -7,6 +7,9 @@
 //   client_cpu_ms, bare_cpu_ms, cpu_ratio: processor time up to that paint,
 //                                     which a busy machine disturbs far less
 //   client_MB, bare_MB, memory_ratio: peak resident set up to that paint
+//   client_quit_ms, bare_quit_ms, quit_ratio: from that paint, after which
+//                                     each probe quits at once, to the end
+//                                     of its process
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +38,7 @@ struct Sample {
     double milliseconds;
     double processorMilliseconds;
     double megabytes;
+    double quitMilliseconds;
 };
 
 long long MonotonicNanoseconds() {
@@ -116,6 +120,7 @@ std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment
     ::close(output[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    const long long ended = MonotonicNanoseconds();
 
     std::istringstream line(text);
     std::string word;
@@ -127,7 +132,7 @@ std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment
         return std::nullopt;
     }
     return Sample{static_cast<double>(shown - started) / 1e6, static_cast<double>(processor) / 1e6,
-                  static_cast<double>(kilobytes) / 1024.0};
+                  static_cast<double>(kilobytes) / 1024.0, static_cast<double>(ended - shown) / 1e6};
 }
 
 double Median(std::vector<double> values) {
@@ -147,7 +152,8 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
         return;
     }
 
-    std::vector<double> clientTimes, bareTimes, clientProcessor, bareProcessor, clientMemory, bareMemory;
+    std::vector<double> clientTimes, bareTimes, clientProcessor, bareProcessor, clientMemory, bareMemory, clientQuit,
+        bareQuit;
     bool clientFirst = true;
     for (auto _ : state) {
         std::optional<Sample> ours;
@@ -171,6 +177,8 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
         bareProcessor.push_back(baseline->processorMilliseconds);
         clientMemory.push_back(ours->megabytes);
         bareMemory.push_back(baseline->megabytes);
+        clientQuit.push_back(ours->quitMilliseconds);
+        bareQuit.push_back(baseline->quitMilliseconds);
     }
     const double clientMs = Median(clientTimes);
     const double bareMs = Median(bareTimes);
@@ -187,6 +195,11 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     state.counters["client_MB"] = clientMb;
     state.counters["bare_MB"] = bareMb;
     state.counters["memory_ratio"] = clientMb / bareMb;
+    const double clientQuitMs = Median(clientQuit);
+    const double bareQuitMs = Median(bareQuit);
+    state.counters["client_quit_ms"] = clientQuitMs;
+    state.counters["bare_quit_ms"] = bareQuitMs;
+    state.counters["quit_ratio"] = clientQuitMs / bareQuitMs;
 }
 
 BENCHMARK(BM_StartUpToConsoleShown)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);

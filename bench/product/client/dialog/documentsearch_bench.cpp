@@ -1,10 +1,11 @@
-// The folder document search filling its result table with n documents
-// after the user sorted it by a column, against the loopback test server,
-// beside the floor any lister pays: the same request's round trip, its
-// reply parsed, and a bare fill of the same cells into a QTableWidget with
-// sorting off. Each iteration runs one of each, in alternating order; the
-// reported time is ours, the counters give our mean, the floor's mean and
-// the ratio. The growth from n/2 to n shows in the two sizes' times.
+// The folder document search filling its shown result table with n
+// documents after the user sorted it by a column, against the loopback test
+// server, beside the floor any lister pays: the same request's round trip,
+// its reply parsed, the same cells filled into a shown QTableWidget of the
+// same size with sorting paused while filling, sorted by the same column
+// and painted. Ours is painted the same way. The two take turns at going
+// first; the counters give the medians of the pairs and their ratio, and
+// n/2 against n shows the growth.
 
 #include <benchmark/benchmark.h>
 
@@ -62,14 +63,16 @@ testserver::DemoStore StoreWithDocuments(int documents)
     return store;
 }
 
-// The floor: the round trip, the parse and the same cells, sorting off.
-int Floor(const std::string& request)
+// The floor: the round trip, the parse and the same cells, sorting paused
+// while filling, then sorted as the user asked and painted.
+int Floor(const std::string& request, QTableWidget& table)
 {
     MessageDispatcher dispatcher(common::SelectDocument, common::DefaultOpcode, request);
     bd::SelectDocumentReply reply;
     if (!dispatcher.dispatch() || !reply.ParseFromString(dispatcher.getReply()))
         return -1;
-    QTableWidget table(0, 3);
+    table.setSortingEnabled(false);
+    table.setRowCount(0);
     table.setRowCount(reply.document_size());
     for (int i = 0; i < reply.document_size(); ++i) {
         const bd::Document& document = reply.document(i);
@@ -79,7 +82,8 @@ int Floor(const std::string& request)
         table.setItem(i, 1, new QTableWidgetItem(search::LocalText(document.document_creation_date())));
         table.setItem(i, 2, new QTableWidgetItem(search::LocalText(document.document_modification_date())));
     }
-    return table.rowCount();
+    table.setSortingEnabled(true);
+    return table.grab().isNull() ? -1 : table.rowCount();
 }
 
 void BM_SearchFillSortedByName(benchmark::State& state)
@@ -102,27 +106,36 @@ void BM_SearchFillSortedByName(benchmark::State& state)
 
     using benchsupport::Clock;
     using benchsupport::Timed;
+    FolderDocumentSearchDialog sizing(home, nullptr);
+    sizing.show();
+    const QSize tableSize = sizing.findChild<QTableWidget*>(QStringLiteral("results"))->size();
+    const std::string request = sizing.getSelectDocumentRequest().SerializeAsString();
+    sizing.hide();
     benchsupport::RunPaired<std::milli>(
         state, "ms", "the documents did not arrive whole",
         [&] {
             FolderDocumentSearchDialog dialog(home, nullptr);
+            dialog.show();
             auto* results = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
             results->sortByColumn(0, Qt::DescendingOrder);
             const auto started = Clock::now();
             dialog.search();
-            return Timed{Clock::now() - started, results->rowCount() == expected};
+            const bool painted = !results->grab().isNull();
+            return Timed{Clock::now() - started, painted && results->rowCount() == expected};
         },
         [&] {
-            const std::string request =
-                FolderDocumentSearchDialog(home, nullptr).getSelectDocumentRequest().SerializeAsString();
+            QTableWidget table(0, 3);
+            table.resize(tableSize);
+            table.show();
+            table.sortByColumn(0, Qt::DescendingOrder);
             const auto started = Clock::now();
-            const bool whole = Floor(request) == expected;
+            const bool whole = Floor(request, table) == expected;
             return Timed{Clock::now() - started, whole};
         });
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
     testserver::ForgetClientSession();
     server.stop();
 }
-BENCHMARK(BM_SearchFillSortedByName)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFillSortedByName)->Arg(5000)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,29 +1,28 @@
 // Find All and Replace All over a document with many matches, beside the
-// floor any search pays: a bare QTextDocument::find loop over the same text
-// with the same options, in a document no view lays out, which visits every
-// match and nothing else.
-//
-// Each iteration runs the floor and ours in alternating order; ours runs on
-// a visible editor (offscreen), so marks and edits reach a view as they do
-// for a user: Find All then also places every mark in the laid-out text, and
-// Replace All has the view lay out again every paragraph it changed. The
-// reported time is ours; the counters give our mean, the floor's mean and the
-// ratio. The growth with the number of matches shows in ours_us at 50,000
-// against 25,000.
+// floor a search that shows its result pays, on a second shown editor (an
+// offscreen one) with the same text, laid out as a document the user has
+// looked at is. Find All's floor finds every whole-word match with
+// QTextDocument::find, makes each one a highlighted extra selection, sets
+// them and paints the editor. Replace All's floor finds and replaces every
+// match inside one edit block, then paints. Ours is the dialog's Find All or
+// Replace All on its editor, painted the same way. The two take turns at
+// going first; the counters give the medians of the pairs and their ratio,
+// and 50,000 matches against 25,000 show the growth.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include "finddialog.h"
+#include "pairedtiming.h"
 #include "replacedialog.h"
 
 namespace {
@@ -58,13 +57,49 @@ QString Text(int matches)
     return line.repeated(matches / MatchesPerLine);
 }
 
-int FindLoop(QTextDocument& document)
+// A shown editor holding the text, laid out as one the user has looked at.
+void Show(QTextEdit& editor, const QString& text)
 {
-    int found = 0;
+    editor.resize(800, 600);
+    editor.show();
+    editor.setPlainText(text);
+    editor.document()->size();
+    QApplication::processEvents();
+}
+
+// The floor of Find All: every match found, highlighted and painted.
+int HighlightAll(QTextEdit& editor)
+{
+    QTextDocument& document = *editor.document();
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextCharFormat mark;
+    mark.setBackground(Qt::yellow);
     for (QTextCursor match = document.find(Needle, QTextCursor(&document), QTextDocument::FindWholeWords);
          !match.isNull(); match = document.find(Needle, match, QTextDocument::FindWholeWords))
-        ++found;
-    return found;
+        marks.append({match, mark});
+    editor.setExtraSelections(marks);
+    return editor.grab().isNull() ? -1 : static_cast<int>(marks.size());
+}
+
+// The floor of Replace All: every match replaced in one edit block, painted.
+int ReplaceEvery(QTextEdit& editor)
+{
+    QTextDocument& document = *editor.document();
+    int replaced = 0;
+    QTextCursor block(&document);
+    block.beginEditBlock();
+    for (QTextCursor match = document.find(Needle, QTextCursor(&document), QTextDocument::FindWholeWords);
+         !match.isNull(); match = document.find(Needle, match, QTextDocument::FindWholeWords)) {
+        match.insertText(QStringLiteral("pin"));
+        ++replaced;
+    }
+    block.endEditBlock();
+    return editor.grab().isNull() ? -1 : replaced;
+}
+
+bool NoneLeft(QTextEdit& editor)
+{
+    return !editor.document()->find(Needle, 0, QTextDocument::FindWholeWords).hasSelection();
 }
 
 template <typename Dialog>
@@ -74,112 +109,68 @@ void Prepare(Dialog& dialog)
     dialog.template findChild<QAbstractButton*>(QStringLiteral("wholeWords"))->click();
 }
 
-using Clock = std::chrono::steady_clock;
-
-struct Totals {
-    Clock::duration ours{};
-    Clock::duration floor{};
-
-    void report(benchmark::State& state) const
-    {
-        const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        const double oursMicroseconds = std::chrono::duration<double, std::micro>(ours).count() / iterations;
-        const double floorMicroseconds = std::chrono::duration<double, std::micro>(floor).count() / iterations;
-        state.counters["ours_us"] = oursMicroseconds;
-        state.counters["floor_us"] = floorMicroseconds;
-        state.counters["ratio"] = floorMicroseconds > 0 ? oursMicroseconds / floorMicroseconds : 0;
-    }
-};
-
-template <typename Ours, typename Floor>
-Clock::duration Alternate(Totals& totals, bool oursFirst, Ours ours, Floor floor)
-{
-    Clock::duration oursTime{};
-    for (int turn = 0; turn < 2; ++turn) {
-        const auto started = Clock::now();
-        if ((turn == 0) == oursFirst) {
-            ours();
-            oursTime = Clock::now() - started;
-        } else {
-            floor();
-            totals.floor += Clock::now() - started;
-        }
-    }
-    totals.ours += oursTime;
-    return oursTime;
-}
-
 void BM_FindAll(benchmark::State& state)
 {
-    EnsureApplication();
-    const int matches = static_cast<int>(state.range(0));
-    QTextEdit editor;
-    editor.resize(800, 600);
-    editor.show();
-    editor.setPlainText(Text(matches));
-    QTextDocument bare;
-    bare.setPlainText(editor.toPlainText());
-    FindDialog dialog(editor, nullptr);
-    Prepare(dialog);
-    // Both sides search a document the view has laid out, as a user's is:
-    // the first search of a fresh view pays for laying it out.
-    dialog.findAll();
-
-    Totals totals;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        editor.setExtraSelections({});
-        int floorFound = 0;
-        const auto ours = Alternate(
-            totals, oursFirst, [&] { dialog.findAll(); }, [&] { floorFound = FindLoop(bare); });
-        if (editor.extraSelections().size() != matches || floorFound != matches) {
-            state.SkipWithError("not every match was found");
-            break;
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-        QApplication::processEvents();
-    }
-    totals.report(state);
-}
-
-void BM_ReplaceAll(benchmark::State& state)
-{
+    using benchsupport::Clock;
+    using benchsupport::Timed;
     EnsureApplication();
     const int matches = static_cast<int>(state.range(0));
     const QString text = Text(matches);
     QTextEdit editor;
-    editor.resize(800, 600);
-    editor.show();
-    QTextDocument bare;
-    bare.setPlainText(text);
+    Show(editor, text);
+    QTextEdit bare;
+    Show(bare, text);
+    FindDialog dialog(editor, nullptr);
+    Prepare(dialog);
+    benchsupport::RunPaired<std::milli>(
+        state, "ms", "not every match was highlighted",
+        [&] {
+            editor.setExtraSelections({});
+            QApplication::processEvents();
+            const auto started = Clock::now();
+            dialog.findAll();
+            const bool painted = !editor.grab().isNull();
+            return Timed{Clock::now() - started, painted && editor.extraSelections().size() == matches};
+        },
+        [&] {
+            bare.setExtraSelections({});
+            QApplication::processEvents();
+            const auto started = Clock::now();
+            const int found = HighlightAll(bare);
+            return Timed{Clock::now() - started, found == matches};
+        });
+}
+
+void BM_ReplaceAll(benchmark::State& state)
+{
+    using benchsupport::Clock;
+    using benchsupport::Timed;
+    EnsureApplication();
+    const int matches = static_cast<int>(state.range(0));
+    const QString text = Text(matches);
+    QTextEdit editor;
+    QTextEdit bare;
     ReplaceDialog dialog(editor, nullptr);
     Prepare(dialog);
     dialog.findChild<QLineEdit*>(QStringLiteral("replaceWith"))->setText(QStringLiteral("pin"));
-
-    Totals totals;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        editor.setPlainText(text);
-        // Laid out, as a document the user has looked at is.
-        editor.document()->size();
-        QApplication::processEvents();
-        state.ResumeTiming();
-        int floorFound = 0;
-        const auto ours = Alternate(
-            totals, oursFirst, [&] { dialog.replaceAll(); }, [&] { floorFound = FindLoop(bare); });
-        if (floorFound != matches || editor.document()->find(Needle, 0, QTextDocument::FindWholeWords).hasSelection()) {
-            state.SkipWithError("not every match was replaced");
-            break;
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(std::chrono::duration<double>(ours).count());
-    }
-    totals.report(state);
+    benchsupport::RunPaired<std::milli>(
+        state, "ms", "not every match was replaced",
+        [&] {
+            Show(editor, text);
+            const auto started = Clock::now();
+            dialog.replaceAll();
+            const bool painted = !editor.grab().isNull();
+            return Timed{Clock::now() - started, painted && NoneLeft(editor)};
+        },
+        [&] {
+            Show(bare, text);
+            const auto started = Clock::now();
+            const int replaced = ReplaceEvery(bare);
+            return Timed{Clock::now() - started, replaced == matches && NoneLeft(bare)};
+        });
 }
 
 } // namespace
 
-BENCHMARK(BM_FindAll)->Arg(25000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceAll)->Arg(25000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll)->Arg(25000)->Arg(50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAll)->Arg(25000)->Arg(50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,32 +1,28 @@
 // A long document in which the spell check finds nothing to stop on: the
 // dialog walks it whole before it first shows.
 //
-// BM_WalkKnownWords walks 1 MB of known English words (about 200,000) with
-// the dialog and, in the same iterations, with the floor: the plainest walk
-// there is, the text cursor's own word moves (select to the end of the word,
-// go to the next word) with one Hunspell::spell per word and nothing else.
-// It reports both, their ratio, the dialog's time over the first half of the
-// same text, and how the time grows from half the text to all of it (the
-// fastest run of each, the least disturbed by other work on the machine).
+// BM_WalkKnownWords walks half a megabyte and a megabyte of known English
+// words (about 100,000 and 200,000) with the dialog and, in the same
+// iterations, with the floor: the editor's text taken once, split once into
+// words, and one Hunspell::spell per word, each of which must be known. The
+// two take turns at going first; the counters give the medians of the pairs
+// and their ratio, and the two sizes show the growth.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <string>
 
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryFile>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 
 #include <hunspell/hunspell.hxx>
 
+#include "pairedtiming.h"
 #include "spellchecker.h"
 #include "spellcheckerdialog.h"
 #include "utils.h"
@@ -87,73 +83,61 @@ QString KnownText(qsizetype size)
     return text;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
+benchsupport::Timed DialogWalk(QTextEdit& editor)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double DialogWalk(QTextEdit& editor)
-{
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = benchsupport::Clock::now();
     SpellCheckerDialog dialog(editor, nullptr);
-    const double seconds = Seconds(start);
+    const auto elapsed = benchsupport::Clock::now() - start;
     // Known words only: the walk must have run to the end without a stop.
-    if (dialog.findChild<QLabel*>(QStringLiteral("word"))->text() != SpellCheckerDialog::tr("SpellCheckComplete"))
-        std::abort();
-    return seconds;
+    return {elapsed,
+            dialog.findChild<QLabel*>(QStringLiteral("word"))->text() == SpellCheckerDialog::tr("SpellCheckComplete")};
 }
 
-double FloorWalk(QTextDocument& document)
+bool WordByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' ||
+           (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
+// The least a whole-text check does: the text once, split once, each word
+// asked of Hunspell, every one known.
+benchsupport::Timed FloorWalk(const QTextEdit& editor)
 {
     Hunspell* hunspell = SpellChecker::instance()->getSpellChecker();
-    const auto start = std::chrono::steady_clock::now();
-    QTextCursor cursor(&document);
-    int known = 0;
-    while (!cursor.atEnd()) {
-        cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-        known += hunspell->spell(cursor.selectedText().toUtf8().toStdString()) ? 1 : 0;
-        cursor.movePosition(QTextCursor::NextWord);
+    const auto start = benchsupport::Clock::now();
+    const std::string text = editor.toPlainText().toStdString();
+    std::string word;
+    bool allKnown = true;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && !WordByte(text[at]))
+            ++at;
+        const std::size_t begin = at;
+        while (at < text.size() && WordByte(text[at]))
+            ++at;
+        if (at > begin) {
+            word.assign(text, begin, at - begin);
+            allKnown = hunspell->spell(word) && allKnown;
+        }
     }
-    benchmark::DoNotOptimize(known);
-    return Seconds(start);
+    return {benchsupport::Clock::now() - start, allKnown};
 }
 
 void BM_WalkKnownWords(benchmark::State& state)
 {
     EnsureApplication();
     EnsureSpellChecker();
-    const QString text = KnownText(Megabyte);
-    QTextEdit whole;
-    whole.setPlainText(text);
-    QTextEdit half;
-    half.setPlainText(text.left(Megabyte / 2));
-
-    double ours = 0;
-    double floor = 0;
-    double fastestWhole = std::numeric_limits<double>::max();
-    double fastestHalf = std::numeric_limits<double>::max();
-    bool halfFirst = false;
-    for (auto _ : state) {
-        // Half and whole take turns to go first, so that neither always
-        // finds the caches warmed by the other.
-        const double halfBefore = halfFirst ? DialogWalk(half) : 0;
-        const double oursNow = DialogWalk(whole);
-        floor += FloorWalk(*whole.document());
-        const double halfNow = halfFirst ? halfBefore : DialogWalk(half);
-        halfFirst = !halfFirst;
-        ours += oursNow;
-        fastestWhole = std::min(fastestWhole, oursNow);
-        fastestHalf = std::min(fastestHalf, halfNow);
-        state.SetIterationTime(oursNow);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = 1000 * ours / iterations;
-    state.counters["floor_ms"] = 1000 * floor / iterations;
-    state.counters["ratio"] = ours / floor;
-    // On a shared machine the fastest run of each is the least disturbed.
-    state.counters["half_ms"] = 1000 * fastestHalf;
-    state.counters["growth"] = fastestWhole / fastestHalf;
+    QTextEdit editor;
+    editor.setPlainText(KnownText(static_cast<qsizetype>(state.range(0))));
+    benchsupport::RunPaired<std::milli>(
+        state, "ms", "a walk stopped on a word or found one unknown", [&editor] { return DialogWalk(editor); },
+        [&editor] { return FloorWalk(editor); });
 }
-BENCHMARK(BM_WalkKnownWords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_WalkKnownWords)
+    ->Arg(Megabyte / 2)
+    ->Arg(Megabyte)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(9);
 
 }  // namespace

@@ -1,10 +1,14 @@
 // A stored document opened in the editor window and saved again, beside the
-// floor any rich-text window pays: a bare QTextEdit that loads the same
-// HTML, paints its first page and gives the HTML back as UTF-8. Opening
-// counts from the record to the first painted page (ours builds the whole
-// window with its menus, tool bars and docks on the way); saving counts from
-// the changed text to the serialized request on its way out. Bodies of half
-// the limit and of the whole limit show how the time grows with the size.
+// floor any rich-text window pays. Opening counts from the reply's bytes to
+// the first painted page: ours judges the reply, writes its audit line and
+// builds the whole window with its menus, tool bars and docks; the floor
+// parses the same bytes and shows the body in a bare QTextEdit. Saving
+// counts from Save to the server's reply handled: ours sends the update and
+// takes the reply as the bus hands it over; the floor writes the HTML as
+// UTF-8 into the same request, serializes it, reads the reply and marks the
+// text saved. The two take turns at going first; the counters give the
+// medians of the pairs and their ratio; bodies of a quarter, half and the
+// whole limit show how the time grows with the size.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +24,12 @@
 #include "documenteditorview.h"
 #include "opcode.h"
 #include "pairedtiming.h"
+#include "replyjudgement.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectlogevents.h"
 #include "textdocument.h"
+#include "updatedocumentreply3.pb.h"
+#include "updatedocumentrequest3.pb.h"
 
 namespace {
 
@@ -62,17 +71,38 @@ bd::Document Document(const std::string& body)
     return document;
 }
 
+// A quarter, half and the whole of the limit, nine pairs each.
+void BodySizes(benchmark::internal::Benchmark* run)
+{
+    run->Arg(256 * 1024)->Arg(512 * 1024)->Arg(1024 * 1024)->Iterations(9)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+
+std::string Reply(const bd::Document& document)
+{
+    bd::SelectDocumentReply reply;
+    *reply.add_document() = document;
+    return reply.SerializeAsString();
+}
+
 void BM_OpenDocument(benchmark::State& state)
 {
     using benchsupport::Clock;
     using benchsupport::Timed;
     const bd::Document document = Document(Body(static_cast<std::size_t>(state.range(0))));
+    const std::string reply = Reply(document);
     state.counters["body_bytes"] = static_cast<double>(document.document_body().size());
     benchsupport::RunPaired<std::milli>(
         state, "ms", "a window painted nothing",
         [&] {
             const auto started = Clock::now();
-            auto window = std::make_unique<DocumentEditorView>(document);
+            SelectDocumentLogEvent(common::SelectDocument, common::OpenDocumentAction, std::string(), 0, 0, reply,
+                                   nullptr)();
+            bd::SelectDocumentReply read;
+            if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(0, 0, reply, read).succeeded() ||
+                read.document_size() != 1)
+                return Timed{Clock::now() - started, false};
+            auto window = std::make_unique<DocumentEditorView>(read.document(0));
             window->resize(WindowSize);
             window->show();
             const QPixmap page = window->grab();
@@ -80,9 +110,12 @@ void BM_OpenDocument(benchmark::State& state)
         },
         [&] {
             const auto started = Clock::now();
+            bd::SelectDocumentReply read;
+            if (!read.ParseFromString(reply) || read.document_size() != 1)
+                return Timed{Clock::now() - started, false};
             auto edit = std::make_unique<QTextEdit>();
             edit->document()->setDefaultFont(TextDocument(nullptr).defaultFont());
-            const std::string& body = document.document_body();
+            const std::string& body = read.document(0).document_body();
             edit->setHtml(QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())));
             edit->resize(WindowSize);
             edit->show();
@@ -90,7 +123,7 @@ void BM_OpenDocument(benchmark::State& state)
             return Timed{Clock::now() - started, !page.isNull()};
         });
 }
-BENCHMARK(BM_OpenDocument)->Arg(512 * 1024)->Arg(1024 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocument)->Apply(BodySizes);
 
 void BM_SaveDocument(benchmark::State& state)
 {
@@ -98,30 +131,44 @@ void BM_SaveDocument(benchmark::State& state)
     using benchsupport::Timed;
     const bd::Document document = Document(Body(static_cast<std::size_t>(state.range(0))));
     state.counters["body_bytes"] = static_cast<double>(document.document_body().size());
+    bd::UpdateDocumentReply done;
+    done.set_return_code(1);
+    const std::string reply = done.SerializeAsString();
     DocumentEditorView window(document);
+    window.resize(WindowSize);
+    window.show();
     QTextEdit edit;
     edit.document()->setDefaultFont(TextDocument(nullptr).defaultFont());
     edit.setHtml(QString::fromStdString(document.document_body()));
-    std::size_t sent = 0;
+    edit.resize(WindowSize);
+    edit.show();
+    // The server's answer, handed back over the bus as the request leaves.
     QObject::connect(&window, &AbstractMainWindow::deliverRequest,
-                     [&sent](common::Opcode, common::Opcode, const std::string& request) { sent = request.size(); });
+                     [&](common::Opcode major, common::Opcode minor, const std::string& request) {
+                         window.receiveReply(major, minor, request, 0, 0, reply);
+                     });
     auto* editor = window.findChild<QTextEdit*>();
     benchsupport::RunPaired<std::milli>(
-        state, "ms", "a save sent nothing",
+        state, "ms", "a save was not taken as done",
         [&] {
             QTextCursor(editor->document()).insertText(QStringLiteral("x"));
-            sent = 0;
             const auto started = Clock::now();
             window.saveDocument();
-            return Timed{Clock::now() - started, sent > 0};
+            return Timed{Clock::now() - started, !editor->document()->isModified()};
         },
         [&] {
             QTextCursor(edit.document()).insertText(QStringLiteral("x"));
             const auto started = Clock::now();
-            const QByteArray html = edit.toHtml().toUtf8();
-            return Timed{Clock::now() - started, !html.isEmpty()};
+            bd::UpdateDocumentRequest request;
+            request.mutable_document()->set_document_id(document.document_id());
+            request.mutable_document()->set_document_body(edit.toHtml().toUtf8().toStdString());
+            const std::string serialized = request.SerializeAsString();
+            bd::UpdateDocumentReply read;
+            if (!serialized.empty() && read.ParseFromString(reply) && read.return_code() != 0)
+                edit.document()->setModified(false);
+            return Timed{Clock::now() - started, !edit.document()->isModified()};
         });
 }
-BENCHMARK(BM_SaveDocument)->Arg(512 * 1024)->Arg(1024 * 1024)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument)->Apply(BodySizes);
 
 }  // namespace

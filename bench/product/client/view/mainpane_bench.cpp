@@ -1,124 +1,172 @@
-// The browser's main pane filled with n document items and with n document
-// key items, beside the floor any list pays: a bare QListWidget filled with
-// the same items (text, icon and record). Each iteration runs one of each,
-// in alternating order, each into a fresh list; the reported time is ours,
-// the counters give our mean, the floor's mean and the ratio. The growth from
-// n to 10n shows in the ratio of the two sizes' times.
+// A folder of n documents opened in the document browser, the way a click
+// on the folder goes: the window asks for the folder's sub-folders and
+// documents, each reply comes back as bytes and is judged, written to the
+// audit line and listed, and the window is painted. Beside it the floor any
+// program showing the same listing pays: the same reply bytes parsed once,
+// a shown QListWidget of the window's size filled with each document's name,
+// one shared icon, its tool tip and its record, and painted. Ours and the
+// floor take turns at going first; the counters give the medians of the
+// pairs and their ratio, and the sizes double so the growth shows. Before
+// the pairs, the resident memory each listing added the first time is
+// taken as ours_MB and floor_MB.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <functional>
+#include <fstream>
 #include <string>
-#include <vector>
 
 #include <QIcon>
 #include <QListWidget>
+#include <QPixmap>
 
+#include "documentbrowserview.h"
+#include "folder3.pb.h"
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
+#include "opcode.h"
 #include "pairedtiming.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectfolderreply3.pb.h"
+#include "selectlogevents.h"
 
 namespace {
 
 namespace bd = brel::data;
 
-std::vector<bd::Document> Documents(int count)
+const QSize WindowSize(800, 600);
+constexpr int FolderId = 100;
+
+std::string DocumentsReply(int count)
 {
-    std::vector<bd::Document> documents;
-    documents.reserve(static_cast<std::size_t>(count));
+    bd::SelectDocumentReply reply;
     for (int i = 0; i < count; ++i) {
-        bd::Document document;
+        bd::Document& document = *reply.add_document();
         document.set_document_id(1000 + i);
-        document.set_document_folder_id(100);
+        document.set_document_folder_id(FolderId);
+        document.set_document_user_id(1);
         document.set_document_name("Document " + std::to_string(i));
         document.set_document_description("Description of document " + std::to_string(i));
         document.set_document_creation_date("2026-01-13 12:00:00");
-        documents.push_back(document);
+        document.set_document_modification_date("2026-01-14 08:30:00");
     }
-    return documents;
+    return reply.SerializeAsString();
 }
 
-std::vector<bd::DocumentKey> DocumentKeys(int count)
-{
-    std::vector<bd::DocumentKey> keys;
-    keys.reserve(static_cast<std::size_t>(count));
-    for (const bd::Document& document : Documents(count)) {
-        bd::DocumentKey key;
-        *key.mutable_document_key_document() = document;
-        key.set_document_key_properties(1);
-        bd::SecurityDescriptor& descriptor = *key.mutable_document_key_security_descriptor();
-        descriptor.set_active(0xfffff);
-        descriptor.set_active_from("00:00:00");
-        descriptor.set_active_to("00:00:00");
-        descriptor.set_expiration_date("9999-12-31 00:00:00");
-        descriptor.set_permissions(0x1);
-        keys.push_back(key);
+// The browser window answered as the server and the service router answer
+// it: every request it sends comes back at once with its reply, after the
+// router has written that reply's audit line.
+class AnsweredBrowser {
+public:
+    explicit AnsweredBrowser(const std::string& documents) : m_documents(documents)
+    {
+        m_window.resize(WindowSize);
+        m_window.show();
+        QObject::connect(&m_window, &AbstractMainWindow::deliverRequest,
+                         [this](common::Opcode major, common::Opcode minor, const std::string& request) {
+                             answer(major, minor, request);
+                         });
+        m_pane = m_window.findChild<MainPaneListWidget*>();
     }
-    return keys;
+
+    // The click on the folder: true when every document is listed and the
+    // window painted.
+    bool openFolder()
+    {
+        bd::Folder folder;
+        folder.set_folder_id(FolderId);
+        folder.set_folder_name("Minutes");
+        m_window.openFolder(folder);
+        return !m_window.grab().isNull();
+    }
+
+    int listed() const { return m_pane == nullptr ? -1 : m_pane->count(); }
+
+private:
+    void answer(common::Opcode major, common::Opcode minor, const std::string& request)
+    {
+        if (major == common::SelectDocument) {
+            SelectDocumentLogEvent(major, minor, request, 0, 0, m_documents, nullptr)();
+            m_window.receiveReply(major, minor, request, 0, 0, m_documents);
+        } else if (major == common::SelectFolder) {
+            SelectFolderLogEvent(major, minor, request, 0, 0, m_noFolders, nullptr)();
+            m_window.receiveReply(major, minor, request, 0, 0, m_noFolders);
+        }
+    }
+
+    const std::string& m_documents;
+    const std::string m_noFolders = bd::SelectFolderReply().SerializeAsString();
+    DocumentBrowserView m_window;
+    MainPaneListWidget* m_pane = nullptr;
+};
+
+// VmRSS: the resident set now, in megabytes.
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
 }
 
-template <class Record>
-void BareFill(QListWidget& list, const std::vector<Record>& records, const QString& icon, int type, int role,
-              const std::function<std::string(const Record&)>& name)
+// The floor's listing: the reply parsed once, one shared icon, painted.
+bool FloorListing(QListWidget& list, const std::string& reply)
 {
-    for (const Record& record : records) {
-        auto* item = new QListWidgetItem(QString::fromStdString(name(record)), nullptr, type);
-        item->setIcon(QIcon(icon));
-        utils::SetItemRecord(*item, role, record);
+    list.clear();
+    bd::SelectDocumentReply documents;
+    bool whole = documents.ParseFromString(reply);
+    static const QIcon icon(QStringLiteral(":icons/32x32/document_empty.png"));
+    for (const bd::Document& document : documents.document()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(document.document_name()), nullptr, DocumentItem);
+        item->setIcon(icon);
+        item->setToolTip(QString::fromStdString(document.document_description()));
+        utils::SetItemRecord(*item, DocumentItemRole, document);
         list.addItem(item);
     }
+    return whole && !list.grab().isNull();
 }
 
-template <class Record>
-void Measure(benchmark::State& state, const std::vector<Record>& records,
-             const std::function<void(MainPaneListWidget&, const Record&)>& add,
-             const std::function<void(QListWidget&)>& floorFill)
+void BM_OpenFolderOfDocuments(benchmark::State& state)
 {
     using benchsupport::Clock;
     using benchsupport::Timed;
-    const int count = static_cast<int>(records.size());
+    const int count = static_cast<int>(state.range(0));
+    const std::string reply = DocumentsReply(count);
+    AnsweredBrowser browser(reply);
+    QListWidget list;
+    list.resize(WindowSize);
+    list.show();
+    const double empty = ResidentMegabytes();
+    browser.openFolder();
+    const double withOurs = ResidentMegabytes();
+    FloorListing(list, reply);
+    const double oursMegabytes = withOurs - empty;
+    const double floorMegabytes = ResidentMegabytes() - withOurs;
     benchsupport::RunPaired<std::milli>(
-        state, "ms", "the pane did not take every record",
+        state, "ms", "a listing missed documents",
         [&] {
-            MainPaneListWidget pane;
             const auto started = Clock::now();
-            for (const Record& record : records)
-                add(pane, record);
-            return Timed{Clock::now() - started, pane.count() == count};
+            const bool painted = browser.openFolder();
+            return Timed{Clock::now() - started, painted && browser.listed() == count};
         },
         [&] {
-            QListWidget list;
             const auto started = Clock::now();
-            floorFill(list);
-            return Timed{Clock::now() - started, list.count() == count};
+            const bool whole = FloorListing(list, reply);
+            return Timed{Clock::now() - started, whole && list.count() == count};
         });
+    state.counters["ours_MB"] = oursMegabytes;
+    state.counters["floor_MB"] = floorMegabytes;
 }
-
-void BM_AddDocumentItems(benchmark::State& state)
-{
-    const std::vector<bd::Document> documents = Documents(static_cast<int>(state.range(0)));
-    Measure<bd::Document>(
-        state, documents, [](MainPaneListWidget& pane, const bd::Document& d) { pane.addDocumentItem(d); },
-        [&documents](QListWidget& list) {
-            BareFill<bd::Document>(list, documents, QStringLiteral(":icons/32x32/document_empty.png"), DocumentItem,
-                                   DocumentItemRole, [](const bd::Document& d) { return d.document_name(); });
-        });
-}
-BENCHMARK(BM_AddDocumentItems)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_AddDocumentKeyItems(benchmark::State& state)
-{
-    const std::vector<bd::DocumentKey> keys = DocumentKeys(static_cast<int>(state.range(0)));
-    Measure<bd::DocumentKey>(
-        state, keys, [](MainPaneListWidget& pane, const bd::DocumentKey& k) { pane.addDocumentKeyItem(k); },
-        [&keys](QListWidget& list) {
-            BareFill<bd::DocumentKey>(list, keys, QStringLiteral(":icons/32x32/document_empty_lock.png"),
-                                      DocumentKeyItem, DocumentKeyItemRole,
-                                      [](const bd::DocumentKey& k) { return k.document_key_document().document_name(); });
-        });
-}
-BENCHMARK(BM_AddDocumentKeyItems)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFolderOfDocuments)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,27 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"PlusInfinity", ptime(boost::posix_time::pos_infin)},
         WriteCase{"MinusInfinity", ptime(boost::posix_time::neg_infin)}),
     [](auto const& instant) { return std::string(instant.param.name); });
+
+// The writer counts days itself, in eras of 400 years: every day of more
+// than two whole eras from the first valid year, and of the last era up to
+// the last valid day, is written as the date library names it.
+TEST(DbTimestampText, WritesEveryDayOfWholeErasAsTheDateLibraryNamesIt)
+{
+    int wrong = 0;
+    for (const auto& [first, last] : {std::pair(date(1400, 1, 1), date(2401, 12, 31)),
+                                      std::pair(date(9600, 1, 1), date(9999, 12, 31))}) {
+        for (boost::gregorian::day_iterator day(first); *day <= last && wrong < 5; ++day) {
+            const auto ymd = day->year_month_day();
+            char expected[40];
+            std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", int(ymd.year), int(ymd.month), int(ymd.day));
+            const std::string written = utils::WriteDbText(ptime(*day), false);
+            if (written.compare(0, 10, expected) != 0) {
+                ADD_FAILURE() << written << " for " << expected;
+                ++wrong;
+            }
+        }
+    }
+}
 
 TEST(DbTimestampText, WritesTheDatabaseTextAtFixedWidth)
 {

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <hunspell/hunspell.hxx>
@@ -89,19 +95,38 @@ TEST_F(SpellCheckerTest, BackgroundLoadGivesTheSameFreshChecker) {
     EXPECT_EQ(m_checker.getSpellChecker(), loaded);
 }
 
-TEST_F(SpellCheckerTest, ResetOrDestructionWhileLoadingWaitsForTheLoad) {
+TEST_F(SpellCheckerTest, ResetWhileLoadingWaitsForTheLoad) {
     m_checker.setDictionaryFile(m_dictionary);
     m_checker.setAffixFile(m_affix);
     m_checker.resetInBackground();
     m_checker.reset();
     ASSERT_NE(m_checker.getSpellChecker(), nullptr);
     EXPECT_TRUE(m_checker.getSpellChecker()->spell(std::string("house")));
+}
 
-    SpellChecker leaving;
-    leaving.setDictionaryFile(m_dictionary);
-    leaving.setAffixFile(m_affix);
-    leaving.resetInBackground();
-}  // leaving goes while its load may still run
+// A user who quits while the dictionary still loads must not wait for a
+// load nobody will use. Here the load never ends: its affix file is a pipe
+// nobody writes to. A process of its own destroys the checker, as the
+// client's exit does, and ends; a wait would hang it until the alarm kills
+// it.
+TEST(SpellCheckerExitTest, ExitDuringALoadDoesNotWaitForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const std::string pipe = directory.filePath(QStringLiteral("never.aff")).toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            auto checker = std::make_unique<SpellChecker>();
+            checker->setAffixFile(pipe);
+            checker->setDictionaryFile(pipe);
+            checker->resetInBackground();
+            checker.reset();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(SpellCheckerTest, ClearingTheEntriesKeepsWhatTheCheckerWasTaught) {
     load();

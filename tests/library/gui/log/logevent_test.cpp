@@ -315,6 +315,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SelectFolderFailedRoundTrip", Bits({1, 11}),
                  [] { return Reply<SelectFolderLogEvent>(common::SelectFolder, "", -1, 1, ""); },
                  Head + "43|select folder|1|cnt={cnt} {server}msg=unknown error outcome=failure reason=-1 {tail}"},
+        // The ids come from the body whether or not the round trip is judged
+        // to have carried the select out; a body that does not parse writes no line.
+        LineCase{"SelectFolderFailedRoundTripStillListsTheBodysIds", Bits({1}),
+                 [] { return Reply<SelectFolderLogEvent>(common::SelectFolder, "", -1, 1, body::FolderIds({5, 6})); },
+                 Head + "43|select folder|1|cnt={cnt} cs1=5, 6 cs1Label=folderIdList {server}outcome=failure "
+                        "reason=-1 {tail}"},
+        LineCase{"SelectDocumentBodyThatDoesNotParseWritesNoLine", Bits({1}),
+                 [] { return Reply<SelectDocumentLogEvent>(common::SelectDocument, "", 0, 0, std::string("\xff\xff", 2)); },
+                 ""},
         // Names present but empty, and no middle name: the line is written without them.
         LineCase{"InsertDocumentKeyWithoutNames", Bits({4, 14}),
                  [] {

@@ -265,6 +265,26 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Annual report 2024", "Quarterly report"}}),
     [](const ::testing::TestParamInfo<ServerCase>& param) { return std::string(param.param.name); });
 
+TEST_F(FolderSearchTest, EachColumnFitsTheRowsInView)
+{
+    FolderDocumentSearchDialog dialog(m_home, nullptr);
+    dialog.show();
+    searchtest::EnterRows(criteria(dialog), {Row{Name, Like, "%report%", {}}});
+    child<QCheckBox>(dialog, "subfolders")->setChecked(true);
+
+    search(dialog);
+
+    QTableWidget& table = results(dialog);
+    ASSERT_EQ(table.rowCount(), 2);
+    for (int column = 0; column < table.columnCount(); ++column) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QString text = table.item(row, column)->text();
+            EXPECT_GE(table.columnWidth(column), table.fontMetrics().horizontalAdvance(text))
+                << row << "," << column << " " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(FolderSearchTest, ShowsTheDatesInLocalTimeAndCarriesTheRecord)
 {
     const ScopedTz tz(BerlinRules);

@@ -162,6 +162,7 @@ TEST(IconHelpersTest, LeaveBoxAndButtonAloneForInvalidChoices)
     content::icons::InitIconSelectionToolButton(&button, static_cast<Group>(-1), Size::Px24);
     content::icons::InitIconSelectionToolButton(&button, Group::Alert, static_cast<Size>(4));
     EXPECT_EQ(button.menu(), menu);
+    emit menu->aboutToShow();
     EXPECT_EQ(menu->actions().size(), 19);
 }
 
@@ -189,7 +190,13 @@ protected:
         return texts;
     }
 
-    QList<QAction*> listed() const { return m_window->iconSelectionButton()->menu()->actions(); }
+    // What the list offers once the user opens it.
+    QList<QAction*> listed() const
+    {
+        QMenu* menu = m_window->iconSelectionButton()->menu();
+        emit menu->aboutToShow();
+        return menu->actions();
+    }
 
     QAction* listedAs(const QString& text) const
     {
@@ -252,6 +259,30 @@ TEST_F(IconToolBarTest, StartsWithActionAt24pxAndItsFirstIcon)
     EXPECT_TRUE(m_window->toolBarBreak(m_window->iconToolBar()));
     EXPECT_EQ(m_window->iconGroupBox()->toolTip(), QStringLiteral("Icon Group"));
     EXPECT_EQ(m_window->iconSizeBox()->toolTip(), QStringLiteral("Icon Size"));
+}
+
+// Every icon of the list is a picture to read and decode: a window opens
+// with the default icon alone, and the list fills, once, when first shown.
+TEST_F(IconToolBarTest, OpensWithTheDefaultIconAloneAndFillsTheListOnceWhenShown)
+{
+    QMenu* menu = m_window->iconSelectionButton()->menu();
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* first = menu->actions().first();
+    EXPECT_EQ(m_window->iconSelectionButton()->defaultAction(), first);
+    emit menu->aboutToShow();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 215);
+    EXPECT_EQ(menu->actions().first(), first);
+    QStringList paths;
+    for (const QAction* action : menu->actions())
+        paths << action->data().toString();
+    paths.removeDuplicates();
+    EXPECT_EQ(paths.size(), 215);
+
+    chooseGroup("Alert");
+    QMenu* alerts = m_window->iconSelectionButton()->menu();
+    EXPECT_EQ(alerts->actions().size(), 1);
+    EXPECT_EQ(m_window->iconSelectionButton()->defaultAction(), alerts->actions().first());
 }
 
 TEST_F(IconToolBarTest, GroupChoiceOffersItsSizesWith24pxCurrent)

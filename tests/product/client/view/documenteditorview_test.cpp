@@ -170,6 +170,17 @@ TEST_F(DocumentEditorViewTest, CaptionMarksUnsavedText)
 
 // ---- saving ----
 
+// A text of count characters in words of 63 and single spaces. A shown
+// editor lays out one endless word in super-linear time; the sizes checked
+// here need no such line.
+QString Words(qsizetype count)
+{
+    QString text(count, u'x');
+    for (qsizetype at = 63; at < count; at += 64)
+        text[at] = u' ';
+    return text;
+}
+
 TEST_F(DocumentEditorViewTest, SavesExactlyTheLimitAndNamesTheExcessBeyondIt)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
@@ -177,7 +188,7 @@ TEST_F(DocumentEditorViewTest, SavesExactlyTheLimitAndNamesTheExcessBeyondIt)
     QTextDocument* text = editorWidget(window)->document();
     text->setPlainText(QStringLiteral("x"));
     const qsizetype overhead = text->toHtml().toUtf8().size() - 1;
-    text->setPlainText(QString(static_cast<qsizetype>(DocumentEditorView::MaximumBodySize) - overhead, u'x'));
+    text->setPlainText(Words(static_cast<qsizetype>(DocumentEditorView::MaximumBodySize) - overhead));
     ASSERT_EQ(static_cast<std::size_t>(text->toHtml().toUtf8().size()), DocumentEditorView::MaximumBodySize);
     ASSERT_TRUE(text->isModified());
 
@@ -321,7 +332,7 @@ TEST_F(DocumentEditorViewTest, CloseQuestionOverTheLimitKeepsTheWindow)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
-    type(window, QString(static_cast<qsizetype>(DocumentEditorView::MaximumBodySize), u'x'));
+    type(window, Words(static_cast<qsizetype>(DocumentEditorView::MaximumBodySize)));
     client.prompter().buttons.push_back(QMessageBox::Save);
     const QPointer<DocumentEditorView> alive(window);
     window->close();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,35 @@ TEST_F(MainPane, AddsOneItemPerKindAndIdentityInArrivalOrder)
     for (int row = 0; row < pane.count(); ++row)
         texts.push_back(pane.item(row)->text().toStdString());
     EXPECT_EQ(texts, (std::vector<std::string>{"A", "B", "", "Doe, Jane", "Writers"}));
+}
+
+// A listing of thousands of rows must not decode a picture and keep a
+// pixmap per row: the rows of a kind share one icon, in every pane.
+TEST_F(MainPane, RowsOfAKindShareOneIconAcrossPanes)
+{
+    MainPaneListWidget other;
+    for (MainPaneListWidget* list : {&pane, &other}) {
+        for (int id = 1; id <= 2; ++id) {
+            list->addFolderItem(Folder(id, "F"));
+            list->addDocumentItem(Document(id, "D"));
+            list->addFolderKeyItem(FolderKey(id, "FK"));
+            list->addDocumentKeyItem(DocumentKey(id, "DK"));
+        }
+    }
+    ASSERT_EQ(pane.count(), 8);
+    ASSERT_EQ(other.count(), 8);
+    std::map<int, std::set<qint64>> keysByKind;
+    for (const MainPaneListWidget* list : {&pane, &other}) {
+        for (int row = 0; row < list->count(); ++row)
+            keysByKind[list->item(row)->type()].insert(list->item(row)->icon().cacheKey());
+    }
+    ASSERT_EQ(keysByKind.size(), 4U);
+    std::set<qint64> kinds;
+    for (const auto& [type, keys] : keysByKind) {
+        EXPECT_EQ(keys.size(), 1U) << "kind " << type;
+        kinds.insert(*keys.begin());
+    }
+    EXPECT_EQ(kinds.size(), 4U);
 }
 
 TEST_F(MainPane, RenamedDocumentKeepsTheRestOfItsRecord)

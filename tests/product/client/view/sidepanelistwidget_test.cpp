@@ -90,6 +90,22 @@ TEST(SidePane, KeepsOneShortcutPerKindAndIdentityInFirstOpenedOrder)
     EXPECT_EQ(pane.item(2)->toolTip(), QStringLiteral("Projects words"));
 }
 
+TEST(SidePane, ShortcutsOfAKindShareOneIconAcrossPanes)
+{
+    SidePaneListWidget pane;
+    SidePaneListWidget other;
+    pane.addFolderShortcutItem(Folder(110, "Projects"));
+    pane.addFolderShortcutItem(Folder(120, "Archive"));
+    other.addFolderShortcutItem(Folder(130, "Elsewhere"));
+    ASSERT_EQ(pane.count(), 4);
+    ASSERT_EQ(other.count(), 3);
+    const qint64 folder = pane.item(2)->icon().cacheKey();
+    EXPECT_EQ(pane.item(3)->icon().cacheKey(), folder);
+    EXPECT_EQ(other.item(2)->icon().cacheKey(), folder);
+    EXPECT_EQ(other.item(0)->icon().cacheKey(), pane.item(0)->icon().cacheKey());
+    EXPECT_NE(pane.item(0)->icon().cacheKey(), folder);
+}
+
 TEST(SidePane, InactiveFolderKeyIsGreyedForGoodAndNeverCurrent)
 {
     SidePaneListWidget pane;

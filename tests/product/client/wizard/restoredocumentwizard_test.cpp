@@ -259,6 +259,28 @@ TEST_F(RestoreDocument, AFailedSearchSaysTheDeletedDocumentsCouldNotBeRead)
                                             "listed; please try again later."));
 }
 
+TEST_F(RestoreDocument, RowsShareOneIconPerColumnAndTheRevisionsOneIcon)
+{
+    run([&](QWizard& wizard) {
+        wizard.next();
+        QTableWidget* documents = table(wizard);
+        EXPECT_EQ(documents->rowCount(), 3);
+        for (int column = 0; column < 2; ++column) {
+            for (int row = 1; row < documents->rowCount(); ++row)
+                EXPECT_EQ(documents->item(row, column)->icon().cacheKey(),
+                          documents->item(0, column)->icon().cacheKey())
+                    << row << "," << column;
+        }
+        EXPECT_NE(documents->item(0, 0)->icon().cacheKey(), documents->item(0, 1)->icon().cacheKey());
+        clickDocument(wizard, "Budget");
+        QListWidget* revisions = Find<QListWidget>(wizard, DocumentPage, "revisionsListWidget");
+        EXPECT_EQ(revisions->count(), 3);
+        for (int row = 1; row < revisions->count(); ++row)
+            EXPECT_EQ(revisions->item(row)->icon().cacheKey(), revisions->item(0)->icon().cacheKey()) << row;
+        return QDialog::Rejected;
+    });
+}
+
 TEST_F(RestoreDocument, ClickedDocumentShowsItsRevisionsNewestFirstAndAsksForItsFolderOnce)
 {
     run([&](QWizard& wizard) {
