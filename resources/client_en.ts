@@ -1890,11 +1890,11 @@
     </message>
     <message>
         <source>ExportToPdfFile</source>
-        <translation>Export to PDF File...</translation>
+        <translation>Export to PDF file</translation>
     </message>
     <message>
         <source>ExportToTextFile</source>
-        <translation>Export to Text File...</translation>
+        <translation>Export to text file</translation>
     </message>
     <message>
         <source>February</source>
