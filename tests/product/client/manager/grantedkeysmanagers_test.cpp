@@ -1,15 +1,11 @@
 // The managers of the granted-keys windows stand together after the document
-// editor's and open a new window, without a parent, for every request of their kind,
-// whatever its minor and body, and for nothing else.
+// editor's and open a new window, without a parent, for every request of
+// their kind, whatever its minor and body, and for nothing else.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <QApplication>
-#include <QPointer>
 
 #include "applicationcomponent.h"
 #include "connector.h"
@@ -19,35 +15,12 @@
 #include "folderkeysmanager.h"
 #include "folderkeysview.h"
 #include "opcode.h"
+#include "viewmanagertest.h"
 
 namespace {
 
-template <class Window>
-std::vector<Window*> Shown()
-{
-    std::vector<Window*> shown;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible())
-            shown.push_back(window);
-    }
-    return shown;
-}
-
-class GrantedKeysManagersTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_bus.reset();
-        std::vector<QPointer<AbstractViewWindow>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<AbstractViewWindow*>(widget))
-                windows.emplace_back(window);
-        }
-        for (const QPointer<AbstractViewWindow>& window : windows)
-            delete window.data();
-    }
-    std::unique_ptr<ApplicationComponent> m_bus = std::make_unique<ApplicationComponent>(nullptr);
-};
+using GrantedKeysManagersTest = managertest::ViewManagerTest;
+using managertest::ShownWindows;
 
 TEST_F(GrantedKeysManagersTest, StandTogetherAfterTheDocumentEditorManager)
 {
@@ -72,8 +45,8 @@ TEST_F(GrantedKeysManagersTest, EveryRequestOfItsKindOpensAnotherParentlessWindo
     emit executive->deliverRequest(common::NewDocumentKeys, common::NullOpcode, std::string("not a request"));
     emit executive->deliverRequest(common::NewFolderKeys, common::DefaultOpcode, std::string());
     emit executive->deliverRequest(common::NewDocumentBrowser, common::DefaultOpcode, std::string());
-    const std::vector<DocumentKeysView*> documents = Shown<DocumentKeysView>();
-    const std::vector<FolderKeysView*> folders = Shown<FolderKeysView>();
+    const std::vector<DocumentKeysView*> documents = ShownWindows<DocumentKeysView>();
+    const std::vector<FolderKeysView*> folders = ShownWindows<FolderKeysView>();
     ASSERT_EQ(documents.size(), 2U);
     ASSERT_EQ(folders.size(), 1U);
     EXPECT_EQ(documents[0]->parent(), nullptr);
