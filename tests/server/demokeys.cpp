@@ -63,14 +63,21 @@ Condition OffSeason()
     return condition;
 }
 
-Condition AfterHours()
+// Open from fromAhead to toAhead hours after the present hour in UTC; an
+// end before the start spans midnight.
+Condition HoursFromNow(long fromAhead, long toAhead)
 {
-    // Two hours ahead of now in UTC for one hour: closed now, whatever the day.
     Condition condition;
     const long hour = utils::Clock::universalTime().time_of_day().hours();
-    condition.from = HourText(hour + 2);
-    condition.to = HourText(hour + 3);
+    condition.from = HourText(hour + fromAhead);
+    condition.to = HourText(hour + toAhead);
     return condition;
+}
+
+// Closed now, whatever the day.
+Condition AfterHours()
+{
+    return HoursFromNow(2, 3);
 }
 
 Condition Expired()
@@ -103,15 +110,11 @@ Condition OffToday()
     return condition;
 }
 
+// From two hours ahead to an hour before the present hour: over midnight at
+// most hours of the day, and closed now.
 Condition Overnight()
 {
-    // From two hours ahead of now in UTC to an hour before now: a span over
-    // midnight that is closed now.
-    Condition condition;
-    const long hour = utils::Clock::universalTime().time_of_day().hours();
-    condition.from = HourText(hour + 2);
-    condition.to = HourText(hour + 23);
-    return condition;
+    return HoursFromNow(2, 23);
 }
 
 Condition LapsedAfterHours()
