@@ -393,6 +393,24 @@ TEST_F(GrantedKeys, AListThatCouldNotBeReadIsSaidAndRefreshReadsItAgain)
     EXPECT_FALSE(window->keysUnread());
 }
 
+TEST_F(GrantedKeys, TheStandardKeysRefreshAndOpen)
+{
+    const std::uint16_t port = client.server().port();
+    client.server().stop();
+    DocumentKeysView* window = openDocumentKeys();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(client.server().start(port), port);
+    QTest::keySequence(window, QKeySequence(QKeySequence::Refresh));
+    EXPECT_FALSE(window->keysUnread());
+    QTreeWidgetItem* agenda = row(window, "Agenda");
+    ASSERT_NE(agenda, nullptr);
+    pane(window)->setCurrentItem(agenda);
+    QTest::keySequence(window, QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(client.windows<DocumentEditorView>().size(), 1U);
+}
+
 TEST_F(GrantedKeys, AnUnreadableReplyIsSaidLikeNoReply)
 {
     client.server().setHandler(common::SelectFolderKey, [](const testserver::Request&) {
