@@ -1520,6 +1520,61 @@
     </message>
 </context>
 <context>
+    <name>DocumentKeysView</name>
+    <message>
+        <source>OpenDocument</source>
+        <translation>Open Document...</translation>
+    </message>
+    <message>
+        <source>OpenDocumentStatusTip</source>
+        <translation>Open the document associated with the document key.</translation>
+    </message>
+    <message>
+        <source>OpenDocumentToolTip</source>
+        <translation>Open Document&lt;p&gt;&lt;small&gt;Open the document associated with the document key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>RefreshStatusTip</source>
+        <translation>Refresh the document keys.</translation>
+    </message>
+    <message>
+        <source>RefreshToolTip</source>
+        <translation>Refresh&lt;p&gt;&lt;small&gt;Refresh the document keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewMonthsStatusTip</source>
+        <translation>View the months of the year during which the document keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewMonthsToolTip</source>
+        <translation>View Months&lt;p&gt;&lt;small&gt;View the months of the year during which the document keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewDaysStatusTip</source>
+        <translation>View the days of the week on which the document keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewDaysToolTip</source>
+        <translation>View Days&lt;p&gt;&lt;small&gt;View the days of the week on which the document keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsStatusTip</source>
+        <translation>View the permissions of the document keys.</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsToolTip</source>
+        <translation>View Permissions&lt;p&gt;&lt;small&gt;View the permissions of the document keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>DocumentKeysViewTitle</source>
+        <translation>My Document Keyring</translation>
+    </message>
+    <message>
+        <source>KeysCouldNotBeRead</source>
+        <translation>The document keys could not be read. Choose Refresh to try again.</translation>
+    </message>
+</context>
+<context>
     <name>DocumentRevisionDialog</name>
     <message>
         <source>WindowTitle</source>
@@ -1622,6 +1677,73 @@
     <message>
         <source>SearchFailed</source>
         <translation>The search could not be completed. No results are shown.</translation>
+    </message>
+</context>
+<context>
+    <name>FolderKeysView</name>
+    <message>
+        <source>OpenFolder</source>
+        <translation>Open Folder...</translation>
+    </message>
+    <message>
+        <source>OpenFolderStatusTip</source>
+        <translation>Open the folder associated with the folder key.</translation>
+    </message>
+    <message>
+        <source>OpenFolderToolTip</source>
+        <translation>Open Folder&lt;p&gt;&lt;small&gt;Open the folder associated with the folder key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>RefreshStatusTip</source>
+        <translation>Refresh the folder keys.</translation>
+    </message>
+    <message>
+        <source>RefreshToolTip</source>
+        <translation>Refresh&lt;p&gt;&lt;small&gt;Refresh the folder keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewMonths</source>
+        <translation>View Months</translation>
+    </message>
+    <message>
+        <source>ViewMonthsStatusTip</source>
+        <translation>View the months of the year during which the folder keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewMonthsToolTip</source>
+        <translation>View Months&lt;p&gt;&lt;small&gt;View the months of the year during which the folder keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewDays</source>
+        <translation>View Days</translation>
+    </message>
+    <message>
+        <source>ViewDaysStatusTip</source>
+        <translation>View the days of the week on which the folder keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewDaysToolTip</source>
+        <translation>View Days&lt;p&gt;&lt;small&gt;View the days of the week on which the folder keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewPermissions</source>
+        <translation>View Permissions</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsStatusTip</source>
+        <translation>View the permissions of the folder keys.</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsToolTip</source>
+        <translation>View Permissions&lt;p&gt;&lt;small&gt;View the permissions of the folder keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FolderKeysViewTitle</source>
+        <translation>My Folder Keyring</translation>
+    </message>
+    <message>
+        <source>KeysCouldNotBeRead</source>
+        <translation>The folder keys could not be read. Choose Refresh to try again.</translation>
     </message>
 </context>
 <context>
@@ -1900,11 +2022,11 @@
     </message>
     <message>
         <source>ExportToPdfFile</source>
-        <translation>Export to PDF File...</translation>
+        <translation>Export to PDF file</translation>
     </message>
     <message>
         <source>ExportToTextFile</source>
-        <translation>Export to Text File...</translation>
+        <translation>Export to text file</translation>
     </message>
     <message>
         <source>February</source>

@@ -31,6 +31,7 @@ struct Condition {
     std::string password;
     std::uint32_t sessionDuration = 0;
     bool emphasized = false;
+    bool ownerWithoutFirstName = false;
 };
 
 void Fill(bd::SecurityDescriptor& descriptor, const Condition& condition)
@@ -62,14 +63,21 @@ Condition OffSeason()
     return condition;
 }
 
-Condition AfterHours()
+// Open from fromAhead to toAhead hours after the present hour in UTC; an
+// end before the start spans midnight.
+Condition HoursFromNow(long fromAhead, long toAhead)
 {
-    // Two hours ahead of now in UTC for one hour: closed now, whatever the day.
     Condition condition;
     const long hour = utils::Clock::universalTime().time_of_day().hours();
-    condition.from = HourText(hour + 2);
-    condition.to = HourText(hour + 3);
+    condition.from = HourText(hour + fromAhead);
+    condition.to = HourText(hour + toAhead);
     return condition;
+}
+
+// Closed now, whatever the day.
+Condition AfterHours()
+{
+    return HoursFromNow(2, 3);
 }
 
 Condition Expired()
@@ -83,6 +91,43 @@ Condition Private()
 {
     Condition condition;
     condition.permissions = 0;
+    return condition;
+}
+
+Condition SwitchedOff()
+{
+    Condition condition;
+    condition.active = AllActive & ~(1U << 0);
+    return condition;
+}
+
+Condition OffToday()
+{
+    // Bit 13 is Sunday, as day 0 of the week.
+    Condition condition;
+    const long day = utils::Clock::localTime().date().day_of_week();
+    condition.active = AllActive & ~(1U << (13 + day));
+    return condition;
+}
+
+// From two hours ahead to an hour before the present hour: over midnight at
+// most hours of the day, and closed now.
+Condition Overnight()
+{
+    return HoursFromNow(2, 23);
+}
+
+Condition LapsedAfterHours()
+{
+    Condition condition = AfterHours();
+    condition.expiration = Expired().expiration;
+    return condition;
+}
+
+Condition Unsigned()
+{
+    Condition condition;
+    condition.ownerWithoutFirstName = true;
     return condition;
 }
 
@@ -119,7 +164,7 @@ bd::User KeyUser(const DemoStore& store, std::int32_t id)
     return user;
 }
 
-void AddFolder(DemoStore& store, std::int32_t id, std::int32_t parent, const char* name, const Condition& condition)
+bd::Folder& AddPlainFolder(DemoStore& store, std::int32_t id, std::int32_t parent, const char* name)
 {
     bd::Folder folder;
     folder.set_folder_id(id);
@@ -130,8 +175,12 @@ void AddFolder(DemoStore& store, std::int32_t id, std::int32_t parent, const cha
     folder.set_folder_properties(0);
     folder.set_folder_creation_date(Created);
     Fill(*folder.mutable_folder_security_descriptor(), Condition{});
-    store.folders[id] = folder;
+    return store.folders[id] = folder;
+}
 
+void AddFolder(DemoStore& store, std::int32_t id, std::int32_t parent, const char* name, const Condition& condition)
+{
+    const bd::Folder& folder = AddPlainFolder(store, id, parent, name);
     bd::FolderKey key;
     *key.mutable_folder_key_folder() = folder;
     *key.mutable_folder_key_user() = KeyUser(store, Holder);
@@ -164,6 +213,9 @@ void AddDocument(DemoStore& store, std::int32_t id, std::int32_t folder, const c
     key.mutable_document_key_document()->set_document_name(name);
     *key.mutable_document_key_user() = KeyUser(store, Holder);
     *key.mutable_document_key_owner() = KeyUser(store, Owner);
+    if (condition.ownerWithoutFirstName) {
+        key.mutable_document_key_owner()->clear_user_first_name();
+    }
     key.set_document_key_description("");
     key.set_document_key_properties(condition.emphasized ? 1 : 0);
     key.set_document_key_document_revision("9999-12-31 00:00:00");
@@ -207,13 +259,21 @@ void AddDemoKeys(DemoStore& store)
     AddDocument(store, PrivateDocumentId, home, "Private Memo", Private());
     AddDocument(store, HighlightsDocumentId, home, "Highlights Memo", Emphasized());
     AddDocument(store, VaultDocumentId, home, "Vault Memo", Passcode());
+
+    AddPlainFolder(store, ArchiveFolderId, home, "Archive");
+    AddDocument(store, SwitchedOffDocumentId, ArchiveFolderId, "Switched Off Memo", SwitchedOff());
+    AddDocument(store, OffTodayDocumentId, ArchiveFolderId, "Off Today Memo", OffToday());
+    AddDocument(store, OvernightDocumentId, ArchiveFolderId, "Overnight Memo", Overnight());
+    AddDocument(store, LapsedDocumentId, ArchiveFolderId, "Lapsed Memo", LapsedAfterHours());
+    AddDocument(store, UnsignedDocumentId, ArchiveFolderId, "Unsigned Memo", Unsigned());
 }
 
 void RemoveDemoDocumentKeys(DemoStore& store)
 {
     const std::set<std::int32_t> documents = {SharedAgendaDocumentId, OffSeasonDocumentId, AfterHoursDocumentId,
                                               ExpiredDocumentId,      PrivateDocumentId,   HighlightsDocumentId,
-                                              VaultDocumentId};
+                                              VaultDocumentId,        SwitchedOffDocumentId, OffTodayDocumentId,
+                                              OvernightDocumentId,    LapsedDocumentId,    UnsignedDocumentId};
     std::erase_if(store.documentKeys, [&documents](const brel::data::DocumentKey& key) {
         return documents.count(key.document_key_document().document_id()) > 0;
     });

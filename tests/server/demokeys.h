@@ -30,6 +30,14 @@ inline constexpr std::int32_t ExpiredDocumentId = 2022;
 inline constexpr std::int32_t PrivateDocumentId = 2023;
 inline constexpr std::int32_t HighlightsDocumentId = 2024;
 inline constexpr std::int32_t VaultDocumentId = 2025;
+// In a folder of user 2 that user 1 holds no key to, so the browsers of
+// user 2's home list them not; the granted-keys windows list every key.
+inline constexpr std::int32_t ArchiveFolderId = 230;
+inline constexpr std::int32_t SwitchedOffDocumentId = 2030;  // active status off
+inline constexpr std::int32_t OffTodayDocumentId = 2031;     // not active on this weekday
+inline constexpr std::int32_t OvernightDocumentId = 2032;    // hours over midnight, closed now
+inline constexpr std::int32_t LapsedDocumentId = 2033;       // expired and outside its hours
+inline constexpr std::int32_t UnsignedDocumentId = 2034;     // its owner has no first name
 inline constexpr const char* DemoKeyPasscode = "2468";
 inline constexpr std::uint32_t SharedSessionSeconds = 5400;
 

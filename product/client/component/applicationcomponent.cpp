@@ -4,7 +4,9 @@
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
 #include "documenteditormanager.h"
+#include "documentkeysmanager.h"
 #include "evcode.h"
+#include "folderkeysmanager.h"
 #include "inserttabledialog.h"
 #include "opcode.h"
 #include "texteditor.h"
@@ -20,6 +22,8 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<ConsoleManager>();
     addViewManager<DocumentBrowserManager>();
     addViewManager<DocumentEditorManager>();
+    addViewManager<DocumentKeysManager>();
+    addViewManager<FolderKeysManager>();
 
     // One chain: the first connection that cannot be made leaves the rest of
     // the managers off the bus.

@@ -14,34 +14,16 @@
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
 #include "documentbrowserview.h"
+#include "viewmanagertest.h"
 
 namespace {
 
 std::vector<DocumentBrowserView*> Browsers()
 {
-    std::vector<DocumentBrowserView*> browsers;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* browser = qobject_cast<DocumentBrowserView*>(widget); browser != nullptr && browser->isVisible())
-            browsers.push_back(browser);
-    }
-    return browsers;
+    return managertest::ShownWindows<DocumentBrowserView>();
 }
 
-class DocumentBrowserManagerTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_bus.reset();
-        std::vector<QPointer<AbstractViewWindow>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<AbstractViewWindow*>(widget))
-                windows.emplace_back(window);
-        }
-        for (const QPointer<AbstractViewWindow>& window : windows)
-            delete window.data();
-    }
-    std::unique_ptr<ApplicationComponent> m_bus = std::make_unique<ApplicationComponent>(nullptr);
-};
+using DocumentBrowserManagerTest = managertest::ViewManagerTest;
 
 TEST_F(DocumentBrowserManagerTest, StandsRightAfterTheConsoleManager)
 {
