@@ -2751,6 +2751,14 @@
         <source>ResetAuthorizationCodeUnreadableEr</source>
         <translation>The server&apos;s answer could not be read, so no authorization code is at hand; please try again later.</translation>
     </message>
+    <message>
+        <source>UserNameResetNoReplyEr</source>
+        <translation>No readable answer came from the server, so your user name may or may not have been changed. To find out, log on with the new user name; if it is refused, your current user name still holds.</translation>
+    </message>
+    <message>
+        <source>PasswordResetNoReplyEr</source>
+        <translation>No readable answer came from the server, so your password may or may not have been changed. To find out, log on with the new password; if it is refused, your current password still holds.</translation>
+    </message>
 </context>
 <context>
     <name>MainPaneListWidget</name>

@@ -96,7 +96,9 @@ struct WipedOnExit {
 };
 
 // How far one recovery round trip got.
-enum class Sent { NotSent, NoReply, Replied };
+// NoReply: the server was never reached. Lost: the request went out on a
+// connection whose answer never arrived whole, so it may have been carried out.
+enum class Sent { NotSent, NoReply, Lost, Replied };
 
 struct Exchange {
     Sent sent = Sent::NotSent;
@@ -120,7 +122,7 @@ Exchange RoundTrip(common::Opcode opcode, const Request& request, const std::str
     {
         const utils::WaitCursor waitCursor(true);
         if (!dispatcher.dispatch()) {
-            exchange.sent = Sent::NoReply;
+            exchange.sent = MessageDispatcher::getConnectedAddress().empty() ? Sent::NoReply : Sent::Lost;
             return exchange;
         }
     }
@@ -185,12 +187,18 @@ struct UserNameRecovery {
                                          Linguist::tr("ResetUserNameConfirmationText"));
         else if (judgement.refusedWithSqls(common::UniqueViolationSqls))
             utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("SetUserNameErrUniqueViolation"));
+        else if (judgement.failed())
+            mayHaveChanged(parent);
         else
             notChanged(parent);
     }
     static void notChanged(QWidget* parent)
     {
         utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("UserNameNotReset"));
+    }
+    static void mayHaveChanged(QWidget* parent)
+    {
+        utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("UserNameResetNoReplyEr"));
     }
 };
 
@@ -237,15 +245,23 @@ struct PasswordRecovery {
     static void report(QWidget* parent, const Exchange& exchange)
     {
         brel::data::ResetPasswordReply reply;
-        if (common::JudgeReply(exchange.majorErcode, exchange.minorErcode, exchange.reply, reply).succeeded())
+        const common::ReplyJudgement judgement =
+            common::JudgeReply(exchange.majorErcode, exchange.minorErcode, exchange.reply, reply);
+        if (judgement.succeeded())
             utils::Prompter::information(parent, Linguist::tr("ResetPasswordConfirmationWindowTitle"),
                                          Linguist::tr("ResetPasswordConfirmationText"));
+        else if (judgement.failed())
+            mayHaveChanged(parent);
         else
             notChanged(parent);
     }
     static void notChanged(QWidget* parent)
     {
         utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("PasswordNotReset"));
+    }
+    static void mayHaveChanged(QWidget* parent)
+    {
+        utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("PasswordResetNoReplyEr"));
     }
 };
 
@@ -260,7 +276,7 @@ std::string VerifyReset(QWidget* parent, const std::string& address, const std::
     Exchange exchange;
     if (handler.encryptRequest(request) == 0)
         exchange = RoundTrip(Flow::VerifyOpcode, request, serverName, serverPort);
-    if (exchange.sent == Sent::NoReply) {
+    if (exchange.sent == Sent::NoReply || exchange.sent == Sent::Lost) {
         WarnNoReply(parent);
         return {};
     }
@@ -338,6 +354,9 @@ void RunRecovery(LogonDialog& dialog)
     switch (exchange.sent) {
     case Sent::NotSent: Flow::notChanged(&dialog); break;
     case Sent::NoReply: WarnNoReply(&dialog); break;
+    // The server may have carried the reset out before its answer was lost:
+    // only a refusal says that nothing changed.
+    case Sent::Lost: Flow::mayHaveChanged(&dialog); break;
     case Sent::Replied: Flow::report(&dialog, exchange); break;
     }
 }

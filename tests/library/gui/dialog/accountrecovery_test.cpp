@@ -411,12 +411,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedResetCase{"NameErrorCode", false, 90, nullptr, "Your user name was not changed; please try again."},
         RefusedResetCase{"NameOtherState", false, 0, "42501", "Your user name was not changed; please try again."},
-        RefusedResetCase{"NameReplyThatDoesNotParse", false, 0, nullptr,
-                         "Your user name was not changed; please try again.", "\xff\xff\xff"},
         RefusedResetCase{"PasswordErrorCode", true, 90, nullptr, "Your password was not changed; please try again."},
         RefusedResetCase{"PasswordSessionRefused", true, 66, nullptr,
                          "Your password was not changed; please try again."}),
     [](const auto& param) { return std::string(param.param.label); });
+
+struct LostResetCase {
+    const char* label;
+    bool password;
+    bool answerLost;  // the connection closes before the answer, else the answer does not parse
+};
+
+class LostReset : public AccountRecoveryTest, public ::testing::WithParamInterface<LostResetCase> {};
+
+// The reset reached the server, but no answer came back that can be read: the
+// server may have carried it out, so the user must not be told that nothing
+// changed, only how to find out.
+TEST_P(LostReset, SaysTheChangeMayHaveBeenMade)
+{
+    const LostResetCase& c = GetParam();
+    m_server.setHandler(c.password ? 35 : 37, [this, c](const testserver::Request&) {
+        testserver::Outcome outcome;
+        if (c.answerLost)
+            m_server.setFault(testserver::Fault::CloseBeforeHeader);
+        else
+            outcome.body = "\xff\xff\xff";
+        return outcome;
+    });
+    answerDialogs(DemoAddress, QStringLiteral("new-value-1"));
+    m_prompter.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+    m_prompter.texts = {QString::fromUtf8(c.password ? testserver::PasswordResetCode : testserver::UserNameResetCode)};
+    if (c.password)
+        runPasswordRecovery();
+    else
+        runUserNameRecovery();
+    m_server.setFault(testserver::Fault::None);
+    ASSERT_NE(lastMessage(), nullptr);
+    EXPECT_EQ(lastMessage()->icon, QMessageBox::Warning);
+    const QString what = c.password ? QStringLiteral("password") : QStringLiteral("user name");
+    EXPECT_EQ(lastMessage()->text,
+              QStringLiteral("No readable answer came from the server, so your %1 may or may not have been changed. "
+                             "To find out, log on with the new %1; if it is refused, your current %1 still holds.")
+                  .arg(what));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, LostReset,
+                         ::testing::Values(LostResetCase{"NameReplyThatDoesNotParse", false, false},
+                                           LostResetCase{"NameAnswerLost", false, true},
+                                           LostResetCase{"PasswordReplyThatDoesNotParse", true, false},
+                                           LostResetCase{"PasswordAnswerLost", true, true}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(AccountRecoveryTest, DispatcherKeepsTheFlowsServerAddress)
 {
