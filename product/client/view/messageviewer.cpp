@@ -102,6 +102,11 @@ MessageViewer::~MessageViewer()
         delete m_textReader.data();
 }
 
+TextReader* MessageViewer::textReader() const
+{
+    return m_textReader;
+}
+
 bool MessageViewer::canDisplayMessage(const brel::data::Message& message, bool copy, bool textExport,
                                       bool pdfExport, bool print)
 {

@@ -57,7 +57,7 @@ public:
     void displayMessageChain(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
                              bool print);
 
-    TextReader* textReader() const { return m_textReader; }
+    TextReader* textReader() const;
 
 protected:
     // Owned by the window whose layout takes it; until then by the viewer.

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,16 @@
 #include "registry.h"
 #include "testserver.h"
 #include "user3.pb.h"
+
+// Readable texts in a failure's report; defined once when both test
+// headers are included.
+#ifndef TESSARIN_QSTRING_PRINTTO
+#define TESSARIN_QSTRING_PRINTTO
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+#endif
 
 namespace messagetest {
 
