@@ -168,7 +168,11 @@ MessageBrowserMainPaneTreeWidget::MessageBrowserMainPaneTreeWidget(QWidget* pare
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MessageBrowserMainPaneTreeWidget::scheduleAddresseeLookUp);
-    connect(this, &QTreeWidget::itemExpanded, this, &MessageBrowserMainPaneTreeWidget::scheduleAddresseeLookUp);
+    // The permission rows are indented within the To column.
+    connect(this, &QTreeWidget::itemExpanded, this, [this] {
+        resizeColumnToContents(ToColumn);
+        scheduleAddresseeLookUp();
+    });
     connect(this, &QTreeWidget::itemCollapsed, this, &MessageBrowserMainPaneTreeWidget::scheduleAddresseeLookUp);
     connect(header(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
         if (column != ToColumn) {
@@ -500,15 +504,16 @@ void MessageBrowserMainPaneTreeWidget::handleOpenMessage(const bd::Message& mess
     }
 }
 
-void MessageBrowserMainPaneTreeWidget::lookUpAddressees(QTreeWidgetItem& row)
+bool MessageBrowserMainPaneTreeWidget::lookUpAddressees(QTreeWidgetItem& row)
 {
     if (m_addresseesLookedUp.contains(&row) || !HasRecord(row, StoredRecordRole))
-        return;
+        return false;
     m_addresseesLookedUp.insert(&row);
     const QString to = FormatUserNames(
         SelectMessageUsers(Record(row, StoredRecordRole), bd::Message::TO, IncludeSessionUser));
     const QSignalBlocker blocker(this);
     row.setText(ToColumn, to);
+    return true;
 }
 
 void MessageBrowserMainPaneTreeWidget::lookUpShownAddressees()
@@ -517,14 +522,17 @@ void MessageBrowserMainPaneTreeWidget::lookUpShownAddressees()
     if (!isVisible() || topLevelItemCount() == 0)
         return;
     const int bottom = viewport()->height();
+    bool lookedUp = false;
     QModelIndex index = indexAt(QPoint(1, 1));
     while (index.isValid() && visualRect(index).top() < bottom) {
         if (QTreeWidgetItem* item = itemFromIndex(index)) {
             if (Tag(*item) == MessageRowTag)
-                lookUpAddressees(*item);
+                lookedUp = lookUpAddressees(*item) || lookedUp;
         }
         index = indexBelow(index);
     }
+    if (lookedUp)
+        resizeColumnToContents(ToColumn);
 }
 
 void MessageBrowserMainPaneTreeWidget::scheduleAddresseeLookUp()
@@ -540,6 +548,7 @@ void MessageBrowserMainPaneTreeWidget::lookUpAllAddressees()
     utils::WaitCursor waitCursor(true);
     for (QTreeWidgetItem* row : std::as_const(m_rows))
         lookUpAddressees(*row);
+    resizeColumnToContents(ToColumn);
 }
 
 void MessageBrowserMainPaneTreeWidget::showEvent(QShowEvent* event)

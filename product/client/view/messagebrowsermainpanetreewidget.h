@@ -91,7 +91,8 @@ private:
     // Looks the To addressees up for the rows on screen that have none yet.
     void lookUpShownAddressees();
     void scheduleAddresseeLookUp();
-    void lookUpAddressees(QTreeWidgetItem& row);
+    // Whether it asked the server: not for a row looked up already.
+    bool lookUpAddressees(QTreeWidgetItem& row);
     void lookUpAllAddressees();
     void forgetRow(QTreeWidgetItem* row);
     void clearRows();

@@ -465,6 +465,18 @@ TEST_F(MessageList, AddresseesAreLookedUpOnlyForRowsTheUserGetsToSee)
         EXPECT_EQ(m_pane->topLevelItem(i)->text(0), QStringLiteral("Factor, Milo"));
 }
 
+TEST_F(MessageList, ToColumnFitsTheAddresseesAndThePermissionRowsOnceShown)
+{
+    showRoot();
+    QApplication::processEvents();
+    EXPECT_GE(m_pane->columnWidth(0), static_cast<QAbstractItemView*>(m_pane.get())->sizeHintForColumn(0));
+    QTreeWidgetItem* reply = row(ConversationReplyId);
+    reply->setExpanded(true);
+    reply->child(0)->setExpanded(true);
+    QApplication::processEvents();
+    EXPECT_GE(m_pane->columnWidth(0), static_cast<QAbstractItemView*>(m_pane.get())->sizeHintForColumn(0));
+}
+
 TEST_F(MessageList, HiddenListLooksNothingUpUntilShown)
 {
     const std::size_t before = sentCount(common::SelectMessageUser) + 1;  // the select of the received copies
