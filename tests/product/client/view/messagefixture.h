@@ -18,6 +18,7 @@
 #include "demomessages.h"
 #include "demostore.h"
 #include "registry.h"
+#include "sentrequests.h"
 #include "testserver.h"
 #include "user3.pb.h"
 
@@ -65,14 +66,7 @@ protected:
     template <class Request>
     std::vector<Request> sent(std::int32_t majorOpcode) const
     {
-        std::vector<Request> bodies;
-        for (const testserver::Request& request : m_server.requests()) {
-            if (request.majorOpcode == majorOpcode) {
-                bodies.emplace_back();
-                EXPECT_TRUE(bodies.back().ParseFromString(request.body));
-            }
-        }
-        return bodies;
+        return testserver::SentBodies<Request>(m_server, majorOpcode);
     }
 
     std::size_t sentCount(std::int32_t majorOpcode) const
@@ -84,14 +78,7 @@ protected:
     }
 
     // The next answers of one operation: a body that reads as no reply.
-    void breakOperation(std::int32_t majorOpcode)
-    {
-        m_server.setHandler(majorOpcode, [](const testserver::Request&) {
-            testserver::Outcome outcome;
-            outcome.body = std::string("\xff", 1);  // a field tag cut short
-            return outcome;
-        });
-    }
+    void breakOperation(std::int32_t majorOpcode) { testserver::BreakOperation(m_server, majorOpcode); }
 
     testserver::TestServer m_server;
     testserver::DemoStore m_store = testserver::DemoStore::WithDemoData();
