@@ -144,6 +144,10 @@ QTreeWidgetItem* PermissionRowOf(const QTreeWidgetItem& permissions, std::size_t
 MessageBrowserMainPaneTreeWidget::MessageBrowserMainPaneTreeWidget(QWidget* parent)
     : AbstractMainPaneTreeWidget(parent)
 {
+    // Looked up once: a folder may bring thousands of rows.
+    m_permissionTexts.append(Linguist::tr("Permissions"));
+    for (const PermissionRow& permission : PermissionRows)
+        m_permissionTexts.append(tr(permission.key));
     setColumnCount(5);
     setHeaderLabels({Linguist::tr("To"), Linguist::tr("From"), Linguist::tr("Subject"), Linguist::tr("Created"),
                      Linguist::tr("Modified")});
@@ -255,13 +259,13 @@ QTreeWidgetItem* MessageBrowserMainPaneTreeWidget::buildMessageItem(const bd::Me
     const bool own = MessageReader(message).userId() == SessionUser().user_id();
     const Qt::ItemFlags flags = own ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemIsSelectable;
     auto* permissions = new QTreeWidgetItem(row);
-    permissions->setText(0, Linguist::tr("Permissions"));
+    permissions->setText(0, m_permissionTexts.front());
     permissions->setData(0, RowTagRole, static_cast<int>(PermissionsRowTag));
     permissions->setFlags(flags);
     const std::uint32_t bits = Permissions(message);
     for (std::size_t place = 0; place < PermissionRows.size(); ++place) {
         auto* permission = new QTreeWidgetItem(permissions);
-        permission->setText(0, tr(PermissionRows[place].key));
+        permission->setText(0, m_permissionTexts[static_cast<qsizetype>(place) + 1]);
         permission->setData(0, RowTagRole, FirstPermissionRowTag + static_cast<int>(place));
         permission->setFlags(flags | Qt::ItemIsUserCheckable);
         permission->setCheckState(0, (bits >> PermissionRows[place].bit) & 1U ? Qt::Checked : Qt::Unchecked);
@@ -301,9 +305,14 @@ void MessageBrowserMainPaneTreeWidget::addMessageItem(const bd::Message& message
 
 void MessageBrowserMainPaneTreeWidget::addMessageItems(const bd::Messages& messages)
 {
+    addMessageItems(messages.message());
+}
+
+void MessageBrowserMainPaneTreeWidget::addMessageItems(const google::protobuf::RepeatedPtrField<bd::Message>& messages)
+{
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(messages.message_size());
-    for (const bd::Message& message : messages.message()) {
+    rows.reserve(messages.size());
+    for (const bd::Message& message : messages) {
         const int id = message.message_id();
         if (QTreeWidgetItem* listed = findMessageItem(id)) {
             if (!rows.contains(listed))
@@ -387,17 +396,6 @@ void MessageBrowserMainPaneTreeWidget::moveMessageItem(const bd::Message& messag
         addMessageItem(message);
     else
         removeMessageItem(message.message_id());
-}
-
-void MessageBrowserMainPaneTreeWidget::forgetRow(QTreeWidgetItem* row)
-{
-    m_addresseesLookedUp.remove(row);
-    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
-        if (it.value() == row) {
-            m_rows.erase(it);
-            break;
-        }
-    }
 }
 
 void MessageBrowserMainPaneTreeWidget::removeMessageItem(int messageId)

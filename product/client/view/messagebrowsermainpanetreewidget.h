@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "abstractpanetreewidget.h"
 #include "message3.pb.h"
@@ -46,6 +47,10 @@ public:
     bool isMessageModified(QList<QString>& subjects) const;
 
     void handleOpenMessage(const brel::data::Message& message);
+
+    // The messages of a select reply as it arrived (the own and the received
+    // messages' replies both carry a list of messages).
+    void addMessageItems(const google::protobuf::RepeatedPtrField<brel::data::Message>& messages);
 
 signals:
     void editMessage(const brel::data::Message& message);
@@ -94,7 +99,6 @@ private:
     // Whether it asked the server: not for a row looked up already.
     bool lookUpAddressees(QTreeWidgetItem& row);
     void lookUpAllAddressees();
-    void forgetRow(QTreeWidgetItem* row);
     void clearRows();
     void resizeColumns();
     bool acceptsDrag(const QDropEvent& event) const;
@@ -106,4 +110,6 @@ private:
     // The rows whose To addressees were looked up since built or refreshed.
     QSet<const QTreeWidgetItem*> m_addresseesLookedUp;
     bool m_lookUpScheduled = false;
+    // The Permissions row's text, then the nine permission rows' texts.
+    QStringList m_permissionTexts;
 };
