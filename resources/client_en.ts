@@ -2776,6 +2776,56 @@
     </message>
 </context>
 <context>
+    <name>MessageBrowserMainPaneTreeWidget</name>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>CopyToClipboard</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>ExportToTextFile</source>
+        <translation>Export to text file</translation>
+    </message>
+    <message>
+        <source>ExportToPdfFile</source>
+        <translation>Export to PDF file</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>ReplyAll</source>
+        <translation>Reply All</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBrowserSidePaneTreeWidget</name>
+    <message>
+        <source>RootMessageFolder</source>
+        <translation>Root Message Folder</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+</context>
+<context>
     <name>MessageSearchDialog</name>
     <message>
         <source>WindowTitle</source>

@@ -12,6 +12,7 @@
 #include "accountservice.h"
 #include "contentservice.h"
 #include "demokeys.h"
+#include "demomessages.h"
 #include "demosearch.h"
 #include "demostore.h"
 #include "recoveryservice.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     testserver::TestServer server;
     testserver::DemoStore store = testserver::DemoStore::WithDemoData();
     testserver::AddDemoSearch(store);
+    testserver::AddDemoConversation(store);
     testserver::AccountService accounts(server, store, testserver::DefaultKeyDirectory());
     if (!accounts.ready()) {
         std::fprintf(stderr, "tessarin-test-server: cannot read the key files in %s\n",

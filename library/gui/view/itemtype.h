@@ -35,6 +35,16 @@ enum ItemRole : int {
     UserGroupItemRole = Qt::UserRole + 11,
 };
 
+// The rows of the lists whose records the user edits in place (the message
+// list, the keyring panes) keep two copies of their record, as last stored
+// and as edited, and a row tag that tells what the row is. These roles share
+// numbers with ItemRole: such a row carries no record under an ItemRole.
+enum RowRole : int {
+    StoredRecordRole = Qt::UserRole,
+    EditedRecordRole = Qt::UserRole + 1,
+    RowTagRole = Qt::UserRole + 2,
+};
+
 namespace utils {
 
 // Puts a record into an item (QListWidgetItem, QTreeWidgetItem or

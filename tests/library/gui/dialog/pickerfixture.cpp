@@ -25,11 +25,7 @@ void PickerFixture::TearDown()
 
 void PickerFixture::breakOperation(std::int32_t majorOpcode)
 {
-    m_server.setHandler(majorOpcode, [](const testserver::Request&) {
-        testserver::Outcome outcome;
-        outcome.body = std::string("\xff", 1);  // a field tag cut short
-        return outcome;
-    });
+    testserver::BreakOperation(m_server, majorOpcode);
 }
 
 namespace {

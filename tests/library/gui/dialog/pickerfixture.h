@@ -19,6 +19,7 @@
 #include "demostore.h"
 #include "groupservice.h"
 #include "prompter.h"
+#include "sentrequests.h"
 #include "testserver.h"
 #include "user3.pb.h"
 
@@ -46,14 +47,7 @@ protected:
     template <class Request>
     std::vector<Request> sent(std::int32_t majorOpcode) const
     {
-        std::vector<Request> bodies;
-        for (const testserver::Request& request : m_server.requests()) {
-            if (request.majorOpcode == majorOpcode) {
-                bodies.emplace_back();
-                EXPECT_TRUE(bodies.back().ParseFromString(request.body));
-            }
-        }
-        return bodies;
+        return testserver::SentBodies<Request>(m_server, majorOpcode);
     }
 
     // The next answers of one operation: a body that reads as no reply.

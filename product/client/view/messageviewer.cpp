@@ -1,0 +1,165 @@
+#include "messageviewer.h"
+
+#include <string>
+
+#include "createdmessage.h"
+#include "dbtimestamp.h"
+#include "directrequest.h"
+#include "messagereader.h"
+#include "opcode.h"
+#include "selectmessagereply3.pb.h"
+#include "selectmessagerequest3.pb.h"
+#include "selectmessageuserreply3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
+#include "textreader.h"
+#include "userreader.h"
+#include "utils.h"
+#include "waitcursor.h"
+
+namespace {
+
+// Names, subjects and dates are text that other users wrote or the server
+// sent: escaped, none of them can open a tag of its own in the entry.
+QString Escaped(const std::string& text)
+{
+    return utils::FromUtf8(text).toHtmlEscaped();
+}
+
+QString LocalDate(bool present, const std::string& stored)
+{
+    return present ? QString::fromStdString(DbTimestamp(stored).toLocalDisplayString(nullptr)) : QString();
+}
+
+const QString EntrySeparator = QStringLiteral("<hr>");
+
+} // namespace
+
+QString FormatMessageReplySubject(const brel::data::Message& message)
+{
+    return utils::FromUtf8(common::ReplySubject(message));
+}
+
+QString FormatUserNames(const brel::data::Users& users)
+{
+    QStringList names;
+    names.reserve(users.user_size());
+    for (const brel::data::User& user : users.user())
+        names.append(utils::FromUtf8(UserReader(user).displayNameAlphabetical()));
+    return names.join(QStringLiteral("; "));
+}
+
+brel::data::Users SelectMessageUsers(const brel::data::Message& message, brel::data::Message_ufield field,
+                                     ExcludeUserOption)
+{
+    brel::data::SelectMessageUserRequest request;
+    request.set_message_user_message_id(message.message_id());
+    request.set_message_user_field(field);
+    brel::data::SelectMessageUserReply reply;
+    brel::data::Users users;
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageUser, request, reply).succeeded())
+        return users;
+    for (const brel::data::Message& row : reply.message())
+        *users.add_user() = row.message_recipient();
+    return users;
+}
+
+QString FormatMessageReplyContent(const brel::data::Message& message)
+{
+    const MessageReader reader(message);
+    const QString from = Escaped(reader.senderDisplayNameAlphabetical());
+    const QString to = FormatUserNames(SelectMessageUsers(message, brel::data::Message::TO, IncludeSessionUser))
+                           .toHtmlEscaped();
+    const brel::data::Users ccUsers = SelectMessageUsers(message, brel::data::Message::CC, IncludeSessionUser);
+    const QString cc = FormatUserNames(ccUsers).toHtmlEscaped();
+    const QString created = LocalDate(message.has_message_creation_date(), message.message_creation_date())
+                                .toHtmlEscaped();
+    const QString modified =
+        LocalDate(message.has_message_modification_date(), message.message_modification_date()).toHtmlEscaped();
+    const QString subject = Escaped(message.message_subject());
+    // The body is the message's own rich text, as its editor saved it.
+    const QString body = utils::FromUtf8(message.message_body());
+    // One pass of arg(): a value that reads like a placeholder stays as it is.
+    // A Cc user without a display name still shows that there was a copy.
+    if (ccUsers.user_size() > 0) {
+        return QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: %4<br>"
+                              "<b>To</b>: %5<br><b>Cc</b>: %6<br>%7")
+            .arg(from, created, modified, subject, to, cc, body);
+    }
+    return QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: %4<br>"
+                          "<b>To</b>: %5<br>%6")
+        .arg(from, created, modified, subject, to, body);
+}
+
+MessageViewer::MessageViewer()
+    : m_textReader(new TextReader(nullptr))
+{
+}
+
+MessageViewer::~MessageViewer()
+{
+    // A window that placed the view in its layout owns it.
+    if (m_textReader != nullptr && m_textReader->parent() == nullptr)
+        delete m_textReader.data();
+}
+
+TextReader* MessageViewer::textReader() const
+{
+    return m_textReader;
+}
+
+bool MessageViewer::canDisplayMessage(const brel::data::Message& message, bool copy, bool textExport,
+                                      bool pdfExport, bool print)
+{
+    const MessageReader reader(message);
+    if (!reader.permission(MessageReader::PermissionViewMessageContents))
+        return false;
+    if (copy && !reader.permission(MessageReader::PermissionCopyMessageContentsToClipboard))
+        return false;
+    if (textExport && !reader.permission(MessageReader::PermissionExportMessageContentsToTextFile))
+        return false;
+    if (pdfExport && !reader.permission(MessageReader::PermissionExportMessageContentsToPdfFile))
+        return false;
+    return !print || reader.permission(MessageReader::PermissionPrintMessageContents);
+}
+
+std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Message& message, bool copy,
+                                                           bool textExport, bool pdfExport, bool print) const
+{
+    const QString own = canDisplayMessage(message, copy, textExport, pdfExport, print)
+                            ? FormatMessageReplyContent(message)
+                            : QString();
+
+    brel::data::SelectMessageRequest request;
+    request.set_message_chain_id(message.message_parent_id());
+    brel::data::SelectMessageReply reply;
+    QStringList entries;
+    if (utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessage, request, reply).succeeded()) {
+        for (const brel::data::Message& earlier : reply.message()) {
+            if (canDisplayMessage(earlier, copy, textExport, pdfExport, print))
+                entries.append(FormatMessageReplyContent(earlier));
+        }
+    }
+    const QString chain = entries.join(EntrySeparator);
+
+    // Each entry is a QString already: a body that declares a charset of its
+    // own must not decide how the other entries are read.
+    QString whole;
+    if (chain.isEmpty())
+        whole = own;
+    else if (own.isEmpty())
+        whole = chain;
+    else
+        whole = own + EntrySeparator + chain;
+    return {whole, chain};
+}
+
+void MessageViewer::displayMessageChain(const brel::data::Message& message, bool copy, bool textExport,
+                                        bool pdfExport, bool print)
+{
+    utils::WaitCursor waitCursor(true);
+    const QString whole = getMessageChain(message, copy, textExport, pdfExport, print).first;
+    if (m_textReader == nullptr)
+        return;
+    m_textReader->clear();
+    m_textReader->setHtml(whole);
+}

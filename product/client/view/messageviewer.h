@@ -1,0 +1,65 @@
+#pragma once
+
+#include <utility>
+
+#include <QPointer>
+#include <QString>
+
+#include "message3.pb.h"
+#include "user3.pb.h"
+#include "users3.pb.h"
+
+class TextReader;
+
+// Accepted by SelectMessageUsers for its callers' sake; the request is the
+// same either way, and callers that must leave out the session user filter
+// the result themselves.
+enum ExcludeUserOption : int {
+    IncludeSessionUser = 0,
+    ExcludeSessionUser = 1,
+};
+
+// "RE: " and the message's subject, for a reply, a reply to all and a forward.
+QString FormatMessageReplySubject(const brel::data::Message& message);
+
+// The users' alphabetical names joined by "; ", in list order; a user without
+// a first or a last name leaves an empty place.
+QString FormatUserNames(const brel::data::Users& users);
+
+// The users entered in one addressee field of the message, as the server has
+// them now; an empty list when the look-up fails.
+brel::data::Users SelectMessageUsers(const brel::data::Message& message, brel::data::Message_ufield field,
+                                     ExcludeUserOption option);
+
+// One entry of a conversation: a header block (From, Created, Modified,
+// Subject, To and, when there is one, Cc) above the message's own rich text.
+QString FormatMessageReplyContent(const brel::data::Message& message);
+
+// Renders a message with the earlier messages of its conversation into a
+// read-only text view, each message only as far as its own permissions
+// allow. The four filter flags, always in the order copy, text export, PDF
+// export, print, each leave out the messages that lack that permission.
+class MessageViewer {
+public:
+    MessageViewer();
+    virtual ~MessageViewer();
+    MessageViewer(const MessageViewer&) = delete;
+    MessageViewer& operator=(const MessageViewer&) = delete;
+
+    static bool canDisplayMessage(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
+                                  bool print);
+
+    // The whole text (the message's own entry, then its chain) and the chain
+    // text alone, as HTML.
+    std::pair<QString, QString> getMessageChain(const brel::data::Message& message, bool copy, bool textExport,
+                                                bool pdfExport, bool print) const;
+
+    void displayMessageChain(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
+                             bool print);
+
+    TextReader* textReader() const;
+
+protected:
+    // Owned by the window whose layout takes it; until then by the viewer.
+    QPointer<TextReader> m_textReader;
+};
