@@ -110,15 +110,6 @@ Outcome Refuse(const char* state, const char* message)
     return Answer(reply);
 }
 
-template <class Reply>
-Reply Done()
-{
-    Reply reply;
-    reply.mutable_sql_diag_rec();
-    reply.set_return_code(1);
-    return reply;
-}
-
 // The session user's own group of that id, or none: nobody changes
 // another user's groups.
 bd::UserGroup* OwnGroup(DemoStore& store, std::int32_t groupId, std::int32_t owner)
