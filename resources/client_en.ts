@@ -4049,6 +4049,36 @@
     </message>
 </context>
 <context>
+    <name>UserGroupMainPaneListWidget</name>
+    <message>
+        <source>DeleteGroupUserWindowTitle</source>
+        <translation>Delete Group User</translation>
+    </message>
+    <message>
+        <source>DeleteGroupUserConfirmation</source>
+        <translation>Delete group user %1?</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSidePaneTreeWidget</name>
+    <message>
+        <source>DeleteUserGroupConfirmation</source>
+        <translation>Are you sure you want to delete this user group?</translation>
+    </message>
+    <message>
+        <source>DeleteUserGroupWindowTitle</source>
+        <translation>Delete User Group</translation>
+    </message>
+    <message>
+        <source>NoUserGroupWarning</source>
+        <translation>There are no user groups!</translation>
+    </message>
+    <message>
+        <source>CreateUserGroupRequest</source>
+        <translation>Please create a user group.</translation>
+    </message>
+</context>
+<context>
     <name>UserOptionsDialog</name>
     <message>
         <source>DocumentSharedNotifications</source>
