@@ -14,6 +14,7 @@
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
 #include "documentbrowserview.h"
+#include "usergroupbrowsermanager.h"
 
 namespace {
 
@@ -43,12 +44,13 @@ protected:
     std::unique_ptr<ApplicationComponent> m_bus = std::make_unique<ApplicationComponent>(nullptr);
 };
 
-TEST_F(DocumentBrowserManagerTest, StandsRightAfterTheConsoleManager)
+TEST_F(DocumentBrowserManagerTest, StandsRightAfterTheUserGroupBrowserManager)
 {
     const auto& managers = m_bus->getViewManagers();
-    ASSERT_GE(managers.size(), 2U);
+    ASSERT_GE(managers.size(), 3U);
     EXPECT_NE(qobject_cast<ConsoleManager*>(managers[0]), nullptr);
-    EXPECT_NE(qobject_cast<DocumentBrowserManager*>(managers[1]), nullptr);
+    EXPECT_NE(qobject_cast<UserGroupBrowserManager*>(managers[1]), nullptr);
+    EXPECT_NE(qobject_cast<DocumentBrowserManager*>(managers[2]), nullptr);
 }
 
 TEST_F(DocumentBrowserManagerTest, EachPlainRequestOpensAnotherParentlessBrowser)
