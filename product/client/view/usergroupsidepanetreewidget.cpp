@@ -60,6 +60,8 @@ UserGroupSidePaneTreeWidget::UserGroupSidePaneTreeWidget(QWidget* parent)
     setObjectName(QStringLiteral("SidePane"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHeaderHidden(true);
+    // Groups have no children: no room kept for branch marks.
+    setRootIsDecorated(false);
     m_groupsLoaded = InitializeTreeWidget(this);
     connect(this, &QTreeWidget::itemSelectionChanged, this,
             &UserGroupSidePaneTreeWidget::userGroupsTreeWidgetItemSelectionChanged);
