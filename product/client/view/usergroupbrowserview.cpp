@@ -267,13 +267,19 @@ void UserGroupBrowserView::userGroupSelected(const brel::data::UserGroup& userGr
     bool loaded = false;
     const brel::data::Users users = usergroupbrowserview::GetGroupUsers(userGroup, &loaded);
     if (!loaded) {
-        utils::Prompter::warning(this, QCoreApplication::applicationName(),
-                                 tr("GroupUsersNotLoaded").arg(utils::FromUtf8(userGroup.user_group_name())));
+        reportMembersNotLoaded(userGroup);
         return;
     }
     m_listedUserGroupId = userGroup.user_group_group_id();
     for (const brel::data::User& user : users.user())
         emit addUserItem(user);
+}
+
+void UserGroupBrowserView::reportMembersNotLoaded(const brel::data::UserGroup& userGroup)
+{
+    utils::Prompter::warning(
+        this, QCoreApplication::applicationName(),
+        utils::AsPlainText(tr("GroupUsersNotLoaded").arg(utils::FromUtf8(userGroup.user_group_name()))));
 }
 
 template <class Request>
@@ -308,8 +314,7 @@ void UserGroupBrowserView::newUser(const brel::data::UserGroup& userGroup)
     const brel::data::Users members = usergroupbrowserview::GetGroupUsers(userGroup, &loaded);
     if (!loaded) {
         // Without the members the picker would offer them again.
-        utils::Prompter::warning(this, QCoreApplication::applicationName(),
-                                 tr("GroupUsersNotLoaded").arg(utils::FromUtf8(userGroup.user_group_name())));
+        reportMembersNotLoaded(userGroup);
         return;
     }
     SelectUsersDialog dialog(this);

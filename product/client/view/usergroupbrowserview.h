@@ -91,6 +91,8 @@ private:
     void handleUpdateUserGroup(const Delivery& delivery);
     void handleDeleteUserGroup(const Delivery& delivery);
     void handleDeleteUser(const Delivery& delivery);
+    // The group's name is the user's text: shown as typed, whatever it looks like.
+    void reportMembersNotLoaded(const brel::data::UserGroup& userGroup);
     // Sends a change on the bus on this window's behalf.
     template <class Request>
     void send(common::Opcode majorOpcode, const Request& request);

@@ -754,6 +754,16 @@ TEST_F(UserGroupBrowserTest, AFailedMemberLookUpIsToldAndOpensNoPicker)
     EXPECT_TRUE(Texts(Members(window)).empty());
     ASSERT_TRUE(client.trigger("NewUser", window));
     EXPECT_EQ(boxes().size(), 2U);
+
+    // A name that reads like markup is shown as it was typed.
+    QTreeWidgetItem* newcomers = GroupRow(window, "Newcomers");
+    ASSERT_NE(newcomers, nullptr);
+    bd::UserGroup marked = GroupRecord(window, "Newcomers");
+    marked.set_user_group_name("<b>New</b>");
+    utils::SetItemRecord(*newcomers, 0, UserGroupItemRole, marked);
+    SelectGroup(window, "Newcomers");
+    ASSERT_EQ(boxes().size(), 3U);
+    EXPECT_TRUE(boxes()[2].text.contains(QStringLiteral("&lt;b&gt;New&lt;/b&gt;")));
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(sent.empty());
 }
