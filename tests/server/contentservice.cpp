@@ -100,15 +100,6 @@ constexpr const char* CheckViolation = "23514";
 constexpr std::size_t LongestName = 64;
 
 template <class Reply>
-Reply Done()
-{
-    Reply reply;
-    reply.mutable_sql_diag_rec();
-    reply.set_return_code(1);
-    return reply;
-}
-
-template <class Reply>
 Reply Refused(const char* state, const char* message)
 {
     Reply reply;

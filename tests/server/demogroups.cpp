@@ -89,6 +89,7 @@ void AddDemoGroups(DemoStore& store)
 
     store.userGroups.push_back(MakeUserGroup(ProjectTeamUserGroupId, 1, "Project Team"));
     store.userGroups.push_back(MakeUserGroup(BookClubUserGroupId, 1, "Book Club"));
+    store.userGroups.push_back(MakeUserGroup(NewcomersUserGroupId, 1, "Newcomers"));
     const std::pair<std::int32_t, std::int32_t> rows[] = {
         {ProjectTeamUserGroupId, 3}, {ProjectTeamUserGroupId, 9}, {ProjectTeamUserGroupId, 2},
         {BookClubUserGroupId, 10},   {BookClubUserGroupId, 4},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,21 @@
 #include "clientlogon.h"
 #include "cryptographer.h"
 #include "dbid.h"
+#include "deleteusergroupreply3.pb.h"
+#include "deleteusergrouprequest3.pb.h"
+#include "deleteusergroupuserreply3.pb.h"
+#include "deleteusergroupuserrequest3.pb.h"
 #include "demogroups.h"
 #include "demokeys.h"
 #include "ercode.h"
 #include "groupservice.h"
+#include "insertusergroupreply3.pb.h"
+#include "insertusergrouprequest3.pb.h"
+#include "insertusergroupuserreply3.pb.h"
+#include "insertusergroupuserrequest3.pb.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
+#include "replyjudgement.h"
 #include "selectgroupkeyreply3.pb.h"
 #include "selectgroupkeyrequest3.pb.h"
 #include "selectusergroupreply3.pb.h"
@@ -24,6 +35,9 @@
 #include "selectusergroupuserrequest3.pb.h"
 #include "selectuserreply3.pb.h"
 #include "selectuserrequest3.pb.h"
+#include "serverreplies.h"
+#include "updateusergroupreply3.pb.h"
+#include "updateusergrouprequest3.pb.h"
 
 namespace {
 
@@ -48,6 +62,39 @@ protected:
         const std::string body = request.SerializeAsString();
         MessageDispatcher dispatcher(major, common::DefaultOpcode, body);
         return dispatcher.dispatch() && dispatcher.noEr() && reply.ParseFromString(dispatcher.getReply());
+    }
+
+    // One change, judged as the user-group browser judges it: only error
+    // codes (0, 0) reach its handlers, and then sqlc decides.
+    template <class Reply, class Request>
+    common::ReplyJudgement change(common::Opcode major, const Request& request, Reply& reply)
+    {
+        const std::string body = request.SerializeAsString();
+        MessageDispatcher dispatcher(major, common::DefaultOpcode, body);
+        if (!dispatcher.dispatch())
+            return common::FailedReply(-1, 1);
+        return common::JudgeReply(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(), dispatcher.getReply(),
+                                  reply);
+    }
+
+    // The ids of a user group's members as the server holds them.
+    std::vector<std::int32_t> members(std::int32_t groupId)
+    {
+        std::vector<std::int32_t> ids;
+        for (const bd::UserGroupUser& row : m_store.userGroupUsers) {
+            if (row.user_group().user_group_group_id() == groupId)
+                ids.push_back(row.user().user_id());
+        }
+        return ids;
+    }
+
+    const bd::UserGroup* storedGroup(std::int32_t groupId) const
+    {
+        for (const bd::UserGroup& group : m_store.userGroups) {
+            if (group.user_group_group_id() == groupId)
+                return &group;
+        }
+        return nullptr;
     }
 
     std::vector<std::int32_t> users(const bd::SelectUserRequest& request)
@@ -140,6 +187,7 @@ TEST_F(GroupServiceTest, UserGroupSelectsHonourTheirExclusions)
     bd::SelectUserGroupRequest groups;
     groups.set_user_group_user_id(m_user.user_id());
     groups.add_exclude_group_id(BookClubUserGroupId);
+    groups.add_exclude_group_id(NewcomersUserGroupId);
     bd::SelectUserGroupReply groupReply;
     ASSERT_TRUE(select(common::SelectUserGroup, groups, groupReply));
     ASSERT_EQ(groupReply.user_group_size(), 1);
@@ -156,6 +204,196 @@ TEST_F(GroupServiceTest, UserGroupSelectsHonourTheirExclusions)
         ids.push_back(row.user().user_id());
     EXPECT_EQ(ids, (std::vector<std::int32_t>{3, 2}));
 }
+
+bd::InsertUserGroupRequest NewGroup(const char* name)
+{
+    bd::InsertUserGroupRequest request;
+    request.mutable_user_group()->set_user_group_user_id(1);
+    request.mutable_user_group()->set_user_group_name(name);
+    request.mutable_user_group()->set_user_group_description("");
+    request.mutable_user_group()->set_user_group_creation_date("2026-02-01 10:00:00.000000");
+    return request;
+}
+
+bd::InsertUserGroupUserRequest NewMember(std::int32_t groupId, std::int32_t userId)
+{
+    bd::InsertUserGroupUserRequest request;
+    request.mutable_user_group_user()->mutable_user_group()->set_user_group_group_id(groupId);
+    request.mutable_user_group_user()->mutable_user()->set_user_id(userId);
+    request.mutable_user_group_user()->set_user_group_user_description("");
+    request.mutable_user_group_user()->set_user_group_user_creation_date("2026-02-01 10:00:00.000000");
+    return request;
+}
+
+TEST_F(GroupServiceTest, ACreatedUserGroupGetsAnIdOfItsOwnAndBelongsToTheSessionUser)
+{
+    logOn();
+    bd::InsertUserGroupReply reply;
+    ASSERT_TRUE(change(common::InsertUserGroup, NewGroup("Choir"), reply).succeeded());
+    const std::int32_t id = reply.user_group_group_id();
+    const bd::UserGroup* stored = storedGroup(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->user_group_name(), "Choir");
+    EXPECT_EQ(stored->user_group_user_id(), 1);
+    EXPECT_EQ(stored->user_group_creation_date(), "2026-02-01 10:00:00.000000");
+    EXPECT_TRUE(members(id).empty());
+
+    bd::InsertUserGroupReply second;
+    ASSERT_TRUE(change(common::InsertUserGroup, NewGroup("Band"), second).succeeded());
+    EXPECT_NE(second.user_group_group_id(), id);
+}
+
+TEST_F(GroupServiceTest, AnAddedMemberIsListedWithTheStoredGroupAndNeverTheSessionUserWhenAskedSo)
+{
+    logOn();
+    bd::InsertUserGroupUserReply added;
+    ASSERT_TRUE(change(common::InsertUserGroupUser, NewMember(NewcomersUserGroupId, 7), added).succeeded());
+    ASSERT_TRUE(change(common::InsertUserGroupUser, NewMember(NewcomersUserGroupId, 1), added).succeeded());
+
+    bd::SelectUserGroupUserRequest request;
+    request.set_user_group_user_user_group_group_id(NewcomersUserGroupId);
+    request.set_exclude_session_user_id(true);
+    bd::SelectUserGroupUserReply listed;
+    ASSERT_TRUE(select(common::SelectUserGroupUser, request, listed));
+    ASSERT_EQ(listed.user_group_user_size(), 1);
+    EXPECT_EQ(listed.user_group_user(0).user().user_last_name(), "Reed");
+    EXPECT_EQ(listed.user_group_user(0).user_group().user_group_name(), "Newcomers");
+    EXPECT_FALSE(listed.user_group_user(0).user().user_security_descriptor().has_password());
+
+    request.set_exclude_session_user_id(false);
+    ASSERT_TRUE(select(common::SelectUserGroupUser, request, listed));
+    EXPECT_EQ(listed.user_group_user_size(), 2);
+}
+
+TEST_F(GroupServiceTest, AnEditKeepsTheFieldsItDoesNotCarryAndReachesTheMemberRows)
+{
+    logOn();
+    bd::UpdateUserGroupRequest request;
+    request.mutable_user_group()->set_user_group_group_id(ProjectTeamUserGroupId);
+    request.mutable_user_group()->set_user_group_name("Core Team");
+    request.mutable_user_group()->set_user_group_description("the people who ship");
+    bd::UpdateUserGroupReply reply;
+    ASSERT_TRUE(change(common::UpdateUserGroup, request, reply).succeeded());
+
+    const bd::UserGroup* stored = storedGroup(ProjectTeamUserGroupId);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->user_group_name(), "Core Team");
+    EXPECT_EQ(stored->user_group_description(), "the people who ship");
+    EXPECT_EQ(stored->user_group_user_id(), 1);
+    EXPECT_EQ(stored->user_group_creation_date(), "2026-01-05 09:30:00");
+    for (const bd::UserGroupUser& row : m_store.userGroupUsers) {
+        if (row.user_group().user_group_group_id() == ProjectTeamUserGroupId) {
+            EXPECT_EQ(row.user_group().user_group_name(), "Core Team");
+        }
+    }
+}
+
+TEST_F(GroupServiceTest, DeletingAUserGroupTakesItsMembershipsAlongAndNoOtherGroups)
+{
+    logOn();
+    bd::DeleteUserGroupRequest request;
+    request.set_user_group_group_id(ProjectTeamUserGroupId);
+    bd::DeleteUserGroupReply reply;
+    ASSERT_TRUE(change(common::DeleteUserGroup, request, reply).succeeded());
+    EXPECT_EQ(storedGroup(ProjectTeamUserGroupId), nullptr);
+    EXPECT_TRUE(members(ProjectTeamUserGroupId).empty());
+    EXPECT_EQ(members(BookClubUserGroupId), (std::vector<std::int32_t>{10, 4}));
+}
+
+TEST_F(GroupServiceTest, RemovingAMemberTakesOnlyThatUserOutOfThatGroup)
+{
+    logOn();
+    bd::DeleteUserGroupUserRequest request;
+    request.set_user_group_user_user_group_group_id(ProjectTeamUserGroupId);
+    request.set_user_group_user_user_id(9);
+    bd::DeleteUserGroupUserReply reply;
+    ASSERT_TRUE(change(common::DeleteUserGroupUser, request, reply).succeeded());
+    EXPECT_EQ(members(ProjectTeamUserGroupId), (std::vector<std::int32_t>{3, 2}));
+    EXPECT_EQ(members(BookClubUserGroupId), (std::vector<std::int32_t>{10, 4}));
+}
+
+// Each refusal as the browser must see it: error codes (0, 0), the state
+// packed in sqlc, and the store as it was.
+class UserGroupRefusalTest;
+
+struct UserGroupRefusal {
+    const char* name;
+    std::function<common::ReplyJudgement(UserGroupRefusalTest&)> send;
+    std::int32_t sqlc;
+};
+
+void PrintTo(const UserGroupRefusal& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UserGroupRefusalTest : public GroupServiceTest, public ::testing::WithParamInterface<UserGroupRefusal> {
+public:
+    using GroupServiceTest::change;
+};
+
+TEST_P(UserGroupRefusalTest, ComesWithErrorCodesZeroAndThePackedStateAndChangesNothing)
+{
+    logOn();
+    const std::vector<bd::UserGroup> groups = m_store.userGroups;
+    const std::size_t rows = m_store.userGroupUsers.size();
+    const common::ReplyJudgement judgement = GetParam().send(*this);
+    EXPECT_TRUE(judgement.refusedWithSqlc(GetParam().sqlc));
+    EXPECT_EQ(judgement.majorErcode, 0);
+    EXPECT_EQ(judgement.minorErcode, 0);
+    ASSERT_EQ(m_store.userGroups.size(), groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        EXPECT_EQ(m_store.userGroups[i].SerializeAsString(), groups[i].SerializeAsString());
+    EXPECT_EQ(m_store.userGroupUsers.size(), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UserGroupRefusalTest,
+    ::testing::Values(
+        UserGroupRefusal{"NameTheOwnerUsesAlready",
+                         [](UserGroupRefusalTest& test) {
+                             bd::InsertUserGroupReply reply;
+                             return test.change(common::InsertUserGroup,
+                                                                                 NewGroup("Book Club"), reply);
+                         },
+                         common::UniqueViolationSqlc},
+        UserGroupRefusal{"MemberAlreadyPresent",
+                         [](UserGroupRefusalTest& test) {
+                             bd::InsertUserGroupUserReply reply;
+                             return test.change(
+                                 common::InsertUserGroupUser, NewMember(ProjectTeamUserGroupId, 9), reply);
+                         },
+                         common::UniqueViolationSqlc},
+        UserGroupRefusal{"RenameToAnotherOfTheOwnersNames",
+                         [](UserGroupRefusalTest& test) {
+                             bd::UpdateUserGroupRequest request;
+                             request.mutable_user_group()->set_user_group_group_id(ProjectTeamUserGroupId);
+                             request.mutable_user_group()->set_user_group_name("Newcomers");
+                             bd::UpdateUserGroupReply reply;
+                             return test.change(common::UpdateUserGroup, request,
+                                                                                 reply);
+                         },
+                         common::UniqueViolationSqlc},
+        UserGroupRefusal{"DeleteNoSuchGroup",
+                         [](UserGroupRefusalTest& test) {
+                             bd::DeleteUserGroupRequest request;
+                             request.set_user_group_group_id(999);
+                             bd::DeleteUserGroupReply reply;
+                             return test.change(common::DeleteUserGroup, request,
+                                                                                 reply);
+                         },
+                         PackSqlstate("02000")},
+        UserGroupRefusal{"RemoveSomeoneWhoIsNoMember",
+                         [](UserGroupRefusalTest& test) {
+                             bd::DeleteUserGroupUserRequest request;
+                             request.set_user_group_user_user_group_group_id(BookClubUserGroupId);
+                             request.set_user_group_user_user_id(9);
+                             bd::DeleteUserGroupUserReply reply;
+                             return test.change(common::DeleteUserGroupUser,
+                                                                                 request, reply);
+                         },
+                         PackSqlstate("02000")}),
+    [](const ::testing::TestParamInfo<UserGroupRefusal>& c) { return std::string(c.param.name); });
 
 TEST_F(GroupServiceTest, EveryRequestIsRecordedAsItArrived)
 {

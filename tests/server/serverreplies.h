@@ -28,6 +28,17 @@ Outcome Answer(const Reply& reply)
     return outcome;
 }
 
+// A change reply that reports the change made: diagnostics without a
+// state, return code 1.
+template <class Reply>
+Reply Done()
+{
+    Reply reply;
+    reply.mutable_sql_diag_rec();
+    reply.set_return_code(1);
+    return reply;
+}
+
 // Serves majorOpcode with method(body, session user id) once the request
 // comes from a session and its body parses as Body; anything else gets the
 // error code a server answers it with.

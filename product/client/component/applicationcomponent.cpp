@@ -10,6 +10,7 @@
 #include "inserttabledialog.h"
 #include "opcode.h"
 #include "texteditor.h"
+#include "usergroupbrowsermanager.h"
 
 ApplicationComponent::ApplicationComponent(QObject* parent)
     : ApplicationComponentBase(parent), m_clockComponent(new ClockComponent(this)) {
@@ -20,6 +21,7 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     // The managers see every request, event and reply in this order. The
     // managers of the other windows join here with their windows.
     addViewManager<ConsoleManager>();
+    addViewManager<UserGroupBrowserManager>();
     addViewManager<DocumentBrowserManager>();
     addViewManager<DocumentEditorManager>();
     addViewManager<DocumentKeysManager>();

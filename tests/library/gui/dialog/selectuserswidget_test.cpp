@@ -1,6 +1,6 @@
 // The user picker against the test server, logged on as the demo user, who
 // holds the keys of Editors and Reviewers and keeps the user groups Project
-// Team and Book Club.
+// Team, Book Club and Newcomers.
 
 #include <string>
 #include <vector>
@@ -208,6 +208,7 @@ TEST_F(UserPickerTest, EveryMemberRequestExcludesTheSessionUserFirstThenTheHosts
     m_dialog.addExcludedUser(8);
     m_dialog.addExcludedUser(4);
     m_dialog.addExcludedUserGroup(testserver::BookClubUserGroupId);
+    m_dialog.addExcludedUserGroup(testserver::NewcomersUserGroupId);
     m_dialog.init();
     click("includeAll");
     click("userGroups");
@@ -227,7 +228,7 @@ TEST_F(UserPickerTest, EveryMemberRequestExcludesTheSessionUserFirstThenTheHosts
     ASSERT_EQ(userGroups.size(), 1u);
     EXPECT_EQ(userGroups[0].user_group_user_id(), 1);
     EXPECT_EQ(std::vector<std::int32_t>(userGroups[0].exclude_group_id().begin(), userGroups[0].exclude_group_id().end()),
-              std::vector<std::int32_t>{testserver::BookClubUserGroupId});
+              (std::vector<std::int32_t>{testserver::BookClubUserGroupId, testserver::NewcomersUserGroupId}));
     const auto rows = sent<bd::SelectUserGroupUserRequest>(common::SelectUserGroupUser);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].user_group_user_user_group_group_id(), testserver::ProjectTeamUserGroupId);

@@ -15,6 +15,7 @@
 #include "documentbrowsermanager.h"
 #include "documentbrowserview.h"
 #include "viewmanagertest.h"
+#include "usergroupbrowsermanager.h"
 
 namespace {
 
@@ -25,12 +26,13 @@ std::vector<DocumentBrowserView*> Browsers()
 
 using DocumentBrowserManagerTest = managertest::ViewManagerTest;
 
-TEST_F(DocumentBrowserManagerTest, StandsRightAfterTheConsoleManager)
+TEST_F(DocumentBrowserManagerTest, StandsRightAfterTheUserGroupBrowserManager)
 {
     const auto& managers = m_bus->getViewManagers();
-    ASSERT_GE(managers.size(), 2U);
+    ASSERT_GE(managers.size(), 3U);
     EXPECT_NE(qobject_cast<ConsoleManager*>(managers[0]), nullptr);
-    EXPECT_NE(qobject_cast<DocumentBrowserManager*>(managers[1]), nullptr);
+    EXPECT_NE(qobject_cast<UserGroupBrowserManager*>(managers[1]), nullptr);
+    EXPECT_NE(qobject_cast<DocumentBrowserManager*>(managers[2]), nullptr);
 }
 
 TEST_F(DocumentBrowserManagerTest, EachPlainRequestOpensAnotherParentlessBrowser)
