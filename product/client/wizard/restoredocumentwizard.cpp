@@ -36,6 +36,7 @@
 #include "selectdocumentrequest3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "selectfolderrequest3.pb.h"
+#include "utils.h"
 #include "wizardpages.h"
 
 namespace {
@@ -379,7 +380,7 @@ void RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClick
     const brel::data::Document revision = ItemDocument(value);
     DocumentRevisionDialog dialog(QString::fromStdString(revision.document_name()),
                                   QString::fromStdString(revision.sys_period().to()),
-                                  QString::fromStdString(revision.document_body()), this);
+                                  utils::DocumentBodyText(revision.document_body()), this);
     utils::Prompter::instance().exec(dialog);
 }
 
