@@ -29,8 +29,6 @@
 #include "document3.pb.h"
 #include "documentbrowserview.h"
 #include "documenteditorview.h"
-#include "guiapplication.h"
-#include "smalldictionary.h"
 #include "servicerouter.h"
 #include "windowharness.h"
 #include "windowscript.h"
@@ -39,34 +37,32 @@ namespace {
 
 using windowscript::Require;
 
-
-harness::WindowHarness& Client()
-{
-    static harness::WindowHarness* const client = [] {
-        fuzzsupport::EnsureGuiApplication();
-        fuzzsupport::EnsureZoneTable();
-        fuzzsupport::ResetToSmallDictionary();
-        auto* made = new harness::WindowHarness(harness::WindowHarness::Dictionary::Caller);
-        Require(made->ready(), "the harness did not start");
-        windowscript::DeleteAtExit(made);
-        return made;
-    }();
-    return *client;
-}
-
-// The browser on the home folder and the Welcome document's editor.
+// The browser on the home folder and the Welcome document's editor. They
+// stay open from run to run, as opening them costs more round trips than a
+// run: each run lists the home folder again and finds the editor as the
+// session left it. Anything else a reply opened goes.
 void OpenWindows(harness::WindowHarness& client)
 {
-    client.trigger("DocumentBrowser");
     const std::vector<DocumentBrowserView*> browsers = client.windows<DocumentBrowserView>();
-    Require(!browsers.empty(), "no document browser opened");
-    browsers.front()->openHomeFolder();
+    const std::vector<DocumentEditorView*> editors = client.windows<DocumentEditorView>();
+    const bool reused = browsers.size() == 1 && editors.size() == 1 &&
+                        editors.front()->getDocument()->document_id() == testserver::DemoWelcomeDocumentId;
+    if (reused && windowscript::OpenWindowCount() == 3) {
+        browsers.front()->openHomeFolder();
+        windowscript::Settle();
+        return;
+    }
+    windowscript::CloseWindows();
+    client.trigger("DocumentBrowser");
+    const std::vector<DocumentBrowserView*> opened = client.windows<DocumentBrowserView>();
+    Require(!opened.empty(), "no document browser opened");
+    opened.front()->openHomeFolder();
     brel::data::Document welcome;
     {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         welcome = client.store().documents.at(testserver::DemoWelcomeDocumentId);
     }
-    browsers.front()->openDocument(welcome);
+    opened.front()->openDocument(welcome);
     windowscript::Settle();
 }
 
@@ -76,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 6)
         return 0;
-    harness::WindowHarness& client = Client();
-    windowscript::StartRun(client);
+    harness::WindowHarness& client = windowscript::Client();
+    windowscript::StartRun(client, windowscript::Windows::Kept);
     OpenWindows(client);
     client.prompter().onDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
 
@@ -92,6 +88,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     client.application().getServiceRouter()->receiveReply(major, minor, request, majorErcode, minorErcode, reply);
     windowscript::Settle();
     windowscript::RequireReadyForTheNextStep(client);
-    windowscript::CloseWindows();
     return 0;
 }

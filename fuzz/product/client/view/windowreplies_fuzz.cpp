@@ -25,34 +25,23 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QWizard>
-
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 #include "abstractviewwindow.h"
 #include "consoleview.h"
@@ -61,11 +50,8 @@
 #include "documentbrowserview.h"
 #include "documenteditor.h"
 #include "documenteditorview.h"
-#include "guiapplication.h"
-#include "smalldictionary.h"
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
-#include "registry.h"
 #include "sidepanelistwidget.h"
 #include "urldockwidget.h"
 #include "windowharness.h"
@@ -398,20 +384,16 @@ void Run(harness::WindowHarness& client, Step step, unsigned choice)
 
 harness::WindowHarness& Client()
 {
-    static harness::WindowHarness* const client = [] {
-        fuzzsupport::EnsureGuiApplication();
-        fuzzsupport::EnsureZoneTable();
-        fuzzsupport::ResetToSmallDictionary();
-        auto* made = new harness::WindowHarness(harness::WindowHarness::Dictionary::Caller);
-        Require(made->ready(), "the harness did not start");
-        windowscript::DeleteAtExit(made);
-        made->server().setOverride(
+    harness::WindowHarness& client = windowscript::Client();
+    static const bool answering = [&client] {
+        client.server().setOverride(
             [](const testserver::Request& request, const std::function<testserver::Outcome()>& real) {
                 return Replies().answer(request, real);
             });
-        return made;
+        return true;
     }();
-    return *client;
+    (void)answering;
+    return client;
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include "abstractviewwindow.h"
 #include "consoleview.h"
+#include "guiapplication.h"
 #include "registry.h"
+#include "smalldictionary.h"
 #include "user3.pb.h"
 #include "windowharness.h"
 
@@ -44,15 +47,24 @@ void Require(bool condition, const char* reason)
     }
 }
 
-void DeleteAtExit(harness::WindowHarness* client)
+harness::WindowHarness& Client()
 {
-    static harness::WindowHarness* deleted = nullptr;
-    deleted = client;
-    // The per-thread surface storage every window reads when it goes is made
-    // on first use and dropped at exit in the reverse order of making: made
-    // now, it is dropped after the handler below has run.
-    QOpenGLContext::currentContext();
-    std::atexit([] { delete deleted; });
+    // The fuzzer's replies make the parser log on every run.
+    static google::protobuf::LogSilencer silencer;
+    static harness::WindowHarness* const client = [] {
+        fuzzsupport::EnsureGuiApplication();
+        fuzzsupport::EnsureZoneTable();
+        fuzzsupport::ResetToSmallDictionary();
+        auto* made = new harness::WindowHarness(harness::WindowHarness::Dictionary::Caller);
+        Require(made->ready(), "the harness did not start");
+        // The per-thread surface storage every window reads when it goes is
+        // made on first use and dropped at exit in the reverse order of
+        // making: made now, it is dropped after the handler below has run.
+        QOpenGLContext::currentContext();
+        std::atexit([] { delete client; });
+        return made;
+    }();
+    return *client;
 }
 
 void CloseWindows()
@@ -68,9 +80,20 @@ void CloseWindows()
     Settle();
 }
 
-void StartRun(harness::WindowHarness& client)
+int OpenWindowCount()
 {
-    CloseWindows();
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<AbstractViewWindow*>(widget) != nullptr && widget->isVisible())
+            ++count;
+    }
+    return count;
+}
+
+void StartRun(harness::WindowHarness& client, Windows windows)
+{
+    if (windows == Windows::Closed)
+        CloseWindows();
 
     {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());

@@ -29,14 +29,20 @@ inline constexpr std::array MinorOpcodes = {
 // Stops the run with the reason when the condition does not hold.
 void Require(bool condition, const char* reason);
 
-// Every window but the console gone, the demo store and the session user's
-// record as at log-on, the prompter's queues empty; logs on again when a
-// reply of the last run ended the session.
-void StartRun(harness::WindowHarness& client);
+// The demo store and the session user's record as at log-on, the prompter's
+// queues empty, every window but the console gone unless kept; logs on again
+// when a reply of the last run ended the session.
+enum class Windows { Closed, Kept };
+void StartRun(harness::WindowHarness& client, Windows windows = Windows::Closed);
 
-// Deletes the harness, its console and server, when the process ends, while
-// Qt's globals are still there: a window destroyed after them crashes.
-void DeleteAtExit(harness::WindowHarness* client);
+// The windows open and shown, the console included.
+int OpenWindowCount();
+
+// The client of the process, made on first use: the offscreen application,
+// the zone table, a one-word dictionary and the harness, which is deleted
+// with its console and server when the process ends while Qt's globals are
+// still there (a window destroyed after them crashes).
+harness::WindowHarness& Client();
 
 // Every window but the console deleted, not closed: an editor with unsaved
 // text would ask. A run ends with it too, so that the process never leaves
