@@ -1351,6 +1351,10 @@
         <translation>A folder cannot be moved into itself or into one of its own folders.</translation>
     </message>
     <message>
+        <source>FolderTreeTooDeepWarning</source>
+        <translation>The folder was not moved: the folder it would go into lies too deep to be checked.</translation>
+    </message>
+    <message>
         <source>ChangeNotMadeWarning</source>
         <translation>The change was not made: the server refused it or could not be reached.</translation>
     </message>

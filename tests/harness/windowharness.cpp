@@ -29,18 +29,20 @@ const QString LoopbackAddress = QStringLiteral("127.0.0.1");
 
 }  // namespace
 
-WindowHarness::WindowHarness()
+WindowHarness::WindowHarness(Dictionary dictionary)
 {
     // The session lives in process-wide services; a harness starts from none.
     // The spell checker is reset only once it reads this harness's files: an
     // earlier harness's are gone.
     clearSession();
-    SpellChecker* spelling = SpellChecker::instance();
-    spelling->setDictionaryFile(
-        utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.dic"), m_dictionary).toStdString());
-    spelling->setAffixFile(
-        utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.aff"), m_affixes).toStdString());
-    spelling->reset();
+    if (dictionary == Dictionary::BuiltIn) {
+        SpellChecker* spelling = SpellChecker::instance();
+        spelling->setDictionaryFile(
+            utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.dic"), m_dictionary).toStdString());
+        spelling->setAffixFile(
+            utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.aff"), m_affixes).toStdString());
+        spelling->reset();
+    }
 
     if (m_accounts.ready())
         m_port = m_server.start();

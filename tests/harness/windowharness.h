@@ -38,7 +38,11 @@ namespace harness {
 // settings in a private directory.
 class WindowHarness {
 public:
-    WindowHarness();
+    // The spell checker reads the built-in dictionary from temporary files;
+    // a caller that installs a dictionary of its own asks for none.
+    enum class Dictionary { BuiltIn, Caller };
+
+    explicit WindowHarness(Dictionary dictionary = Dictionary::BuiltIn);
     ~WindowHarness();
     WindowHarness(const WindowHarness&) = delete;
     WindowHarness& operator=(const WindowHarness&) = delete;

@@ -82,6 +82,18 @@ void TestServer::setHandler(std::int32_t majorOpcode, Handler handler)
     m_handlers[majorOpcode] = std::move(handler);
 }
 
+void TestServer::setOverride(Override answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_override = std::move(answer);
+}
+
+void TestServer::forgetRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
 std::int32_t TestServer::openSession(std::int32_t userId, SessionKey& key)
 {
     if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
@@ -151,6 +163,7 @@ void TestServer::answer(int connection)
     call.sessionId = request.sessionId;
     SessionKey key{};
     Handler handler;
+    Override override;
     {
         std::lock_guard lock(m_mutex);
         // The parts can run to megabytes; tests look at the header.
@@ -171,6 +184,7 @@ void TestServer::answer(int connection)
         if (auto it = m_handlers.find(request.majorOpcode); it != m_handlers.end()) {
             handler = it->second;
         }
+        override = m_override;
     }
 
     Outcome outcome;
@@ -187,11 +201,18 @@ void TestServer::answer(int connection)
         std::lock_guard lock(m_mutex);
         m_requests.push_back(call);
     }
-    if (handler) {
+    const auto handlerAnswer = [&handler, &call] {
+        Outcome answer;
+        if (handler) {
+            answer = handler(call);
+        } else {
+            answer.majorErcode = common::ProtoParseFromStringEr;
+        }
+        return answer;
+    };
+    {
         std::lock_guard lock(m_storeMutex);
-        outcome = handler(call);
-    } else {
-        outcome.majorErcode = common::ProtoParseFromStringEr;
+        outcome = override ? override(call, handlerAnswer) : handlerAnswer();
     }
     writeReply(connection, request, outcome, key);
 }

@@ -70,6 +70,14 @@ public:
     std::uint16_t port() const { return m_port; }
 
     void setHandler(std::int32_t majorOpcode, Handler handler);
+    // While set, every request that could be read is answered by this
+    // instead, under the store's lock: it gets the request and a call that
+    // gives the answer of the operation's own handler. A fuzz target plays
+    // the server's replies through it. Null: the handlers answer again.
+    using Override = std::function<Outcome(const Request&, const std::function<Outcome()>& handlerAnswer)>;
+    void setOverride(Override answer);
+    // Forgets the requests kept for requests(): a long run would keep them all.
+    void forgetRequests();
     void setFault(Fault fault) { m_fault = fault; }
 
     // Sessions: a fresh random key under a new id.
@@ -102,6 +110,7 @@ private:
     mutable std::mutex m_mutex;
     std::mutex m_storeMutex;
     std::map<std::int32_t, Handler> m_handlers;
+    Override m_override;
     std::map<std::int32_t, Session> m_sessions;
     std::int32_t m_nextSessionId = 1001;
     Frame m_lastRequest;

@@ -23,13 +23,15 @@ bool UserServer::reload()
     if (!dispatcher.dispatch()) {
         return false;
     }
-    // Success is a reply that names exactly one user, whatever its codes.
+    // The session user's record is replaced only by a reply the server
+    // judged a success and that names that very user: any other record
+    // would take over the audit bits and the password check.
     brel::data::SelectUserReply reply;
     const std::string body = dispatcher.getReply();
-    if (!common::JudgeReply<common::ReplyRule::BodyOnly>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
-                                                          body, reply)
+    if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(dispatcher.getMajorErcode(), dispatcher.getMinorErcode(),
+                                                            body, reply)
              .succeeded() ||
-        reply.user_size() != 1) {
+        reply.user_size() != 1 || !reply.user(0).has_user_id() || reply.user(0).user_id() != request.user_id()) {
         return false;
     }
     m_user = reply.user(0);

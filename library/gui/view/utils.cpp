@@ -1,5 +1,6 @@
 #include "utils.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -82,6 +83,12 @@ QString WithFilterSuffix(const QString& fileName, const QString& filter)
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString DocumentBodyText(const std::string& body)
+{
+    const std::size_t end = std::min(body.find('\0'), body.size());
+    return QString::fromUtf8(body.data(), static_cast<qsizetype>(end));
 }
 
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last)

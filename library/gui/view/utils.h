@@ -32,6 +32,12 @@ QString AsPlainText(const QString& text);
 // A record's text field as the widgets show it: the wire's bytes are UTF-8.
 QString FromUtf8(const std::string& text);
 
+// A stored document body as the editor and every revision view load it: the
+// bytes up to the first NUL, read as UTF-8 whatever charset the markup names.
+// What follows a NUL is no part of the
+// text a user wrote.
+QString DocumentBodyText(const std::string& body);
+
 // "First Middle Last", or "First Last"; null without a first or a last name.
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last);
 

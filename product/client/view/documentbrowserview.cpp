@@ -4,6 +4,7 @@
 #include <ace/Singleton.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include <QApplication>
@@ -51,6 +52,7 @@
 #include "clock.h"
 #include "dbid.h"
 #include "directrequest.h"
+#include "waitcursor.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
@@ -971,9 +973,15 @@ void DocumentBrowserView::moveFolder(const brel::data::Folder& folder, int folde
 {
     // A folder dropped into itself or below itself would cut its branch off
     // the tree; the server is not asked.
-    if (isInsideFolder(folderId, folder.folder_id())) {
+    switch (placeOfFolder(folderId, folder.folder_id())) {
+    case FolderPlace::Inside:
         utils::Prompter::warning(this, tr("MoveFolder"), tr("FolderMovedIntoItselfWarning"));
         return;
+    case FolderPlace::TooDeep:
+        utils::Prompter::warning(this, tr("MoveFolder"), tr("FolderTreeTooDeepWarning"));
+        return;
+    case FolderPlace::Outside:
+        break;
     }
     // The id and the new parent only: the rest of the listed record may be
     // older than the server's (a rename made in another window) and would
@@ -1005,24 +1013,28 @@ void DocumentBrowserView::moveDocument(const brel::data::Document& document, int
     m_movingName.clear();
 }
 
-bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
+DocumentBrowserView::FolderPlace DocumentBrowserView::placeOfFolder(int targetId, int folderId)
 {
     const int homeId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id();
-    std::vector<int> seen;
+    // One round trip per ancestor: a tree deeper than any a user builds, or a
+    // server that keeps naming new parents, is not walked to its end.
+    std::unordered_set<int> seen;
+    utils::WaitCursor waitCursor(true);
     int current = targetId;
-    // Bounded by the folders already seen: a cycle on the server ends the walk.
     while (true) {
         if (current == folderId)
-            return true;
-        if (current == homeId || std::find(seen.begin(), seen.end(), current) != seen.end())
-            return false;
-        seen.push_back(current);
+            return FolderPlace::Inside;
+        // A cycle on the server ends the walk.
+        if (current == homeId || !seen.insert(current).second)
+            return FolderPlace::Outside;
+        if (seen.size() > MaxFolderDepth)
+            return FolderPlace::TooDeep;
         brel::data::SelectFolderRequest request;
         request.set_folder_id(current);
         brel::data::SelectFolderReply reply;
         if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolder, request, reply).succeeded()
             || reply.folder_size() != 1)
-            return false;
+            return FolderPlace::Outside;
         current = reply.folder(0).folder_parent_id();
     }
 }

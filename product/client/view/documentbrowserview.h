@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,10 @@ class DocumentBrowserView : public AbstractBrowserView<MainPaneListWidget, SideP
     Q_OBJECT
 
 public:
+    // How many folders up a move looks for the folder moved: the walk asks
+    // the server once per folder.
+    static constexpr std::size_t MaxFolderDepth = 100;
+
     explicit DocumentBrowserView(QWidget* parent = nullptr);
     ~DocumentBrowserView() override;
 
@@ -142,8 +147,9 @@ private:
     std::optional<std::string> askText(const QString& title, const QString& label, const std::string& current,
                                        const QString& emptyTitle, const QString& emptyText);
     // Whether target is folderId itself or lies inside it, looked up on the
-    // server up to the home folder.
-    bool isInsideFolder(int targetId, int folderId);
+    // server up to the home folder, at most MaxFolderDepth folders up.
+    enum class FolderPlace { Inside, Outside, TooDeep };
+    FolderPlace placeOfFolder(int targetId, int folderId);
 
     // Takes a list reply this window asked for and fills the main pane.
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,

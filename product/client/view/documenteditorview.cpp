@@ -240,17 +240,11 @@ QVariant DocumentEditorView::loadResource(int type, const QUrl& name)
     return static_cast<QTextEdit*>(m_editor)->loadResource(type, name);
 }
 
-QString DocumentEditorView::BodyText(const std::string& body)
-{
-    const std::size_t end = std::min(body.find('\0'), body.size());
-    return QString::fromUtf8(body.data(), static_cast<qsizetype>(end));
-}
-
 void DocumentEditorView::initializeEditor()
 {
     // Loaded before the editor shows it: an editor would follow the text
     // block by block as it is built.
-    m_workingText->setHtml(BodyText(m_document.document_body()));
+    m_workingText->setHtml(utils::DocumentBodyText(m_document.document_body()));
     m_workingText->setModified(false);
     m_editor->setDocument(m_workingText);
     m_editor->setFocus();
@@ -738,7 +732,7 @@ void DocumentEditorView::displayDocumentRevisionHandler(const brel::data::Select
     m_revisionText->clear();
     if (revision.document_size() != 1)
         return;
-    m_revisionText->setHtml(BodyText(revision.document(0).document_body()));
+    m_revisionText->setHtml(utils::DocumentBodyText(revision.document(0).document_body()));
     m_revisionText->setModified(false);
 }
 

@@ -57,10 +57,6 @@ public:
     // the editor reads it, never from a device or a pipe.
     Q_INVOKABLE QVariant loadResource(int type, const QUrl& name);
 
-    // The body of a stored document as the editor loads it: the bytes up to
-    // the first NUL, read as UTF-8 whatever charset the markup names.
-    static QString BodyText(const std::string& body);
-
 signals:
     void exportToTextFile(const QString& pathName);
     void exportToPdfFile(const QString& pathName);

@@ -387,7 +387,7 @@ void RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClick
     const brel::data::Document revision = ItemDocument(value);
     DocumentRevisionDialog dialog(QString::fromStdString(revision.document_name()),
                                   QString::fromStdString(revision.sys_period().to()),
-                                  QString::fromStdString(revision.document_body()), this);
+                                  utils::DocumentBodyText(revision.document_body()), this);
     utils::Prompter::instance().exec(dialog);
 }
 

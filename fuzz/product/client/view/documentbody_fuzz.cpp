@@ -11,9 +11,9 @@
 
 #include <QTextCursor>
 
-#include "documenteditorview.h"
 #include "guiapplication.h"
 #include "textdocument.h"
+#include "utils.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::EnsureGuiApplication();
     const std::string body(reinterpret_cast<const char*>(data), size);
 
-    const QString text = DocumentEditorView::BodyText(body);
+    const QString text = utils::DocumentBodyText(body);
     Check(!text.contains(QChar(u'\0')));
     const std::size_t end = body.find('\0');
     Check(text == QString::fromUtf8(body.data(), static_cast<qsizetype>(end == std::string::npos ? size : end)));
@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString html = document.toHtml();
     const QByteArray saved = html.toUtf8();
     const std::string sent(saved.constData(), static_cast<std::size_t>(saved.size()));
-    Check(DocumentEditorView::BodyText(sent) == QString::fromUtf8(saved).section(QChar(u'\0'), 0, 0));
+    Check(utils::DocumentBodyText(sent) == QString::fromUtf8(saved).section(QChar(u'\0'), 0, 0));
     return 0;
 }

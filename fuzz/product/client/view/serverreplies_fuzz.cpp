@@ -62,6 +62,7 @@
 #include "secretbytes.h"
 #include "selectdictionaryreply3.pb.h"
 #include "servercomponent.h"
+#include "smalldictionary.h"
 #include "spellchecker.h"
 
 namespace {
@@ -175,23 +176,6 @@ private:
     std::size_t m_at = 0;
 };
 
-// The spell checker's own dictionary: a single word, so that a fresh
-// checker costs next to nothing.
-void ResetSpellChecker()
-{
-    static fuzzsupport::MemoryFile affix("tessarin-fuzz-affix");
-    static fuzzsupport::MemoryFile words("tessarin-fuzz-words");
-    static const bool written = [] {
-        affix.write(std::string_view("SET UTF-8\n"));
-        words.write(std::string_view("1\ntessarin\n"));
-        SpellChecker::instance()->setAffixFile(affix.path());
-        SpellChecker::instance()->setDictionaryFile(words.path());
-        return true;
-    }();
-    (void)written;
-    SpellChecker::instance()->reset();
-}
-
 struct Delivered {
     common::Opcode majorOpcode = common::NullOpcode;
     common::Ercode majorErcode = common::NullEr;
@@ -231,7 +215,7 @@ public:
         Cryptographer::instance()->clear();
         MessageDispatcher::setSessionId(DbId::m_NullId);
         m_console.setMode(m_loggedOffMode);
-        ResetSpellChecker();
+        fuzzsupport::ResetToSmallDictionary();
         m_delivered.clear();
     }
 

@@ -1,3 +1,4 @@
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "folderkeywriter.h"
 #include "folderwriter.h"
 #include "messagewriter.h"
+#include "ercode.h"
 #include "opcode.h"
 #include "securitydescriptorwriter.h"
 #include "selectuserreply3.pb.h"
@@ -216,10 +218,11 @@ protected:
             bd::SelectUserReply reply;
             for (int i = 0; i < m_users; ++i) {
                 bd::User& user = *reply.add_user();
-                user.set_user_id(asked.user_id());
+                if (m_replyUserId)
+                    user.set_user_id(*m_replyUserId);
                 user.set_user_email_address("new@example.invalid");
             }
-            return testserver::Outcome{0, 0, reply.SerializeAsString(), {}};
+            return testserver::Outcome{m_majorErcode, m_minorErcode, reply.SerializeAsString(), {}};
         });
         m_user.set_user_id(1);
         m_user.set_user_email_address("old@example.invalid");
@@ -227,6 +230,9 @@ protected:
 
     testserver::TestServer m_server;
     int m_users = 1;
+    std::optional<std::int32_t> m_replyUserId = 1;
+    std::int32_t m_majorErcode = 0;
+    std::int32_t m_minorErcode = 0;
     int m_askedId = 0;
     bd::User m_user;
 };
@@ -245,6 +251,32 @@ TEST_F(UserServerTest, NoneOrTwoUsersKeepTheRecord)
     m_users = 2;
     EXPECT_FALSE(UserServer(m_user).reload());
     EXPECT_EQ(m_user.user_email_address(), "old@example.invalid");
+}
+
+// One record that a refusal carries, or that is someone else's, must not take
+// the session user's place.
+TEST_F(UserServerTest, ARefusedReplyOrAnotherUsersRecordKeepsTheRecord)
+{
+    struct Case {
+        const char* what;
+        std::int32_t majorErcode;
+        std::int32_t minorErcode;
+        std::optional<std::int32_t> replyUserId;
+    };
+    const Case cases[] = {
+        {"refused", common::DatabaseConnectionEr, 0, 1},
+        {"minor code only", 0, 3, 1},
+        {"another user", 0, 0, 2},
+        {"no id", 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        m_majorErcode = c.majorErcode;
+        m_minorErcode = c.minorErcode;
+        m_replyUserId = c.replyUserId;
+        EXPECT_FALSE(UserServer(m_user).reload()) << c.what;
+        EXPECT_EQ(m_user.user_id(), 1) << c.what;
+        EXPECT_EQ(m_user.user_email_address(), "old@example.invalid") << c.what;
+    }
 }
 
 TEST_F(UserServerTest, AFailedRoundTripKeepsTheRecord)

@@ -433,6 +433,50 @@ TEST_F(DocumentBrowserChanges, AFolderIsNeverMovedIntoItselfOrBelowItself)
     EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Welcome", "Elsewhere"}));
 }
 
+// The walk up from a target folder asks the server once per folder: a branch
+// deeper than the walk's bound is refused with its own message after a
+// bounded number of look-ups, one within the bound still takes the folder.
+TEST_F(DocumentBrowserChanges, AMoveBelowABranchTooDeepToWalkIsRefusedAfterBoundedLookUps)
+{
+    constexpr std::int32_t FirstId = 5000;
+    const std::size_t bound = DocumentBrowserView::MaxFolderDepth;
+    const auto branch = [this](std::int32_t first, std::size_t depth) {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Folder folder = client.store().folders.at(testserver::DemoProjectsFolderId);
+        std::int32_t parent = testserver::DemoHomeFolderId;
+        for (std::size_t level = 0; level < depth; ++level) {
+            folder.set_folder_id(first + static_cast<std::int32_t>(level));
+            folder.set_folder_parent_id(parent);
+            folder.set_folder_name("Level " + std::to_string(level));
+            client.store().folders[folder.folder_id()] = folder;
+            parent = folder.folder_id();
+        }
+        return parent;
+    };
+    const auto folderLookUps = [this] {
+        std::size_t count = 0;
+        for (const testserver::Request& request : client.server().requests())
+            count += request.majorOpcode == common::SelectFolder ? 1 : 0;
+        return count;
+    };
+    const bd::Folder folder = RecordOf<bd::Folder>(main(home), "Projects", FolderItemRole);
+
+    const std::int32_t deepest = branch(FirstId, bound + 20);
+    const std::size_t before = folderLookUps();
+    client.prompter().buttons = {QMessageBox::Ok};
+    home->moveFolder(folder, deepest);
+    EXPECT_EQ(sentOf(common::UpdateFolder), 0U);
+    EXPECT_LE(folderLookUps() - before, bound);
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "The folder was not moved: the folder it would go into lies too deep to be checked."});
+    EXPECT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_parent_id(), testserver::DemoHomeFolderId);
+
+    const std::int32_t shallow = branch(FirstId + 1000, bound - 1);
+    home->moveFolder(folder, shallow);
+    EXPECT_EQ(sentOf(common::UpdateFolder), 1U);
+    EXPECT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_parent_id(), shallow);
+}
+
 TEST_F(DocumentBrowserChanges, DeletesFollowAndANonEmptyFolderIsExplainedOnce)
 {
     // Each box, the explanations included, takes the next answer.

@@ -312,6 +312,34 @@ TEST_F(RestoreDocument, ClickedDocumentShowsItsRevisionsNewestFirstAndAsksForIts
         << client.prompter().calls.back().title.toStdString();
 }
 
+// A revision is shown as the editor would load its body: up to the first NUL,
+// as UTF-8; what follows the NUL never reaches the view.
+TEST_F(RestoreDocument, RevisionViewStopsAtTheFirstNulAsTheEditorDoes)
+{
+    addDeleted("Torn", 1601, testserver::DemoHomeFolderId);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        const std::string body = std::string("<p>Kept \xc3\xa9</p>") + '\0' + "<p>Hidden</p>";
+        client.store().deletedDocuments.back().set_document_body(body);
+    }
+    QString shown;
+    client.prompter().onDialog = [&](QDialog& dialog) {
+        if (const auto* text = dialog.findChild<QTextEdit*>())
+            shown = text->toPlainText();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    run([&](QWizard& wizard) {
+        wizard.next();
+        clickDocument(wizard, "Torn");
+        QListWidget* revisions = Find<QListWidget>(wizard, DocumentPage, "revisionsListWidget");
+        EXPECT_EQ(revisions->count(), 1);
+        if (revisions->count() > 0)
+            emit revisions->itemDoubleClicked(revisions->item(0));
+        return QDialog::Rejected;
+    });
+    EXPECT_EQ(shown, QStringLiteral("Kept \u00e9"));
+}
+
 TEST_F(RestoreDocument, GoneOriginalFolderLeavesOnlyTheManualChoice)
 {
     run([&](QWizard& wizard) {

@@ -1,0 +1,434 @@
+// The server's replies as the windows take them: the whole client (the real
+// ApplicationComponent with its managers, the console and the windows it
+// opens) against the loopback test server, which answers every request from
+// the input instead of from its store. The input is a short script of user
+// steps and, for each request that goes out, the reply's error codes and
+// body. Every step must end in bounded time, leave no modal dialog open and
+// no wait cursor set, and leave every window enabled for the next step;
+// nothing may crash or trip a sanitizer or one of Qt's checks.
+//
+// Input: one byte, the number of steps (1 + b % 8); one byte per step (low
+// four bits: the step, modulo the steps below; high four bits: which row,
+// item or choice it takes); then the replies in the order the requests go
+// out, each a flags byte (bit 0: answer as the test server would, from its
+// demo store), the major and minor error code (signed bytes), a two-byte
+// little-endian length and the body. When the replies run out the test
+// server answers.
+//
+// With TESSARIN_WINDOWREPLIES_RECORD naming a directory, each input is
+// written there again with every answer the test server gave spelled out as
+// a reply, and with TESSARIN_WINDOWHANDLERS_RECORD each request with its
+// answer as an input of the handler target: that is how both stored corpora
+// were seeded from real replies.
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QWizard>
+
+#include "abstractviewwindow.h"
+#include "consoleview.h"
+#include "createdocumentkeywizard.h"
+#include "democontent.h"
+#include "documentbrowserview.h"
+#include "documenteditor.h"
+#include "documenteditorview.h"
+#include "itemtype.h"
+#include "mainpanelistwidget.h"
+#include "sidepanelistwidget.h"
+#include "urldockwidget.h"
+#include "windowharness.h"
+#include "windowscript.h"
+
+namespace {
+
+namespace bd = brel::data;
+using windowscript::Require;
+
+enum Step : std::uint8_t {
+    OpenHomeFolder,
+    OpenItem,
+    OpenDocument,
+    OpenShortcut,
+    Save,
+    ShowRevisions,
+    AddWebAddress,
+    Search,
+    Restore,
+    Options,
+    IncludeGroup,
+    MoveFolder,
+    CloseEditor,
+    StepCount
+};
+
+// What a step may take at most, sanitizers and a loaded machine included.
+constexpr auto StepBound = std::chrono::seconds(10);
+
+// Reads the replies of the input one after another and answers the test
+// server's requests with them.
+class ReplyScript
+{
+public:
+    void play(const std::uint8_t* data, std::size_t size)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_data = data;
+        m_size = size;
+        m_at = 0;
+        m_recorded.clear();
+    }
+
+    void stop()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_data = nullptr;
+        m_size = 0;
+        m_at = 0;
+    }
+
+    // Runs on the server's thread.
+    testserver::Outcome answer(const testserver::Request& request,
+                               const std::function<testserver::Outcome()>& handlerAnswer)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_data == nullptr || m_size - m_at < 5 || (m_data[m_at] & 1U) != 0) {
+            if (m_data != nullptr && m_at < m_size)
+                m_at = std::min(m_size, m_at + 5);
+            const testserver::Outcome real = handlerAnswer();
+            if (m_data != nullptr) {
+                record(real);
+                recordForHandlers(request, real);
+            }
+            return real;
+        }
+        const std::uint8_t* head = m_data + m_at;
+        testserver::Outcome outcome;
+        outcome.majorErcode = static_cast<std::int8_t>(head[1]);
+        outcome.minorErcode = static_cast<std::int8_t>(head[2]);
+        const std::size_t length = std::min<std::size_t>(head[3] | head[4] << 8, m_size - m_at - 5);
+        outcome.body.assign(reinterpret_cast<const char*>(head + 5), length);
+        m_at += 5 + length;
+        record(outcome);
+        return outcome;
+    }
+
+    std::string recorded() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_recorded;
+    }
+
+private:
+    static void recordForHandlers(const testserver::Request& request, const testserver::Outcome& outcome)
+    {
+        const char* directory = std::getenv("TESSARIN_WINDOWHANDLERS_RECORD");
+        if (directory == nullptr || request.body.size() > 0xFFFF || request.majorOpcode < 0 ||
+            request.majorOpcode >= 76)
+            return;
+        std::size_t minor = 0;
+        while (minor < windowscript::MinorOpcodes.size() && windowscript::MinorOpcodes[minor] != request.minorOpcode)
+            ++minor;
+        static int written = 0;
+        std::ofstream out(std::string(directory) + "/recorded-" + std::to_string(++written), std::ios::binary);
+        const char head[] = {static_cast<char>(request.majorOpcode),
+                             static_cast<char>(minor % windowscript::MinorOpcodes.size()),
+                             static_cast<char>(outcome.majorErcode), static_cast<char>(outcome.minorErcode),
+                             static_cast<char>(request.body.size() & 0xFFU),
+                             static_cast<char>(request.body.size() >> 8)};
+        out.write(head, sizeof head);
+        out << request.body << outcome.body;
+    }
+
+    void record(const testserver::Outcome& outcome)
+    {
+        const bool fits = outcome.body.size() <= 0xFFFF &&
+                          outcome.majorErcode == static_cast<std::int8_t>(outcome.majorErcode) &&
+                          outcome.minorErcode == static_cast<std::int8_t>(outcome.minorErcode);
+        m_recorded.push_back(static_cast<char>(fits ? 0 : 1));
+        m_recorded.push_back(static_cast<char>(fits ? outcome.majorErcode : 0));
+        m_recorded.push_back(static_cast<char>(fits ? outcome.minorErcode : 0));
+        const std::size_t length = fits ? outcome.body.size() : 0;
+        m_recorded.push_back(static_cast<char>(length & 0xFFU));
+        m_recorded.push_back(static_cast<char>(length >> 8));
+        if (fits)
+            m_recorded += outcome.body;
+    }
+
+    mutable std::mutex m_mutex;
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_at = 0;
+    std::string m_recorded;
+};
+
+ReplyScript& Replies()
+{
+    static ReplyScript script;
+    return script;
+}
+
+template <class Window>
+Window* Latest(harness::WindowHarness& client)
+{
+    const std::vector<Window*> open = client.windows<Window>();
+    return open.empty() ? nullptr : open.back();
+}
+
+MainPaneListWidget* MainPane(DocumentBrowserView* browser)
+{
+    return browser->findChild<MainPaneListWidget*>(QStringLiteral("MainPane"));
+}
+
+SidePaneListWidget* SidePane(DocumentBrowserView* browser)
+{
+    return browser->findChild<SidePaneListWidget*>(QStringLiteral("SidePane"));
+}
+
+// The rows of a pane that carry a record under role.
+template <class Record>
+std::vector<QListWidgetItem*> ItemsWith(QListWidget* list, int role)
+{
+    std::vector<QListWidgetItem*> found;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->data(role).metaType() == QMetaType::fromType<Record>())
+            found.push_back(list->item(row));
+    }
+    return found;
+}
+
+template <class T>
+T* Pick(const std::vector<T*>& items, unsigned choice)
+{
+    return items.empty() ? nullptr : items[choice % items.size()];
+}
+
+DocumentBrowserView* Browser(harness::WindowHarness& client)
+{
+    if (DocumentBrowserView* open = Latest<DocumentBrowserView>(client))
+        return open;
+    client.trigger("DocumentBrowser");
+    return Latest<DocumentBrowserView>(client);
+}
+
+void GoTo(QWizard& wizard, int id)
+{
+    while (wizard.currentId() >= 0 && wizard.currentId() < id) {
+        const int before = wizard.currentId();
+        wizard.next();
+        if (wizard.currentId() == before)
+            break;
+    }
+}
+
+void Run(harness::WindowHarness& client, Step step, unsigned choice)
+{
+    utils::ScriptedPrompter& prompter = client.prompter();
+    switch (step) {
+    case OpenHomeFolder:
+        if (DocumentBrowserView* browser = Browser(client))
+            browser->openHomeFolder();
+        return;
+    case OpenItem:
+        if (DocumentBrowserView* browser = Latest<DocumentBrowserView>(client)) {
+            MainPaneListWidget* pane = MainPane(browser);
+            if (pane->count() > 0)
+                emit pane->itemActivated(pane->item(static_cast<int>(choice % static_cast<unsigned>(pane->count()))));
+        }
+        return;
+    case OpenDocument:
+        if (DocumentBrowserView* browser = Latest<DocumentBrowserView>(client)) {
+            if (QListWidgetItem* item = Pick(ItemsWith<bd::Document>(MainPane(browser), DocumentItemRole), choice))
+                browser->openDocument(utils::GetItemRecord<bd::Document>(*item, DocumentItemRole));
+        }
+        return;
+    case OpenShortcut:
+        if (DocumentBrowserView* browser = Browser(client)) {
+            SidePaneListWidget* pane = SidePane(browser);
+            if (pane->count() > 0)
+                emit pane->itemClicked(pane->item(static_cast<int>(choice % static_cast<unsigned>(pane->count()))));
+        }
+        return;
+    case Save:
+        if (DocumentEditorView* editor = Latest<DocumentEditorView>(client)) {
+            if (auto* text = editor->findChild<DocumentEditor*>(); text != nullptr && !text->isReadOnly()) {
+                QTextCursor cursor(text->document());
+                cursor.movePosition(QTextCursor::End);
+                cursor.insertText(QStringLiteral(" more"));
+            }
+            client.trigger("Save", editor);
+        }
+        return;
+    case ShowRevisions:
+        if (DocumentEditorView* editor = Latest<DocumentEditorView>(client)) {
+            if (!client.trigger("ViewRevisionHistory", editor))
+                return;
+            auto* list = editor->findChild<QListWidget*>(QStringLiteral("RevisionList"));
+            if (list != nullptr && list->count() > 0)
+                editor->revisionClicked(list->item(static_cast<int>(choice % static_cast<unsigned>(list->count()))));
+        }
+        return;
+    case AddWebAddress:
+        if (DocumentEditorView* editor = Latest<DocumentEditorView>(client)) {
+            auto* dock = editor->findChild<UrlDockWidget*>();
+            if (dock == nullptr)
+                return;
+            if (!dock->isVisible())
+                client.trigger("ViewUrlAttachments", editor);
+            prompter.onDialog = [choice](QDialog& dialog) {
+                auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("Url"));
+                auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("UrlDescription"));
+                if (address == nullptr || description == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                address->setText(QStringLiteral("tessarin.invalid/page%1").arg(choice));
+                description->setText(QStringLiteral("Page"));
+                return static_cast<int>(QDialog::Accepted);
+            };
+            if (auto* add = dock->findChild<QToolButton*>(QStringLiteral("Add")); add != nullptr && add->isEnabled())
+                add->click();
+        }
+        return;
+    case Search:
+        if (DocumentBrowserView* browser = Latest<DocumentBrowserView>(client)) {
+            prompter.onDialog = [choice](QDialog& dialog) {
+                if (auto* subfolders = dialog.findChild<QCheckBox*>(QStringLiteral("subfolders")))
+                    subfolders->setChecked((choice & 1U) != 0);
+                auto* buttons = dialog.findChild<QDialogButtonBox*>();
+                if (buttons != nullptr && buttons->button(QDialogButtonBox::Apply) != nullptr)
+                    buttons->button(QDialogButtonBox::Apply)->click();
+                auto* results = dialog.findChild<QTableWidget*>(QStringLiteral("results"));
+                if (results != nullptr && results->rowCount() > 0)
+                    results->selectRow(static_cast<int>(choice / 2 % static_cast<unsigned>(results->rowCount())));
+                return static_cast<int>(QDialog::Accepted);
+            };
+            client.trigger("FolderDocumentSearchItem", browser);
+        }
+        return;
+    case Restore:
+        prompter.onWizard = [choice](QWizard& wizard) {
+            wizard.next();
+            auto* documents = wizard.findChild<QTableWidget*>(QStringLiteral("documentsTableWidget"));
+            if (documents != nullptr && documents->rowCount() > 0) {
+                const int row = static_cast<int>(choice % static_cast<unsigned>(documents->rowCount()));
+                documents->selectRow(row);
+                if (QTableWidgetItem* cell = documents->item(row, 0))
+                    emit documents->itemClicked(cell);
+            }
+            auto* revisions = wizard.findChild<QListWidget*>(QStringLiteral("revisionsListWidget"));
+            if (revisions != nullptr && revisions->count() > 0)
+                emit revisions->itemDoubleClicked(revisions->item(0));
+            GoTo(wizard, 3);
+            return static_cast<int>((choice & 8U) != 0 ? QDialog::Accepted : QDialog::Rejected);
+        };
+        client.trigger("RestoreDocument");
+        return;
+    case Options:
+        prompter.onDialog = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
+        client.trigger("Options");
+        return;
+    case IncludeGroup: {
+        const DocumentEditorView* editor = Latest<DocumentEditorView>(client);
+        const int documentId =
+            editor != nullptr ? editor->getDocument()->document_id() : testserver::DemoWelcomeDocumentId;
+        CreateDocumentKeyWizard wizard(documentId, QStringLiteral("Welcome"), nullptr);
+        wizard.show();
+        QCoreApplication::processEvents();
+        GoTo(wizard, 10);
+        auto* groups = wizard.findChild<QListWidget*>(QStringLiteral("groups"));
+        auto* include = wizard.findChild<QAbstractButton*>(QStringLiteral("include"));
+        if (groups != nullptr && include != nullptr && groups->count() > 0) {
+            groups->item(static_cast<int>(choice % static_cast<unsigned>(groups->count())))->setSelected(true);
+            include->click();
+        }
+        wizard.reject();
+        return;
+    }
+    case MoveFolder:
+        if (DocumentBrowserView* browser = Latest<DocumentBrowserView>(client)) {
+            const std::vector<QListWidgetItem*> folders = ItemsWith<bd::Folder>(MainPane(browser), FolderItemRole);
+            QListWidgetItem* moved = Pick(folders, choice & 3U);
+            QListWidgetItem* target = Pick(folders, choice >> 2);
+            if (moved != nullptr && target != nullptr) {
+                browser->moveFolder(utils::GetItemRecord<bd::Folder>(*moved, FolderItemRole),
+                                    utils::GetItemRecord<bd::Folder>(*target, FolderItemRole).folder_id());
+            }
+        }
+        return;
+    case CloseEditor:
+        if (DocumentEditorView* editor = Latest<DocumentEditorView>(client)) {
+            prompter.buttons.push_back((choice & 1U) != 0 ? QMessageBox::Save : QMessageBox::Discard);
+            editor->close();
+        }
+        return;
+    case StepCount:
+        return;
+    }
+}
+
+harness::WindowHarness& Client()
+{
+    harness::WindowHarness& client = windowscript::Client();
+    static const bool answering = [&client] {
+        client.server().setOverride(
+            [](const testserver::Request& request, const std::function<testserver::Outcome()>& real) {
+                return Replies().answer(request, real);
+            });
+        return true;
+    }();
+    (void)answering;
+    return client;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    harness::WindowHarness& client = Client();
+    windowscript::StartRun(client);
+
+    const std::size_t steps = std::min<std::size_t>(1 + data[0] % 8, size - 1);
+    Replies().play(data + 1 + steps, size - 1 - steps);
+    for (std::size_t i = 0; i < steps; ++i) {
+        const auto step = static_cast<Step>((data[1 + i] & 0x0FU) % StepCount);
+        const unsigned choice = data[1 + i] >> 4U;
+        client.prompter().onDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+        client.prompter().onWizard = [](QWizard&) { return static_cast<int>(QDialog::Rejected); };
+        client.prompter().buttons.clear();
+        const auto started = std::chrono::steady_clock::now();
+        Run(client, step, choice);
+        windowscript::Settle();
+        Require(std::chrono::steady_clock::now() - started < StepBound, "a step took longer than its bound");
+        windowscript::RequireReadyForTheNextStep(client);
+    }
+    Replies().stop();
+    windowscript::CloseWindows();
+
+    if (const char* directory = std::getenv("TESSARIN_WINDOWREPLIES_RECORD")) {
+        static int written = 0;
+        const std::string path = std::string(directory) + "/recorded-" + std::to_string(++written);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(1 + steps));
+        const std::string replies = Replies().recorded();
+        out.write(replies.data(), static_cast<std::streamsize>(replies.size()));
+    }
+    return 0;
+}
