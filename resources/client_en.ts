@@ -1366,6 +1366,10 @@
         <source>CannotDeleteNonEmptyFolder</source>
         <translation>You cannot delete a non-empty folder.</translation>
     </message>
+    <message>
+        <source>ListingNotReadEr</source>
+        <translation>The list could not be read from the server, so none of it is shown; please open it again.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentEditorOptionsDialog</name>
@@ -1499,6 +1503,20 @@
     <message>
         <source>ViewUrlAttachmentsDockWidgetStatusTip</source>
         <translation>View URL attachments to the document.</translation>
+    </message>
+    <message>
+        <source>DocumentNotSavedEr</source>
+        <translation>The document could not be saved; your changes are still only in this window.</translation>
+    </message>
+    <message>
+        <source>ExportedTo</source>
+        <translation>Exported to %1</translation>
+    </message>
+    <message>
+        <source>WebpageNotOpenedWarning</source>
+        <translation>The webpage could not be opened: no web browser took it. Copy its address into a browser:
+
+%1</translation>
     </message>
 </context>
 <context>
@@ -2516,6 +2534,10 @@
         <source>minutes</source>
         <translation>minutes</translation>
     </message>
+    <message>
+        <source>PasscodeNotEncodedWarning</source>
+        <translation>The passcode could not be encoded, so nothing was saved. Please try again.</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>
@@ -2602,6 +2624,10 @@
     <message>
         <source>UserEmailAddressInputDialogLabel</source>
         <translation>Please enter the email address associated with your Tessarin account:</translation>
+    </message>
+    <message>
+        <source>ResetAuthorizationCodeUnreadableEr</source>
+        <translation>The server&apos;s answer could not be read, so no authorization code is at hand; please try again later.</translation>
     </message>
 </context>
 <context>
@@ -3231,6 +3257,10 @@
         <source>PasswordNotResetWarning</source>
         <translation>Your password cannot be reset at this time. Your current password is unchanged.</translation>
     </message>
+    <message>
+        <source>PasswordResetNoReplyEr</source>
+        <translation>No answer came from the server, so your password may or may not have been changed. To find out, log off and log on with the new password; if it is refused, your current password still holds.</translation>
+    </message>
 </context>
 <context>
     <name>ResetPasswordWizard</name>
@@ -3310,6 +3340,10 @@
     <message>
         <source>DocumentFolderGroupBox</source>
         <translation>Folder to restore the selected document in</translation>
+    </message>
+    <message>
+        <source>DeletedDocumentsNotReadEr</source>
+        <translation>The deleted documents could not be read from the server, so none are listed; please try again later.</translation>
     </message>
 </context>
 <context>
@@ -4225,6 +4259,10 @@
     <message>
         <source>UserOptionsHaveBeenSet</source>
         <translation>Your user options have been set.</translation>
+    </message>
+    <message>
+        <source>UserEmailAddressNoReplyEr</source>
+        <translation>No answer came from the server, so your email address may or may not have been changed. Open the user options again to see the address the server holds.</translation>
     </message>
 </context>
 </TS>

@@ -133,8 +133,10 @@ Exchange RoundTrip(common::Opcode opcode, const Request& request, const std::str
 
 void WarnNoReply(QWidget* parent)
 {
-    utils::Prompter::warning(parent, Linguist::tr("Warning"),
-                             QCoreApplication::translate("AbstractConsoleView", "AuthenticateUserServiceNoReplyEr"));
+    utils::Prompter::instance().markupMessage(
+        parent, QMessageBox::Warning, Linguist::tr("Warning"),
+        QCoreApplication::translate("AbstractConsoleView", "AuthenticateUserServiceNoReplyEr"), QMessageBox::Ok,
+        QMessageBox::Ok);
 }
 
 // What differs between the two flows: texts, handlers, operations and how
@@ -161,6 +163,7 @@ struct UserNameRecovery {
     static QString icon() { return QStringLiteral(":icons/32x32/user.png"); }
 
     static std::string code(const VerifyHandler& handler) { return handler.getDecryptedUserNameResetAuthcode(); }
+    static bool carriesCode(const VerifyReply& reply) { return !reply.encrypted_user_name_reset_authcode().empty(); }
     static std::string newValue(const std::string& text) { return Cryptographer::instance()->hashUserName(text); }
     static void fill(ResetHandler& handler, const std::string& address, const std::string& code,
                      const std::string& value)
@@ -213,6 +216,7 @@ struct PasswordRecovery {
     static QString icon() { return QStringLiteral(":icons/32x32/password_field.png"); }
 
     static std::string code(const VerifyHandler& handler) { return handler.getDecryptedPasswordResetAuthcode(); }
+    static bool carriesCode(const VerifyReply& reply) { return !reply.encrypted_password_reset_authcode().empty(); }
     static std::string newValue(const std::string& text)
     {
         const Cryptographer* cryptographer = Cryptographer::instance();
@@ -260,14 +264,24 @@ std::string VerifyReset(QWidget* parent, const std::string& address, const std::
         WarnNoReply(parent);
         return {};
     }
+    if (exchange.sent == Sent::NotSent) {
+        Flow::notChanged(parent);
+        return {};
+    }
     typename Flow::VerifyReply reply;
     std::string code;
-    if (exchange.sent == Sent::Replied &&
-        common::JudgeReply(exchange.majorErcode, exchange.minorErcode, exchange.reply, reply).succeeded() &&
-        handler.decryptReply(reply) == 0)
+    const common::ReplyJudgement judgement =
+        common::JudgeReply(exchange.majorErcode, exchange.minorErcode, exchange.reply, reply);
+    if (judgement.succeeded() && handler.decryptReply(reply) == 0)
         code = Flow::code(handler);
-    if (code.empty())
-        utils::Prompter::warning(parent, Linguist::tr("Warning"), LogonDialog::tr("NoResetAuthorizationCode"));
+    // Only an answer that carries no code says that none was issued for the
+    // address; one that could not be read says nothing about the address.
+    if (code.empty()) {
+        const bool noneIssued = judgement.succeeded() && !Flow::carriesCode(reply);
+        utils::Prompter::warning(parent, Linguist::tr("Warning"),
+                                 noneIssued ? LogonDialog::tr("NoResetAuthorizationCode")
+                                            : LogonDialog::tr("ResetAuthorizationCodeUnreadableEr"));
+    }
     return code;
 }
 

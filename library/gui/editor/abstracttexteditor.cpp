@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 
@@ -19,8 +20,10 @@
 AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     : AbstractTextReader(view)
     , m_view(view)
+    , m_cutAction(view->getCutAction())
     , m_copyAction(view->getCopyAction())
     , m_pasteAction(view->getPasteAction())
+    , m_selectAllAction(view->getSelectAllAction())
 {
     connect(this, &QTextEdit::cursorPositionChanged, this,
             &AbstractTextEditor::handleCursorPositionChanged);
@@ -50,11 +53,10 @@ void AbstractTextEditor::cutToClipboard()
 
 void AbstractTextEditor::pasteFromClipboard()
 {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty() || !isPasteAllowed())
+    if (QGuiApplication::clipboard()->text().isEmpty() || !isPasteAllowed())
         return;
+    // Reported where every way in ends, with the size of the clipboard text.
     paste();
-    emit pasteBytesFromClipboard(SizeOut(text.size()));
 }
 
 void AbstractTextEditor::insertHorizontalRuler()
@@ -113,7 +115,12 @@ void AbstractTextEditor::insertTextList(QTextListFormat::Style style)
     listFormat.setStyle(style);
     listFormat.setIndent(cursor.blockFormat().indent() + 1);
     cursor.beginEditBlock();
-    cursor.insertList(listFormat);
+    // A new list paragraph would take the place of the selected text; the
+    // selected paragraphs are to become the list instead.
+    if (cursor.hasSelection())
+        cursor.createList(listFormat);
+    else
+        cursor.insertList(listFormat);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -351,14 +358,64 @@ void AbstractTextEditor::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+namespace {
+
+// The standard keys of the window's clipboard actions.
+bool IsClipboardKey(const QKeyEvent& event)
+{
+    return event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Copy)
+           || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::SelectAll);
+}
+
+// The size of what a paste or drop inserts: its plain text.
+qsizetype InsertedSize(const QMimeData& source)
+{
+    if (source.hasText())
+        return source.text().size();
+    if (source.hasHtml())
+        return QTextDocumentFragment::fromHtml(source.html()).toPlainText().size();
+    return 0;
+}
+
+} // namespace
+
+QAction* AbstractTextEditor::actionForKey(const QKeyEvent& event) const
+{
+    if (event.matches(QKeySequence::Cut))
+        return m_cutAction;
+    if (event.matches(QKeySequence::Copy))
+        return m_copyAction;
+    if (event.matches(QKeySequence::Paste))
+        return m_pasteAction;
+    if (event.matches(QKeySequence::SelectAll))
+        return m_selectAllAction;
+    return nullptr;
+}
+
+bool AbstractTextEditor::event(QEvent* event)
+{
+    // Claimed while the editor has the focus, also when it is read-only, so
+    // that the key comes here once rather than to the window's shortcut in
+    // one state and to the widget's own handling in another.
+    if (event->type() == QEvent::ShortcutOverride && IsClipboardKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return AbstractTextReader::event(event);
+}
+
 void AbstractTextEditor::keyPressEvent(QKeyEvent* event)
 {
-    const bool copyKey = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut);
-    if ((copyKey && !isCopyAllowed()) || (event->matches(QKeySequence::Paste) && !isPasteAllowed())) {
-        event->accept();
+    if (!IsClipboardKey(*event)) {
+        AbstractTextReader::keyPressEvent(event);
         return;
     }
-    AbstractTextReader::keyPressEvent(event);
+    // The widget's own handling would pass the text unreported; a disabled
+    // action drops the key.
+    event->accept();
+    QAction* action = actionForKey(*event);
+    if (action != nullptr && action->isEnabled())
+        action->trigger();
 }
 
 QMimeData* AbstractTextEditor::createMimeDataFromSelection() const
@@ -376,6 +433,20 @@ bool AbstractTextEditor::canInsertFromMimeData(const QMimeData* source) const
 
 void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
 {
-    if (isPasteAllowed())
+    if (source == nullptr || !isPasteAllowed())
+        return;
+    // Text dragged within the editor neither leaves nor enters it.
+    if (isOwnDrag(source)) {
+        markOwnDragDropped();
         AbstractTextReader::insertFromMimeData(source);
+        return;
+    }
+    // The toolkit crashes on data that holds no format at all, which is
+    // what this editor offers the selection clipboard while copying is not
+    // allowed; a paste or a middle click reaches here without asking first.
+    if (!AbstractTextReader::canInsertFromMimeData(source))
+        return;
+    const qsizetype size = InsertedSize(*source);
+    AbstractTextReader::insertFromMimeData(source);
+    emit pasteBytesFromClipboard(SizeOut(size));
 }

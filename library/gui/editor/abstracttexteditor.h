@@ -67,11 +67,15 @@ public slots:
     void handleCursorPositionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The standard Cut, Copy, Paste and Select All keys trigger the window's
+    // actions, the way the menu does, so they are allowed and reported alike.
     void keyPressEvent(QKeyEvent* event) override;
     // Drags, drops, the selection clipboard and middle-click paste reach the
     // clipboard through these rather than through the window's actions, so
-    // the window's Copy and Paste permissions are enforced here as well.
+    // the window's Copy and Paste permissions are enforced here as well, and
+    // whatever comes in is reported here, whichever way it came.
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -85,8 +89,13 @@ private:
     // The window's actions go before the editor when the window is deleted;
     // anything the toolkit asks of the editor then finds them gone, which
     // allows nothing.
+    QPointer<QAction> m_cutAction;
     QPointer<QAction> m_copyAction;
     QPointer<QAction> m_pasteAction;
+    QPointer<QAction> m_selectAllAction;
+
+    // The window's action for a standard clipboard key, or null.
+    QAction* actionForKey(const QKeyEvent& event) const;
 
     // The word under the cursor unless text is selected, then the format is
     // merged there and into the format of the text typed next.

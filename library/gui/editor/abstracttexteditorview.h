@@ -34,6 +34,7 @@ public:
     QAction* getCutAction() const { return m_cutAction; }
     QAction* getCopyAction() const { return m_copyAction; }
     QAction* getPasteAction() const { return m_pasteAction; }
+    QAction* getSelectAllAction() const { return m_selectAllAction; }
 
     void initializeFileMenu();
     void initializeViewMenu();

@@ -5,19 +5,26 @@
 #include <optional>
 
 #include <QBuffer>
+#include <QDrag>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextDocumentWriter>
 
 #include "prompter.h"
 #include "resourceguard.h"
 #include "runchild.h"
+#include "utils.h"
 
 namespace {
 
@@ -35,6 +42,16 @@ QByteArray TextFormatFor(const QString& pathName)
         || suffix == QLatin1String("markdown"))
         return QByteArrayLiteral("markdown");
     return QByteArrayLiteral("plaintext");
+}
+
+// Where a save dialog first offers a file of that name: the user's documents
+// folder, not wherever the program happened to be started.
+QString InDocuments(const QString& fileName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || QFileInfo(fileName).isAbsolute())
+        return fileName;
+    return QDir(documents).filePath(fileName);
 }
 
 // Why a file could not be written, in the system's words when it has any.
@@ -63,9 +80,11 @@ AbstractTextReader::~AbstractTextReader()
 
 void AbstractTextReader::exportToTextFile(const QString& pathName)
 {
-    const QString name = utils::Prompter::instance().getSaveFileName(
-        this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
-    if (name.isEmpty())
+    const QString filter = QStringLiteral("Text Files (*.txt)");
+    const QString name = utils::WithFilterSuffix(
+        utils::Prompter::instance().getSaveFileName(this, tr("ExportToTextFile"), InDocuments(pathName), filter),
+        filter);
+    if (name.isEmpty() || !textMayLeave())
         return;
     // Written whole in memory, then beside the chosen file and put in its
     // place only when every byte is down: a failed export leaves a file that
@@ -81,13 +100,16 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
         return;
     }
     emit exportBytesToTextFile(SizeOut(toPlainText().size()));
+    emit fileWritten(name);
 }
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)
 {
-    const QString name = utils::Prompter::instance().getSaveFileName(
-        this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
-    if (name.isEmpty())
+    const QString filter = QStringLiteral("PDF Files (*.pdf)");
+    const QString name = utils::WithFilterSuffix(
+        utils::Prompter::instance().getSaveFileName(this, tr("ExportToPdfFile"), InDocuments(pathName), filter),
+        filter);
+    if (name.isEmpty() || !textMayLeave())
         return;
     QPrinter printer(QPrinter::HighResolution);
     // The file name first: it would choose the format by its suffix, and the
@@ -98,6 +120,7 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     if (!reportPrinterResult(printer, tr("ExportToPdfFile")))
         return;
     emit exportBytesToPdfFile(SizeOut(toPlainText().size()));
+    emit fileWritten(name);
 }
 
 void AbstractTextReader::print(const QString&)
@@ -108,7 +131,7 @@ void AbstractTextReader::print(const QString&)
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
     dialog->setWindowTitle(tr("PrintDialog"));
     const std::optional<int> result = RunChild(dialog);
-    if (result != QDialog::Accepted)
+    if (result != QDialog::Accepted || !textMayLeave())
         return;
     QTextEdit::print(&printer);
     if (!reportPrinterResult(printer, tr("PrintDialog")))
@@ -121,14 +144,22 @@ void AbstractTextReader::printPreview(const QString&)
     const QPointer<AbstractTextReader> self(this);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { QTextEdit::print(target); });
+    utils::MarkStartedBy(dialog, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        if (textMayLeave())
+            QTextEdit::print(target);
+    });
     const int result = utils::Prompter::instance().exec(dialog);
-    if (self.isNull() || result != QDialog::Accepted)
+    if (self.isNull() || result != QDialog::Accepted || !textMayLeave())
         return;
     if (!reportPrinterResult(printer, tr("PrintDialog")))
         return;
     emit printBytes(printedSize(printer));
+}
+
+bool AbstractTextReader::textMayLeave() const
+{
+    return isEnabled();
 }
 
 void AbstractTextReader::copyToClipboard()
@@ -147,9 +178,60 @@ void AbstractTextReader::updateCopyAvailable(bool yes)
 
 QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 {
-    if (std::optional<QVariant> replacement = utils::ReplacementForUnreadableResource(type, name))
-        return *replacement;
-    return QTextEdit::loadResource(type, name);
+    return utils::LoadStoredResource(type, name);
+}
+
+void AbstractTextReader::keyPressEvent(QKeyEvent* event)
+{
+    // The widget's own copy would put the text on the clipboard unreported.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        copyToClipboard();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void AbstractTextReader::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointer<AbstractTextReader> self(this);
+    m_inMouseMove = true;
+    m_dragData = nullptr;
+    m_dragSize = 0;
+    m_dragDroppedHere = false;
+    // A drag runs to its end within this call.
+    QTextEdit::mouseMoveEvent(event);
+    if (self.isNull())
+        return;
+    m_inMouseMove = false;
+    // Only a drag that really went: the toolkit may take the selection's
+    // data on a move for other ends. The drag object outlives its run until
+    // the event loop comes round.
+    const QList<QDrag*> drags = findChildren<QDrag*>();
+    const bool dragged = m_dragData != nullptr && std::any_of(drags.begin(), drags.end(), [this](const QDrag* drag) {
+        return drag->mimeData() == m_dragData;
+    });
+    const bool draggedOut = dragged && !m_dragDroppedHere;
+    const qsizetype size = m_dragSize;
+    m_dragData = nullptr;
+    m_dragSize = 0;
+    if (draggedOut)
+        emit copyBytesToClipboard(SizeOut(size));
+}
+
+QMimeData* AbstractTextReader::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    if (m_inMouseMove && data != nullptr && !data->formats().isEmpty()) {
+        m_dragData = data;
+        m_dragSize = textCursor().selectedText().size();
+    }
+    return data;
+}
+
+bool AbstractTextReader::isOwnDrag(const QMimeData* source) const
+{
+    return source != nullptr && source == m_dragData;
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent* event)

@@ -1,8 +1,12 @@
 #include "utils.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTimeZone>
@@ -56,6 +60,21 @@ QString AsPlainText(const QString& text)
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression FirstPattern(QStringLiteral("\\*\\.([^\\s;)*?]+)"));
+    const QRegularExpressionMatch match = FirstPattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString WithFilterSuffix(const QString& fileName, const QString& filter)
+{
+    const QString suffix = FilterSuffix(filter);
+    if (fileName.isEmpty() || suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + QLatin1Char('.') + suffix;
+}
+
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -94,6 +113,36 @@ QDateTime GetDateTimeFromStringDateTime(const std::string& text, Qt::TimeSpec sp
     if (!digits.isValid())
         return {};
     return QDateTime(digits.date(), digits.time(), spec);
+}
+
+namespace {
+
+// The starter is kept as a number: it may be gone while its dialog still
+// runs, and is then only compared, never followed.
+constexpr char StartedByProperty[] = "tessarinStartedBy";
+
+} // namespace
+
+void MarkStartedBy(QDialog& dialog, const QWidget* starter)
+{
+    dialog.setProperty(StartedByProperty, QVariant::fromValue(reinterpret_cast<quintptr>(starter)));
+}
+
+QList<QDialog*> DialogsOf(QWidget* window)
+{
+    QList<QDialog*> dialogs = window->findChildren<QDialog*>();
+    QList<quintptr> members{reinterpret_cast<quintptr>(window)};
+    for (const QWidget* member : window->findChildren<QWidget*>())
+        members.append(reinterpret_cast<quintptr>(member));
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (dialog == nullptr || dialogs.contains(dialog))
+            continue;
+        const QVariant starter = dialog->property(StartedByProperty);
+        if (starter.isValid() && members.contains(starter.value<quintptr>()))
+            dialogs.append(dialog);
+    }
+    return dialogs;
 }
 
 QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file)

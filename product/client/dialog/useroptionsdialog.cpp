@@ -258,7 +258,12 @@ void UserOptionsDialog::setUserEmailAddress()
         utils::Prompter::warning(this, Linguist::tr("Warning"), tr("SetUserEmailAddressErrUniqueViolation"));
         return;
     }
-    // Only an address the server took in may show as the user's.
+    // Only an address the server took in may show as the user's. Without an
+    // answer the server may have taken it all the same.
+    if (judgement.failed()) {
+        utils::Prompter::warning(this, Linguist::tr("Warning"), tr("UserEmailAddressNoReplyEr"));
+        return;
+    }
     if (!judgement.succeeded()) {
         utils::Prompter::warning(this, Linguist::tr("Warning"), tr("UserEmailAddressHasNotBeenSet"));
         return;

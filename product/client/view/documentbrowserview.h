@@ -52,6 +52,7 @@ signals:
     void removeFolderItem(int folderId);
     void renameFolderItem(const brel::data::Folder& folder);
     void redescribeFolderItem(const brel::data::Folder& folder);
+    void moveFolderShortcutItem(const brel::data::Folder& folder);
     void addDocumentItem(const brel::data::Document& document);
     void removeDocumentItem(int documentId);
     void updateDocumentItem(const brel::data::Document& document);
@@ -91,6 +92,7 @@ public slots:
     void openGroupKey(const brel::data::GroupKey& groupKey);
     void openHomeGroups();
     void clipboardChanged(QClipboard::Mode mode);
+    void currentShortcutRemoved();
     void folderDocumentSearch();
 
     // Changes to folders and documents; the panes follow only the replies.
@@ -147,6 +149,9 @@ private:
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,
                    common::Ercode minorErcode, const std::string& reply);
     void clearMainPane();
+    // Whether a part of the listing under way was taken; the first part that
+    // was not clears the pane and says so, and the later parts are dropped.
+    bool listed(bool taken);
     // Sets the ten item actions; the values follow their order in the
     // menus: new folder, new document, open, copy, paste, delete, rename,
     // redescribe, keyring, search. Unchanged leaves one as it is.
@@ -154,6 +159,9 @@ private:
     void switchActions(std::initializer_list<Switch> states);
     Switch clipboardSwitch() const;
     static Switch searchSwitch(const brel::data::FolderKey& folderKey);
+    // Search by what it would run on: the side pane's folder, or its folder
+    // key when that key grants searching.
+    Switch sidePaneSearchSwitch() const;
 
     QMenu* m_newMenu;
     QAction* m_newFolderAction;
@@ -171,4 +179,8 @@ private:
     // The countdown of the folder key whose contents are shown, if it limits
     // the session.
     SessionDuration* m_sessionDuration;
+    bool m_listingFailed = false;
+    // The name of what this window is moving while its request is on the
+    // (synchronous) bus: a move carries no name to report a clash under.
+    std::string m_movingName;
 };

@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QIcon>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QMenu>
@@ -133,6 +135,9 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     connect(m_editor, &AbstractTextReader::exportBytesToTextFile, this, &DocumentEditorView::exportBytesToTextFile);
     connect(m_editor, &AbstractTextReader::exportBytesToPdfFile, this, &DocumentEditorView::exportBytesToPdfFile);
     connect(m_editor, &AbstractTextReader::printBytes, this, &DocumentEditorView::printBytes);
+    connect(m_editor, &AbstractTextReader::fileWritten, this, [this](const QString& fileName) {
+        m_statusBar->showMessage(tr("ExportedTo").arg(QDir::toNativeSeparators(fileName)));
+    });
     initializeEditMenu();
     initializeViewMenu();
     initializeTableMenu();
@@ -140,6 +145,7 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     initializeFormatMenu();
     initializeToolsMenu();
     m_optionsAction->setMenuRole(QAction::PreferencesRole);
+    m_optionsAction->setShortcuts(QKeySequence::Preferences);
     m_toolsMenu->insertSeparator(m_optionsAction);
     initializeStandardToolBar();
     initializeFormattingToolBar();
@@ -489,17 +495,15 @@ void DocumentEditorView::endSession()
 {
     m_sessionOver = true;
     m_editor->hide();
+    // A print or export dialog may still be open over the text.
+    m_editor->setEnabled(false);
     if (m_workingText->isModified()) {
         const bool mayUpdate = Permissions::Of(m_document.document_security_descriptor()).update;
         const QMessageBox::StandardButtons buttons =
             mayUpdate ? QMessageBox::Save | QMessageBox::Discard : QMessageBox::StandardButtons(QMessageBox::Discard);
         const QPointer<DocumentEditorView> self(this);
-        const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
-            this, QMessageBox::Question, QCoreApplication::applicationName(),
-            utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                             utils::FromUtf8(m_document.document_name()),
-                                                             tr("QuestionMark"))),
-            buttons, mayUpdate ? QMessageBox::Save : QMessageBox::Discard);
+        const QMessageBox::StandardButton answer =
+            askToSave(buttons, mayUpdate ? QMessageBox::Save : QMessageBox::Discard);
         if (!self)
             return;
         if (mayUpdate && answer == QMessageBox::Save)
@@ -524,7 +528,7 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode)
         return;
     std::string body = HtmlBytes(*m_workingText);
     if (body.size() > MaximumBodySize) {
-        utils::Prompter::instance().message(
+        utils::Prompter::instance().markupMessage(
             nullptr, QMessageBox::NoIcon, QString(),
             tr("DocumentContainsExcessCharacters").arg(static_cast<qulonglong>(body.size() - MaximumBodySize)),
             QMessageBox::Ok, QMessageBox::Ok);
@@ -554,8 +558,12 @@ void DocumentEditorView::receiveReply(const common::Opcode majorOpcode, const co
         if (majorOpcode != common::UpdateDocument)
             return;
         brel::data::UpdateDocumentReply judged;
-        if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded())
+        if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded()) {
+            // The "*" in the caption alone does not tell that the text the
+            // user saved is still only here.
+            utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("DocumentNotSavedEr"));
             return;
+        }
         brel::data::UpdateDocumentRequest sent;
         if (!sent.ParseFromString(request) || sent.document().document_id() != m_document.document_id())
             return;
@@ -571,17 +579,13 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
     // After the session's end the user has answered already; the close is
     // final. Otherwise the working text decides, also while a revision is on
     // show: closing then must not drop the unsaved text.
-    if (m_sessionOver || !m_workingText->isModified()) {
+    if (m_sessionOver || m_discarded || !m_workingText->isModified()) {
         event->accept();
         return;
     }
     const QPointer<DocumentEditorView> self(this);
-    const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
-        this, QMessageBox::Question, QCoreApplication::applicationName(),
-        utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                         utils::FromUtf8(m_document.document_name()),
-                                                         tr("QuestionMark"))),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const QMessageBox::StandardButton answer =
+        askToSave(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (!self)
         return;
     if (answer == QMessageBox::Discard) {
@@ -599,6 +603,41 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+QMessageBox::StandardButton DocumentEditorView::askToSave(QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton)
+{
+    return utils::Prompter::instance().message(
+        this, QMessageBox::Question, QCoreApplication::applicationName(),
+        QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
+                                      utils::FromUtf8(m_document.document_name()), tr("QuestionMark")),
+        buttons, defaultButton);
+}
+
+AbstractViewWindow::UnsavedWork DocumentEditorView::askUnsavedWork()
+{
+    if (m_sessionOver || m_discarded || !m_workingText->isModified())
+        return UnsavedWork::None;
+    switch (askToSave(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save: return UnsavedWork::Save;
+    case QMessageBox::Discard: return UnsavedWork::Discard;
+    default: return UnsavedWork::Cancel;
+    }
+}
+
+bool DocumentEditorView::settleUnsavedWork(UnsavedWork answer)
+{
+    m_discarded = answer == UnsavedWork::Discard;
+    if (m_discarded)
+        return true;
+    if (answer == UnsavedWork::Save) {
+        const QPointer<DocumentEditorView> self(this);
+        saveDocument(common::DefaultOpcode);
+        // A save the server refused leaves the text unsaved: the window stays.
+        return self && !m_workingText->isModified();
+    }
+    return answer != UnsavedWork::Cancel;
 }
 
 // The dock joins its own signals and its toggle to the attachments; these
@@ -782,13 +821,18 @@ void DocumentEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
 
 void DocumentEditorView::options()
 {
+    const QPointer<DocumentEditorView> self(this);
     {
         DocumentEditorOptionsDialog dialog(nullptr);
-        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
+        // Without a parent, but the countdown must still wait for it.
+        utils::MarkStartedBy(dialog, this);
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self || m_sessionOver)
             return;
     }
-    if (utils::Prompter::question(this, windowTitle(), tr("ApplyUpdatedOptions?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
-        runAtBusEdge(common::UpdateDocumentEditorOptions,
-                     [&] { sendRequest(common::UpdateDocumentEditorOptions, common::DefaultOpcode, std::string()); });
+    const QMessageBox::StandardButton answer = utils::Prompter::question(
+        this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (!self || m_sessionOver || answer != QMessageBox::Yes)
+        return;
+    runAtBusEdge(common::UpdateDocumentEditorOptions,
+                 [&] { sendRequest(common::UpdateDocumentEditorOptions, common::DefaultOpcode, std::string()); });
 }

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include "clock.h"
+#include "utils.h"
 
 namespace {
 
@@ -90,15 +91,21 @@ void SessionDuration::showSpan(const time_duration& span)
 
 void SessionDuration::closeWindow()
 {
-    // A dialog of the window (a passcode keypad, a search, a question) runs
-    // on the window's stack; closing deletes the window, and an event loop of
-    // that dialog could carry out the deletion under it. The window closes
-    // once the last such dialog is gone instead.
-    const QList<QDialog*> dialogs = m_window->findChildren<QDialog*>();
+    // A dialog of the window (a passcode keypad, a search, a print dialog, a
+    // question), with or without the window as its parent, runs on the
+    // window's stack; closing deletes the window, and an event loop of that
+    // dialog could carry out the deletion under it. The window closes once
+    // the last such dialog is gone instead.
+    const QList<QDialog*> dialogs = utils::DialogsOf(m_window);
     if (dialogs.isEmpty()) {
         m_window->close();
         return;
     }
+    // The session is over: nothing the user still does in them may open,
+    // print or export anything, and they end now rather than when the user
+    // gets round to them.
+    for (QDialog* dialog : dialogs)
+        dialog->reject();
     const QPointer<QMainWindow> window(m_window);
     QObject::connect(dialogs.front(), &QObject::destroyed, m_window, [this, window] {
         if (window.isNull())

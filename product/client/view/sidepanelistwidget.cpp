@@ -124,7 +124,7 @@ void SidePaneListWidget::addFolderShortcutItem(const brel::data::Folder& folder)
     if (item == nullptr) {
         item = appendShortcut(utils::FromUtf8(folder.folder_name()), ":icons/32x32/folder.png", FolderItem);
         utils::SetItemRecord(*item, FolderItemRole, folder);
-        item->setToolTip(utils::FromUtf8(folder.folder_description()));
+        item->setToolTip(utils::AsPlainText(utils::FromUtf8(folder.folder_description())));
     }
     setCurrentItem(item);
 }
@@ -186,14 +186,34 @@ void SidePaneListWidget::redescribeFolderShortcutItem(const brel::data::Folder& 
     if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
         auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
         record.set_folder_description(folder.folder_description());
-        item->setToolTip(utils::FromUtf8(folder.folder_description()));
+        item->setToolTip(utils::AsPlainText(utils::FromUtf8(folder.folder_description())));
         utils::SetItemRecord(*item, FolderItemRole, record);
     }
 }
 
 void SidePaneListWidget::removeFolderShortcutItem(int folderId)
 {
-    delete findShortcut(FolderItem, folderId);
+    QListWidgetItem* gone = findShortcut(FolderItem, folderId);
+    if (gone == nullptr)
+        return;
+    const bool wasCurrent = gone->isSelected() || gone == currentItem();
+    delete gone;
+    if (!wasCurrent)
+        return;
+    // The list makes a neighbour current and selected; new folders,
+    // documents, pastes and drops would then go into a folder the user never
+    // opened.
+    selectionModel()->clear();
+    emit currentShortcutRemoved();
+}
+
+void SidePaneListWidget::moveFolderShortcutItem(const brel::data::Folder& folder)
+{
+    if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
+        auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
+        record.set_folder_parent_id(folder.folder_parent_id());
+        utils::SetItemRecord(*item, FolderItemRole, record);
+    }
 }
 
 QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)

@@ -31,6 +31,9 @@ signals:
     void openUser(const brel::data::User& user);
     void moveDocument(const brel::data::Document& document, int folderId);
     void moveFolder(const brel::data::Folder& folder, int folderId);
+    // The shortcut that named what the window shows is gone: none is
+    // current now.
+    void currentShortcutRemoved();
 
 public slots:
     void open(QListWidgetItem* item);
@@ -42,6 +45,8 @@ public slots:
     void renameFolderShortcutItem(const brel::data::Folder& folder);
     void redescribeFolderShortcutItem(const brel::data::Folder& folder);
     void removeFolderShortcutItem(int folderId);
+    // A move carries only the id and the new parent.
+    void moveFolderShortcutItem(const brel::data::Folder& folder);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

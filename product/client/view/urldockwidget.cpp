@@ -13,6 +13,7 @@
 #include "addurldialog.h"
 #include "prompter.h"
 #include "urllistwidget.h"
+#include "utils.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ void UrlDockWidget::addUrl()
     // The window may close while the dialog runs, and take the dock along.
     const QPointer<UrlDockWidget> self(this);
     AddUrlDialog dialog(nullptr);
+    utils::MarkStartedBy(dialog, this);
     if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
         return;
     Url url(dialog.getUrl());

@@ -1,5 +1,9 @@
 #include "keyinserts.h"
 
+#include <QDialog>
+
+#include "createdocumentkeywizard.h"
+#include "createfolderkeywizard.h"
 #include "insertdocumentkeyrequest3.pb.h"
 #include "insertfolderkeyrequest3.pb.h"
 
@@ -37,6 +41,16 @@ int SendFolderKeyInserts(const QList<bd::FolderKey>& keys, const SendRequest& se
 {
     return SendInserts<bd::InsertFolderKeyRequest>(common::InsertFolderKey, keys,
                                                    &bd::InsertFolderKeyRequest::mutable_folder_key, send);
+}
+
+int SendDocumentKeyInserts(const CreateDocumentKeyWizard& wizard, const SendRequest& send)
+{
+    return wizard.result() == QDialog::Accepted ? SendDocumentKeyInserts(wizard.documentKeys(), send) : 0;
+}
+
+int SendFolderKeyInserts(const CreateFolderKeyWizard& wizard, const SendRequest& send)
+{
+    return wizard.result() == QDialog::Accepted ? SendFolderKeyInserts(wizard.folderKeys(), send) : 0;
 }
 
 } // namespace keycreation

@@ -40,6 +40,14 @@ constexpr char YellowLight[] = ":icons/32x32/trafficlight_yellow.png";
 constexpr char GreenLight[] = ":icons/32x32/trafficlight_green.png";
 constexpr char PasswordIcon[] = ":icons/32x32/password_field.png";
 
+// A catalogue text as a button's label: an ampersand in it (the list of
+// symbols has one) is shown, not taken for a mnemonic.
+QString AsLabel(const QString& text)
+{
+    QString label = text;
+    return label.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 Registry* TheRegistry()
 {
     return ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
@@ -173,11 +181,11 @@ bool ResetPasswordAuthenticateWizardPage::validatePage()
 
 ResetPasswordReinitializeWizardPage::ResetPasswordReinitializeWizardPage(QWidget* parent)
     : QWizardPage(parent)
-    , m_lengthCheckBox(new QCheckBox(tr("PasswordLengthRequirement"), this))
-    , m_lowercaseCheckBox(new QCheckBox(tr("PasswordLowercaseRequirement"), this))
-    , m_uppercaseCheckBox(new QCheckBox(tr("PasswordUppercaseRequirement"), this))
-    , m_numberCheckBox(new QCheckBox(tr("PasswordNumberRequirement"), this))
-    , m_symbolCheckBox(new QCheckBox(tr("PasswordSymbolRequirement"), this))
+    , m_lengthCheckBox(new QCheckBox(AsLabel(tr("PasswordLengthRequirement")), this))
+    , m_lowercaseCheckBox(new QCheckBox(AsLabel(tr("PasswordLowercaseRequirement")), this))
+    , m_uppercaseCheckBox(new QCheckBox(AsLabel(tr("PasswordUppercaseRequirement")), this))
+    , m_numberCheckBox(new QCheckBox(AsLabel(tr("PasswordNumberRequirement")), this))
+    , m_symbolCheckBox(new QCheckBox(AsLabel(tr("PasswordSymbolRequirement")), this))
     , m_newPasswordLineEdit(new QLineEdit(this))
     , m_confirmPasswordLineEdit(new QLineEdit(this))
 {
@@ -207,6 +215,9 @@ ResetPasswordReinitializeWizardPage::ResetPasswordReinitializeWizardPage(QWidget
     for (QCheckBox* box :
          {m_lengthCheckBox, m_lowercaseCheckBox, m_uppercaseCheckBox, m_numberCheckBox, m_symbolCheckBox}) {
         box->setEnabled(false);
+        // The boxes only show how the typed password fares; the page opens
+        // with the focus in the password field, not on them.
+        box->setFocusPolicy(Qt::NoFocus);
         boxes->addWidget(box);
     }
     auto* line = new QFrame(this);
@@ -277,7 +288,7 @@ void ResetPasswordReinitializeWizardPage::newPasswordTextChanged(const QString& 
     }
     for (const ClassBox& entry : classes) {
         const bool optional = met == 4 || (met == MinimumClassesMet && !entry.met);
-        entry.box->setText(optional ? entry.optional : entry.plain);
+        entry.box->setText(AsLabel(optional ? entry.optional : entry.plain));
     }
     if (longEnough && met >= MinimumClassesMet) {
         m_confirmPasswordLineEdit->setEnabled(true);
@@ -334,6 +345,12 @@ bool ResetPasswordReinitializeWizardPage::validatePage()
     // server never took.
     const common::ReplyJudgement judgement = utils::SendDirectly(common::UpdateUser, request, reply);
     utils::Wipe(*user.mutable_user_security_descriptor()->mutable_password());
+    // Without an answer the server may have taken the new password all the
+    // same: only a refusal says that the current one still holds.
+    if (judgement.failed()) {
+        refuse(tr("PasswordResetNoReplyEr"));
+        return false;
+    }
     if (!judgement.succeeded()) {
         refuse(tr("PasswordNotResetWarning"));
         return false;

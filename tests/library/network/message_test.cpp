@@ -310,6 +310,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplyCase{"CodeCutShort", ReplyHeader(0, 16, 16, 40, 0, 0, 0) + std::string(32, '\0') + std::string(20, 'c')}),
     [](const ::testing::TestParamInfo<BadReplyCase>& c) { return std::string(c.param.name); });
 
+// A header that announces more code than any reply can have is refused
+// before a byte of the code is awaited or room is made for it; the largest
+// code a reply may have is still read.
+struct CodeLengthCase {
+    const char* name;
+    std::uint32_t code;
+    bool accepted;
+};
+
+void PrintTo(const CodeLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class CodeLengthTest : public ::testing::TestWithParam<CodeLengthCase> {};
+
+TEST_P(CodeLengthTest, HeaderAnnouncingTooLongACodeIsRefusedBeforeTheCode)
+{
+    Wired wired;
+    // The header alone: a refused header must not wait for the code.
+    const std::string header = ReplyHeader(0, 16, 16, GetParam().code, 0, 0, 7);
+    ASSERT_EQ(::write(wired.peer, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+    if (GetParam().accepted) {
+        EXPECT_EQ(wired.frame->receiveHeader(), Message::m_HeaderLength);
+        EXPECT_EQ(wired.frame->getCodeLength(), GetParam().code);
+        EXPECT_EQ(wired.frame->getMajorErcode(), 0);
+        EXPECT_EQ(wired.frame->getMinorErcode(), 7);
+    } else {
+        EXPECT_EQ(wired.frame->receiveHeader(), -1);
+        // As for every other impossible length: nothing of the reply is trusted.
+        EXPECT_EQ(wired.frame->getMajorErcode(), common::NullEr);
+        EXPECT_EQ(wired.frame->getMinorErcode(), common::NullEr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CodeLengthTest,
+                         ::testing::Values(CodeLengthCase{"TheCap", Message::m_MaxCodeLength, true},
+                                           CodeLengthCase{"OneOverTheCap", Message::m_MaxCodeLength + 1, false}),
+                         [](const ::testing::TestParamInfo<CodeLengthCase>& c) { return std::string(c.param.name); });
+
 TEST(MessageReceive, EmptyCodeDecryptsToNothingWithResultOne)
 {
     Wired wired;

@@ -203,6 +203,46 @@ INSTANTIATE_TEST_SUITE_P(
                   Success}),
     [](const ::testing::TestParamInfo<JudgeCase>& c) { return std::string(c.param.name); });
 
+// A minor error code alone is a refusal, whatever else the reply says:
+// each rule that reads the error codes is given a body that it would
+// otherwise take as done.
+struct MinorCase {
+    const char* name;
+    ReplyRule rule;
+    std::int32_t minor;
+    ReplyOutcome outcome;
+};
+
+void PrintTo(const MinorCase& c, std::ostream* os) { *os << c.name; }
+
+class MinorErcodeTest : public ::testing::TestWithParam<MinorCase> {};
+
+TEST_P(MinorErcodeTest, AMinorErrorWithoutAMajorOneIsNoSuccess)
+{
+    const ReplyJudgement judgement =
+        common::JudgeParsedReply(GetParam().rule, 0, GetParam().minor, bd::SQLDiagRec::default_instance(), 1);
+    EXPECT_EQ(judgement.outcome, GetParam().outcome);
+    EXPECT_EQ(judgement.majorErcode, 0);
+    EXPECT_EQ(judgement.minorErcode, GetParam().minor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, MinorErcodeTest,
+    ::testing::Values(MinorCase{"ErrorCodesDone", ReplyRule::ErrorCodes, 0, Success},
+                      MinorCase{"ErrorCodesMinorSeven", ReplyRule::ErrorCodes, 7, Refused},
+                      MinorCase{"ErrorCodesMinorNegative", ReplyRule::ErrorCodes, -3, Refused},
+                      MinorCase{"ReturnCodeDone", ReplyRule::ReturnCode, 0, Success},
+                      MinorCase{"ReturnCodeMinorSeven", ReplyRule::ReturnCode, 7, Refused},
+                      MinorCase{"SqlcDone", ReplyRule::Sqlc, 0, Success},
+                      MinorCase{"SqlcMinorSeven", ReplyRule::Sqlc, 7, Refused},
+                      MinorCase{"SqlsDone", ReplyRule::Sqls, 0, Success},
+                      MinorCase{"SqlsMinorSeven", ReplyRule::Sqls, 7, Refused},
+                      MinorCase{"UnlessDiagnosedDone", ReplyRule::UnlessDiagnosed, 0, Success},
+                      MinorCase{"UnlessDiagnosedMinorSeven", ReplyRule::UnlessDiagnosed, 7, Refused},
+                      // The one rule that never reads the codes.
+                      MinorCase{"BodyOnlyMinorSeven", ReplyRule::BodyOnly, 7, Success}),
+    [](const ::testing::TestParamInfo<MinorCase>& c) { return std::string(c.param.name); });
+
 TEST(ReplyJudgement, RefusalKeepsTheDiagnosticsAndReturnCodeForTheWindow)
 {
     bd::UpdateUserReply reply;

@@ -26,7 +26,9 @@
 #include "networksettings.h"
 #include "prompter.h"
 #include "recoveryservice.h"
+#include "opcode.h"
 #include "resetusernamereply3.pb.h"
+#include "verifypasswordresetreply3.pb.h"
 #include "testserver.h"
 
 namespace {
@@ -285,6 +287,54 @@ TEST_F(AccountRecoveryTest, UnknownAddressGetsNoCodeDialog)
     EXPECT_EQ(lastMessage()->icon, QMessageBox::Warning);
     EXPECT_TRUE(lastMessage()->text.startsWith(QStringLiteral("No authorization code could be issued")));
 }
+
+struct UnreadableCodeCase {
+    const char* label;
+    bool password;
+    // Else the answer does not parse at all.
+    bool codeThatDoesNotDecrypt;
+};
+
+class UnreadableCode : public AccountRecoveryTest, public ::testing::WithParamInterface<UnreadableCodeCase> {};
+
+// An answer the client could not read says nothing about the address the
+// user typed; only a refusal does.
+TEST_P(UnreadableCode, IsNotBlamedOnTheAddress)
+{
+    const UnreadableCodeCase& c = GetParam();
+    std::string body = "\xff\xff\xff";
+    if (c.codeThatDoesNotDecrypt) {
+        // A code field that is not the server's encryption of anything.
+        brel::data::VerifyPasswordResetReply reply;
+        reply.set_encrypted_password_reset_authcode(std::string(256, 'x'));
+        reply.set_encrypted_password_reset_authcode_len(256);
+        body = reply.SerializeAsString();
+    }
+    m_server.setHandler(c.password ? common::VerifyPasswordReset : common::VerifyUserNameReset,
+                        [body](const testserver::Request&) {
+                            testserver::Outcome outcome;
+                            outcome.body = body;
+                            return outcome;
+                        });
+    answerDialogs(DemoAddress, QStringLiteral("unused-value"));
+    m_prompter.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+    if (c.password)
+        runPasswordRecovery();
+    else
+        runUserNameRecovery();
+    EXPECT_FALSE(asked(Kind::Text));
+    ASSERT_NE(lastMessage(), nullptr);
+    EXPECT_EQ(lastMessage()->icon, QMessageBox::Warning);
+    EXPECT_EQ(lastMessage()->text.toStdString(),
+              "The server's answer could not be read, so no authorization code is at hand; please try again "
+              "later.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnreadableCode,
+                         ::testing::Values(UnreadableCodeCase{"NameAnswerThatDoesNotParse", false, false},
+                                           UnreadableCodeCase{"PasswordAnswerThatDoesNotParse", true, false},
+                                           UnreadableCodeCase{"PasswordCodeThatDoesNotDecrypt", true, true}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(AccountRecoveryTest, StoppedServerGetsNoCodeDialogAndTheUnreachableWarning)
 {

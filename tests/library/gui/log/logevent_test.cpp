@@ -105,6 +105,8 @@ struct LineCase {
     std::string expected;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Expand(std::string text, const std::string& cnt, const std::string& server, const std::string& tail)
 {
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"{cnt}", cnt}, {"{server}", server}, {"{tail}", tail}}) {
@@ -350,6 +352,88 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         LineCase{"NoUserNoLine", 0,
                  [] { return Reply<AuthenticateUserLogEvent>(common::AuthenticateUser, "", 0, 0, ""); }, ""}),
+    [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
+
+// The user's audit settings ask for the severity's line but not for its
+// details: no event writes the name, subject or description it carries
+// (nor the size it moved). The update of a document and the delete of a
+// folder have their rows among the edges above.
+INSTANTIATE_TEST_SUITE_P(
+    WithoutDetails, EventLine,
+    ::testing::Values(
+        LineCase{"DeleteDocument", Bits({5}),
+                 [] { return Reply<DeleteDocumentLogEvent>(common::DeleteDocument, body::DeleteDocument(512, "Budget"), 0, 0, ""); },
+                 Head + "7|delete document|5|cn1=512 cn1Label=documentId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"DeleteDocumentRefused", Bits({5}),
+                 [] { return Reply<DeleteDocumentLogEvent>(common::DeleteDocument, body::DeleteDocument(512, "Budget"), 15, 0, ""); },
+                 Head + "7|delete document|5|cn1=512 cn1Label=documentId cnt={cnt} {server}outcome=failure reason=15 {tail}"},
+        LineCase{"DeleteMessage", Bits({5}),
+                 [] { return Reply<DeleteMessageLogEvent>(common::DeleteMessage, body::DeleteMessage(40, "Hello"), 0, 0, ""); },
+                 Head + "13|delete message|5|cn1=40 cn1Label=messageId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"InsertDocumentKey", Bits({4}),
+                 [] { return Reply<InsertDocumentKeyLogEvent>(common::InsertDocumentKey, body::InsertDocumentKey(), 0, 0, ""); },
+                 Head + "25|insert document key|4|cn1=512 cn1Label=documentId cn2=3 cn2Label=userId cnt={cnt} "
+                        "{server}outcome=success {tail}"},
+        LineCase{"InsertDocument", Bits({4}),
+                 [] { return Reply<InsertDocumentLogEvent>(common::InsertDocument, body::InsertDocument("Budget"), 0, 0, body::InsertedDocument(512)); },
+                 Head + "24|insert document|4|cn1=512 cn1Label=documentId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"InsertFolderKey", Bits({4}),
+                 [] { return Reply<InsertFolderKeyLogEvent>(common::InsertFolderKey, body::InsertFolderKey(), 0, 0, ""); },
+                 Head + "27|insert folder key|4|cn1=7 cn1Label=folderId cn2=4 cn2Label=userId cnt={cnt} "
+                        "{server}outcome=success {tail}"},
+        LineCase{"InsertFolder", Bits({4}),
+                 [] { return Reply<InsertFolderLogEvent>(common::InsertFolder, body::InsertFolder("Plans"), 0, 0, body::InsertedFolder(7)); },
+                 Head + "26|insert folder|4|cn1=7 cn1Label=folderId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"InsertMessage", Bits({4}),
+                 [] { return Reply<InsertMessageLogEvent>(common::InsertMessage, body::InsertMessage("Hello"), 0, 0, body::InsertedMessage(40)); },
+                 Head + "30|insert message|4|cn1=40 cn1Label=messageId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"UpdateDocumentDescription", Bits({4}),
+                 [] { return Reply<UpdateDocumentLogEvent>(common::UpdateDocument, body::UpdateDocument(5, "", "Quarter"), 0, 0, body::ReturnCode<bd::UpdateDocumentReply>(1)); },
+                 Head + "56|update document|4|cn1=5 cn1Label=documentId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"UpdateFolderName", Bits({4}),
+                 [] { return Reply<UpdateFolderLogEvent>(common::UpdateFolder, body::UpdateFolder(7, "Plans"), 0, 0, body::ReturnCode<bd::UpdateFolderReply>(1)); },
+                 Head + "58|update folder|4|cn1=7 cn1Label=folderId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"UpdateFolderDescription", Bits({4}),
+                 [] {
+                     bd::UpdateFolderRequest request;
+                     request.mutable_folder()->set_folder_id(7);
+                     request.mutable_folder()->set_folder_description("Quarter");
+                     return Reply<UpdateFolderLogEvent>(common::UpdateFolder, request.SerializeAsString(), 0, 0, body::ReturnCode<bd::UpdateFolderReply>(1));
+                 },
+                 Head + "58|update folder|4|cn1=7 cn1Label=folderId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"UpdateMessage", Bits({4}),
+                 [] { return Reply<UpdateMessageLogEvent>(common::UpdateMessage, body::UpdateMessage(40, "Hello"), 0, 0, ""); },
+                 Head + "62|update message|4|cn1=40 cn1Label=messageId cnt={cnt} {server}outcome=success {tail}"},
+        LineCase{"CopyDocumentToClipboard", Bits({7}),
+                 [] { return Action<CopyDocumentToClipboardLogEvent>(common::LogEventCopyDocumentToClipboard, body::DocumentAction<bd::LogEventCopyDocumentToClipboardRequest>(512, "Budget", 12)); },
+                 Head + "4|copy document to clipboard|7|cn1=512 cn1Label=documentId cnt={cnt} {server}{tail}"},
+        LineCase{"CopyMessageToClipboard", Bits({7}),
+                 [] { return Action<CopyMessageToClipboardLogEvent>(common::LogEventCopyMessageToClipboard, body::MessageAction<bd::LogEventCopyMessageToClipboardRequest>(40, "Hello", 12)); },
+                 Head + "5|copy message to clipboard|7|cn1=40 cn1Label=messageId cnt={cnt} {server}{tail}"},
+        LineCase{"ExportDocumentToPdfFile", Bits({7}),
+                 [] { return Action<ExportDocumentToPdfFileLogEvent>(common::LogEventExportDocumentToPdfFile, body::DocumentAction<bd::LogEventExportDocumentToPdfFileRequest>(512, "Budget", 12)); },
+                 Head + "19|export document to pdf file|7|cn1=512 cn1Label=documentId cnt={cnt} {server}{tail}"},
+        LineCase{"ExportDocumentToTextFile", Bits({7}),
+                 [] { return Action<ExportDocumentToTextFileLogEvent>(common::LogEventExportDocumentToTextFile, body::DocumentAction<bd::LogEventExportDocumentToTextFileRequest>(512, "Budget", 12)); },
+                 Head + "20|export document to text file|7|cn1=512 cn1Label=documentId cnt={cnt} {server}{tail}"},
+        LineCase{"ExportMessageToPdfFile", Bits({7}),
+                 [] { return Action<ExportMessageToPdfFileLogEvent>(common::LogEventExportMessageToPdfFile, body::MessageAction<bd::LogEventExportMessageToPdfFileRequest>(40, "Hello", 12)); },
+                 Head + "21|export message to pdf file|7|cn1=40 cn1Label=messageId cnt={cnt} {server}{tail}"},
+        LineCase{"ExportMessageToTextFile", Bits({7}),
+                 [] { return Action<ExportMessageToTextFileLogEvent>(common::LogEventExportMessageToTextFile, body::MessageAction<bd::LogEventExportMessageToTextFileRequest>(40, "Hello", 12)); },
+                 Head + "22|export message to text file|7|cn1=40 cn1Label=messageId cnt={cnt} {server}{tail}"},
+        LineCase{"PasteDocumentFromClipboard", Bits({2}),
+                 [] { return Action<PasteDocumentFromClipboardLogEvent>(common::LogEventPasteDocumentFromClipboard, body::DocumentAction<bd::LogEventPasteDocumentFromClipboardRequest>(512, "Budget", -5)); },
+                 Head + "36|Name|2|cn1=512 cn1Label=documentId cnt={cnt} {server}{tail}"},
+        LineCase{"PasteMessageFromClipboard", Bits({2}),
+                 [] { return Action<PasteMessageFromClipboardLogEvent>(common::LogEventPasteMessageFromClipboard, body::MessageAction<bd::LogEventPasteMessageFromClipboardRequest>(40, "Hello", 12)); },
+                 Head + "37|paste message from clipboard|2|cn1=40 cn1Label=messageId cnt={cnt} {server}{tail}"},
+        LineCase{"PrintDocument", Bits({7}),
+                 [] { return Action<PrintDocumentLogEvent>(common::LogEventPrintDocument, body::DocumentAction<bd::LogEventPrintDocumentRequest>(512, "Budget", 12)); },
+                 Head + "38|print document|7|cn1=512 cn1Label=documentId cnt={cnt} {server}{tail}"},
+        LineCase{"PrintMessage", Bits({7}),
+                 [] { return Action<PrintMessageLogEvent>(common::LogEventPrintMessage, body::MessageAction<bd::LogEventPrintMessageRequest>(40, "Hello", 12)); },
+                 Head + "39|print message|7|cn1=40 cn1Label=messageId cnt={cnt} {server}{tail}"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 // Whether a change was carried out is read as the windows read its reply: a

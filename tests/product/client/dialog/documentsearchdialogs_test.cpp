@@ -6,13 +6,13 @@
 // Contract in his home folder and Contract annex (emphasized) in Shared,
 // and keeps a key to Shared/Invoice for himself.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -189,6 +189,27 @@ TEST_P(FolderSearchServerTest, ListsWhatTheServerMatches)
     EXPECT_TRUE(warnings().empty());
 }
 
+TEST_F(FolderSearchTest, EnterInACriterionRunsTheSearchWithWhatWasTyped)
+{
+    FolderDocumentSearchDialog dialog(m_home, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    child<QCheckBox>(dialog, "subfolders")->setChecked(true);
+    searchtest::EnterRows(criteria(dialog), {Row{Name, Equal, "", {}}});
+    QStandardItemModel* model = criteria(dialog).getStandardItemModel();
+    QWidget* editor = criteria(dialog).indexWidget(model->index(0, 0));
+    ASSERT_NE(editor, nullptr);
+    auto* field = editor->findChild<QLineEdit*>("text");
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Plan"));
+
+    QTest::keyClick(field, Qt::Key_Return);
+
+    EXPECT_TRUE(dialog.isVisible()) << "Enter searched rather than opened or closed";
+    EXPECT_EQ(Column(results(dialog), 0), QStringList{QStringLiteral("Plan")});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Criteria, FolderSearchServerTest,
     ::testing::Values(
@@ -269,6 +290,13 @@ struct SortCase {
     Qt::SortOrder order;
 };
 
+// A document's row as the results show it in UTC.
+QStringList DocumentCells(const bd::Document& document)
+{
+    return {QString::fromStdString(document.document_name()), QString::fromStdString(document.document_creation_date()),
+            QString::fromStdString(document.document_modification_date())};
+}
+
 class FolderSearchSortTest : public FolderSearchTest, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(FolderSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
@@ -283,20 +311,9 @@ TEST_P(FolderSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
     search(dialog);
 
     ASSERT_EQ(table.rowCount(), 6);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        for (int column = 0; column < 3; ++column)
-            ASSERT_NE(table.item(row, column), nullptr) << "row " << row << " column " << column;
-        const auto record = table.item(row, 0)->data(DocumentItemRole).value<bd::Document>();
-        EXPECT_EQ(table.item(row, 0)->text().toStdString(), record.document_name());
-        EXPECT_EQ(table.item(row, 1)->text().toStdString(), record.document_creation_date());
-        EXPECT_EQ(table.item(row, 2)->text().toStdString(), record.document_modification_date());
-    }
-    QStringList shown = Column(table, GetParam().column);
-    QStringList ordered = shown;
-    std::stable_sort(ordered.begin(), ordered.end());
-    if (GetParam().order == Qt::DescendingOrder)
-        std::reverse(ordered.begin(), ordered.end());
-    EXPECT_EQ(shown, ordered);
+    searchtest::ExpectWholeRowsInTheSortedOrder(table, [](const QTableWidgetItem& first) {
+        return DocumentCells(first.data(DocumentItemRole).value<bd::Document>());
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, FolderSearchSortTest,
@@ -516,5 +533,32 @@ TEST_F(FolderKeySearchTest, ListsAKeyWhoseDocumentLacksADateWithTheDateCellEmpty
     for (const bd::DocumentKey& key : chosen.document_key())
         EXPECT_EQ(key.document_key_user().user_id(), 1);
 }
+
+// The same for the keys: a first search fills the sorted table, and a
+// second, with subfolders, refills it.
+class FolderKeySearchSortTest : public FolderKeySearchTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(FolderKeySearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
+{
+    const ScopedTz tz("UTC0");
+    FolderKeyDocumentSearchDialog dialog(m_key, nullptr);
+    dialog.show();
+    QTableWidget& table = results(dialog);
+    table.sortByColumn(GetParam().column, GetParam().order);
+    search(dialog);
+    ASSERT_EQ(table.rowCount(), 2);
+
+    child<QCheckBox>(dialog, "subfolders")->setChecked(true);
+    search(dialog);
+
+    ASSERT_EQ(table.rowCount(), 3);
+    searchtest::ExpectWholeRowsInTheSortedOrder(table, [](const QTableWidgetItem& first) {
+        return DocumentCells(first.data(DocumentKeyItemRole).value<bd::DocumentKey>().document_key_document());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FolderKeySearchSortTest,
+                         ::testing::Values(SortCase{0, Qt::AscendingOrder}, SortCase{0, Qt::DescendingOrder},
+                                           SortCase{1, Qt::AscendingOrder}, SortCase{2, Qt::DescendingOrder}));
 
 } // namespace

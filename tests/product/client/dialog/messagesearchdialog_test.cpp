@@ -137,6 +137,40 @@ TEST_F(MessageSearchTest, WithoutCriteriaAppendsTheReceivedAfterTheWrittenAndOpe
     EXPECT_EQ(QString::fromStdString(chosen.message(2).message_subject()), table.item(3, 1)->text());
 }
 
+// Sorting by a column was chosen before the search: the received messages
+// of the second exchange are appended to a table that already holds the
+// written ones in the user's order, and each row must still hold one
+// message's cells.
+struct SortCase {
+    int column;
+    Qt::SortOrder order;
+};
+
+class MessageSearchSortTest : public MessageSearchTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(MessageSearchSortTest, KeepsEachRowsCellsTogetherInTheUsersOrder)
+{
+    const ScopedTz tz("UTC0");
+    QTableWidget& table = results();
+    table.sortByColumn(GetParam().column, GetParam().order);
+
+    search();
+
+    ASSERT_EQ(table.rowCount(), 4);
+    searchtest::ExpectWholeRowsInTheSortedOrder(table, [](const QTableWidgetItem& first) {
+        const auto message = first.data(MessageItemRole).value<bd::Message>();
+        // The sender's name is read from the record in the same cell.
+        return QStringList{first.text(), QString::fromStdString(message.message_subject()),
+                           QString::fromStdString(message.message_creation_date()),
+                           QString::fromStdString(message.message_modification_date())};
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, MessageSearchSortTest,
+                         ::testing::Values(SortCase{0, Qt::AscendingOrder}, SortCase{0, Qt::DescendingOrder},
+                                           SortCase{1, Qt::AscendingOrder}, SortCase{1, Qt::DescendingOrder},
+                                           SortCase{2, Qt::AscendingOrder}));
+
 TEST_F(MessageSearchTest, OneFailedExchangeListsTheOtherAndSaysTheSearchIsIncomplete)
 {
     search();

@@ -1,5 +1,8 @@
 #include "searchfixture.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTest>
@@ -56,6 +59,26 @@ QStringList Column(const QTableWidget& table, int column)
         texts << (item != nullptr ? item->text() : QStringLiteral("<none>"));
     }
     return texts;
+}
+
+void ExpectWholeRowsInTheSortedOrder(const QTableWidget& table, const CellsOf& cellsOf)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QTableWidgetItem* first = table.item(row, 0);
+        ASSERT_NE(first, nullptr) << "row " << row;
+        QStringList shown;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QTableWidgetItem* item = table.item(row, column);
+            shown << (item != nullptr ? item->text() : QStringLiteral("<none>"));
+        }
+        EXPECT_EQ(shown, cellsOf(*first)) << "row " << row;
+    }
+    const QStringList sorted = Column(table, table.horizontalHeader()->sortIndicatorSection());
+    QStringList ordered = sorted;
+    std::stable_sort(ordered.begin(), ordered.end());
+    if (table.horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder)
+        std::reverse(ordered.begin(), ordered.end());
+    EXPECT_EQ(sorted, ordered);
 }
 
 void ClickRow(QTableWidget& table, int row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,14 @@ void EnterRows(SearchTableView& table, const std::vector<Row>& rows);
 
 // The texts of one column of a result table, top to bottom.
 QStringList Column(const QTableWidget& table, int column);
+
+// The texts a result row must show, read from the record its first cell
+// carries.
+using CellsOf = std::function<QStringList(const QTableWidgetItem& first)>;
+
+// Each row of a result table shows its own record's cells, and the column
+// the user sorted by is in his order.
+void ExpectWholeRowsInTheSortedOrder(const QTableWidget& table, const CellsOf& cellsOf);
 
 // Clicks a result row, as a user toggling it in the multi-selection list.
 void ClickRow(QTableWidget& table, int row);

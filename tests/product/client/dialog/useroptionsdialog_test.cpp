@@ -225,7 +225,7 @@ TEST_F(UserOptions, ShowTheAddressAndTheStateTheServerHolds)
 
 // ---- e-mail address -----------------------------------------------------
 
-enum class AddressFault { None, NoCode, ResetFails };
+enum class AddressFault { None, NoCode, ResetFails, ResetAnswerLost };
 
 struct AddressCase {
     const char* name;
@@ -251,6 +251,11 @@ TEST_P(UserOptionsAddress, ChangesOnlyWithTheCodeTheServerTakesIn)
             outcome.minorErcode = 1;
             return outcome;
         });
+    } else if (c.fault == AddressFault::ResetAnswerLost) {
+        client.server().setHandler(36, [this](const testserver::Request&) {
+            client.server().setFault(testserver::Fault::CloseBeforeHeader);
+            return testserver::Outcome{};
+        });
     }
     address = QString::fromUtf8(c.address);
     if (c.typedCode)
@@ -260,6 +265,7 @@ TEST_P(UserOptionsAddress, ChangesOnlyWithTheCodeTheServerTakesIn)
     QString shownAfter;
     answerOptions([&](OptionsView& view) {
         view.setEmailAddress->click();
+        client.server().setFault(testserver::Fault::None);
         shownAfter = view.emailAddress->text();
         // Cancelled afterwards: an address already changed stays changed.
         return static_cast<int>(QDialog::Rejected);
@@ -296,7 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"NoCodeIssued", "dana@example.org", "R5E8M2", AddressFault::NoCode,
                     "No authorization code could be requested at this time; please try again later.", false},
         AddressCase{"ResetFails", "dana@example.org", "R5E8M2", AddressFault::ResetFails,
-                    "Your email address cannot be set at this time; it has not been changed.", false}),
+                    "Your email address cannot be set at this time; it has not been changed.", false},
+        // The server may have taken the address: "not changed" would be a guess.
+        AddressCase{"ResetAnswerLost", "dana@example.org", "R5E8M2", AddressFault::ResetAnswerLost,
+                    "No answer came from the server, so your email address may or may not have been changed. "
+                    "Open the user options again to see the address the server holds.",
+                    false}),
     [](const ::testing::TestParamInfo<AddressCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- multi-factor authentication ---------------------------------------

@@ -22,7 +22,8 @@ public:
 };
 
 // An editor window as the document and message windows will derive it: the
-// editor in the central area and every set-up step in the documented order.
+// editor in the central area, every set-up step in the documented order and
+// the clipboard actions joined to the editor.
 class EditorWindow : public TextEditorView<ProbeEditor> {
 public:
     EditorWindow()
@@ -38,6 +39,10 @@ public:
         initializeStandardToolBar();
         initializeFormattingToolBar();
         initializeIconToolBar();
+        // What the document and message windows do through their own slots.
+        connect(m_cutAction, &QAction::triggered, m_editor, &AbstractTextEditor::cutToClipboard);
+        connect(m_copyAction, &QAction::triggered, m_editor, &AbstractTextReader::copyToClipboard);
+        connect(m_pasteAction, &QAction::triggered, m_editor, &AbstractTextEditor::pasteFromClipboard);
     }
 
     ProbeEditor* editor() const { return m_editor; }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <tuple>
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,11 +25,13 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
+#include <QToolBar>
 
 #include "editorwindow.h"
 #include "inserttabledialog.h"
 #include "prompter.h"
 #include "settings.h"
+#include "textgestures.h"
 
 namespace {
 
@@ -231,6 +235,27 @@ INSTANTIATE_TEST_SUITE_P(
                                      QTextListFormat::ListLowerRoman},
                       InsertListCase{&AbstractTextEditor::insertTextListUpperRoman,
                                      QTextListFormat::ListUpperRoman}));
+
+TEST_F(TextEditorTest, InsertListMakesTheSelectedParagraphsTheListAndKeepsTheirText)
+{
+    editor()->setPlainText("first line\nsecond line\nthird line");
+    const QString before = editor()->toHtml();
+    // From inside the first paragraph to inside the second.
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(17, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+    editor()->insertTextListDecimal();
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral("first line\nsecond line\nthird line"));
+    ASSERT_EQ(editor()->document()->blockCount(), 3);
+    const QTextList* first = editor()->document()->findBlockByNumber(0).textList();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(editor()->document()->findBlockByNumber(1).textList(), first);
+    EXPECT_EQ(editor()->document()->findBlockByNumber(2).textList(), nullptr);
+    editor()->undo();
+    EXPECT_EQ(editor()->toHtml(), before);
+}
 
 TEST_F(TextEditorTest, HorizontalRuleAndLineBreakAreUndoneInOneStep)
 {
@@ -502,26 +527,26 @@ TEST_F(TextEditorTest, ClipboardKeysAreDroppedWhileTheirActionIsDisabled)
     editor()->setPlainText("alpha beta");
     editor()->setFocus();
     QApplication::clipboard()->setText("before");
-    select("beta");
+    ASSERT_NO_FATAL_FAILURE(select("beta"));
     copyAction()->setEnabled(false);
     QTest::keySequence(editor(), QKeySequence::Copy);
-    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    ASSERT_EQ(QApplication::clipboard()->text(), "before");
     QTest::keySequence(editor(), QKeySequence::Cut);
-    EXPECT_EQ(editor()->toPlainText(), "alpha beta");
-    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    ASSERT_EQ(editor()->toPlainText(), "alpha beta");
+    ASSERT_EQ(QApplication::clipboard()->text(), "before");
 
     pasteAction()->setEnabled(false);
     editor()->moveCursor(QTextCursor::End);
     QTest::keySequence(editor(), QKeySequence::Paste);
-    EXPECT_EQ(editor()->toPlainText(), "alpha beta");
+    ASSERT_EQ(editor()->toPlainText(), "alpha beta");
 
     pasteAction()->setEnabled(true);
     QTest::keySequence(editor(), QKeySequence::Paste);
-    EXPECT_EQ(editor()->toPlainText(), "alpha betabefore");
+    ASSERT_EQ(editor()->toPlainText(), "alpha betabefore");
     copyAction()->setEnabled(true);
-    select("alpha");
+    ASSERT_NO_FATAL_FAILURE(select("alpha"));
     QTest::keySequence(editor(), QKeySequence::Copy);
-    EXPECT_EQ(QApplication::clipboard()->text(), "alpha");
+    ASSERT_EQ(QApplication::clipboard()->text(), "alpha");
 }
 
 TEST_F(TextEditorTest, SelectionGivesNoDataWhileCopyingIsNotAllowed)
@@ -537,20 +562,6 @@ TEST_F(TextEditorTest, SelectionGivesNoDataWhileCopyingIsNotAllowed)
     EXPECT_EQ(allowed->text(), "secret");
 }
 
-// A drop of text onto the editor's viewport, as the toolkit delivers it.
-bool Drop(QTextEdit* editor, const QMimeData& data)
-{
-    QWidget* viewport = editor->viewport();
-    const QPointF at(5, 5);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-    return drop.isAccepted();
-}
-
 TEST_F(TextEditorTest, DropsAndSelectionPastesChangeNothingWhilePastingIsNotAllowed)
 {
     m_window->show();
@@ -561,14 +572,34 @@ TEST_F(TextEditorTest, DropsAndSelectionPastesChangeNothingWhilePastingIsNotAllo
     data.setHtml("<b>dropped</b>");
     pasteAction()->setEnabled(false);
     EXPECT_FALSE(editor()->canInsertFromMimeData(&data));
-    Drop(editor(), data);
+    textgestures::Drop(editor(), data);
     editor()->insertFromMimeData(&data);
     EXPECT_EQ(editor()->toHtml(), before);
 
     pasteAction()->setEnabled(true);
     EXPECT_TRUE(editor()->canInsertFromMimeData(&data));
-    Drop(editor(), data);
+    textgestures::Drop(editor(), data);
     EXPECT_TRUE(editor()->toPlainText().contains("dropped"));
+}
+
+// What an editor without the right to copy offers the selection clipboard
+// holds no format at all; a middle click pastes it into an editor that may
+// paste, where the toolkit would crash on it.
+TEST_F(TextEditorTest, SelectionOfAnEditorThatMayNotCopyPastesNothing)
+{
+    editor()->setPlainText("secret text");
+    ASSERT_NO_FATAL_FAILURE(select("secret"));
+    copyAction()->setEnabled(false);
+    const std::unique_ptr<QMimeData> offered(editor()->createMimeDataFromSelection());
+    ASSERT_NE(offered, nullptr);
+    ASSERT_TRUE(offered->formats().isEmpty());
+
+    pasteAction()->setEnabled(true);
+    editor()->moveCursor(QTextCursor::End);
+    QSignalSpy pasted(editor(), &AbstractTextEditor::pasteBytesFromClipboard);
+    editor()->insertFromMimeData(offered.get());
+    EXPECT_EQ(editor()->toPlainText(), "secret text");
+    EXPECT_EQ(pasted.count(), 0);
 }
 
 TEST_F(TextEditorTest, OffscreenPlatformHasNoSelectionClipboard)
@@ -645,6 +676,168 @@ TEST_F(TextEditorTest, IconBecomesAnInlineImageNamingItsResourcePath)
     ASSERT_TRUE(format.isValid());
     EXPECT_EQ(format.name(), path);
     EXPECT_EQ(editor()->toPlainText().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- every way text leaves or enters the editor ----
+
+enum class Direction { Copy, Cut, Paste };
+
+struct WayCase {
+    const char* name;
+    Direction direction;
+    std::function<void(EditorWindow&, ProbeEditor&)> take;
+};
+
+void PrintTo(const WayCase& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
+class ClipboardWays : public TextEditorTest,
+                      public ::testing::WithParamInterface<std::tuple<WayCase, bool>> {};
+
+TEST_P(ClipboardWays, EachIsCheckedAndReportedOnceWithItsSize)
+{
+    const WayCase& way = std::get<0>(GetParam());
+    const bool allowed = std::get<1>(GetParam());
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    editor()->setPlainText("alpha beta");
+    editor()->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("pasted!"));
+    if (way.direction == Direction::Paste)
+        editor()->moveCursor(QTextCursor::End);
+    else
+        ASSERT_NO_FATAL_FAILURE(select("beta"));
+    // As the windows switch them: Cut and Copy by one right, Paste by another.
+    const bool out = way.direction != Direction::Paste;
+    action(3)->setEnabled(!out || allowed);
+    copyAction()->setEnabled(!out || allowed);
+    pasteAction()->setEnabled(out || allowed);
+
+    QSignalSpy copied(editor(), &AbstractTextReader::copyBytesToClipboard);
+    QSignalSpy cut(editor(), &AbstractTextEditor::cutBytesToClipboard);
+    QSignalSpy pasted(editor(), &AbstractTextEditor::pasteBytesFromClipboard);
+    way.take(*m_window, *editor());
+
+    QSignalSpy* expected = way.direction == Direction::Copy ? &copied
+                           : way.direction == Direction::Cut ? &cut
+                                                             : &pasted;
+    EXPECT_EQ(copied.count() + cut.count() + pasted.count(), allowed ? 1 : 0);
+    if (allowed) {
+        ASSERT_EQ(expected->count(), 1);
+        EXPECT_EQ(expected->at(0).at(0).toUInt(), way.direction == Direction::Paste ? 7u : 4u);
+    }
+    switch (way.direction) {
+    case Direction::Copy: EXPECT_EQ(editor()->toPlainText(), "alpha beta"); break;
+    case Direction::Cut: EXPECT_EQ(editor()->toPlainText(), allowed ? "alpha " : "alpha beta"); break;
+    case Direction::Paste:
+        EXPECT_EQ(editor()->toPlainText(), allowed ? "alpha betapasted!" : "alpha beta");
+        break;
+    }
+}
+
+void Key(EditorWindow&, ProbeEditor& editor, QKeySequence::StandardKey key)
+{
+    QTest::keySequence(&editor, key);
+}
+
+// A disabled menu item takes no click.
+void Menu(EditorWindow& window, int row)
+{
+    QAction* action = window.actionsInOrder().at(static_cast<std::size_t>(row - 1));
+    if (action->isEnabled())
+        action->trigger();
+}
+
+void ToolBar(EditorWindow& window, int row)
+{
+    QAction* action = window.actionsInOrder().at(static_cast<std::size_t>(row - 1));
+    QWidget* button = window.standardToolBar()->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void Context(EditorWindow& window, ProbeEditor& editor, int row)
+{
+    textgestures::ChooseFromContextMenu(&editor, window.actionsInOrder().at(static_cast<std::size_t>(row - 1)));
+}
+
+QMimeData* Dropped()
+{
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("pasted!"));
+    data->setHtml(QStringLiteral("<b>pasted!</b>"));
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllowedAndNot, ClipboardWays,
+    ::testing::Combine(
+        ::testing::Values(
+            WayCase{"CopyMenu", Direction::Copy, [](EditorWindow& w, ProbeEditor&) { Menu(w, 4); }},
+            WayCase{"CopyToolBar", Direction::Copy, [](EditorWindow& w, ProbeEditor&) { ToolBar(w, 4); }},
+            WayCase{"CopyKey", Direction::Copy,
+                    [](EditorWindow& w, ProbeEditor& e) { Key(w, e, QKeySequence::Copy); }},
+            WayCase{"CopyContextMenu", Direction::Copy, [](EditorWindow& w, ProbeEditor& e) { Context(w, e, 4); }},
+            WayCase{"CopyDrag", Direction::Copy, [](EditorWindow&, ProbeEditor& e) { textgestures::DragSelection(&e); }},
+            WayCase{"CutMenu", Direction::Cut, [](EditorWindow& w, ProbeEditor&) { Menu(w, 3); }},
+            WayCase{"CutToolBar", Direction::Cut, [](EditorWindow& w, ProbeEditor&) { ToolBar(w, 3); }},
+            WayCase{"CutKey", Direction::Cut,
+                    [](EditorWindow& w, ProbeEditor& e) { Key(w, e, QKeySequence::Cut); }},
+            WayCase{"CutContextMenu", Direction::Cut, [](EditorWindow& w, ProbeEditor& e) { Context(w, e, 3); }},
+            WayCase{"PasteMenu", Direction::Paste, [](EditorWindow& w, ProbeEditor&) { Menu(w, 5); }},
+            WayCase{"PasteToolBar", Direction::Paste, [](EditorWindow& w, ProbeEditor&) { ToolBar(w, 5); }},
+            WayCase{"PasteKey", Direction::Paste,
+                    [](EditorWindow& w, ProbeEditor& e) { Key(w, e, QKeySequence::Paste); }},
+            WayCase{"PasteContextMenu", Direction::Paste,
+                    [](EditorWindow& w, ProbeEditor& e) { Context(w, e, 5); }},
+            WayCase{"Drop", Direction::Paste,
+                    [](EditorWindow&, ProbeEditor& e) {
+                        const std::unique_ptr<QMimeData> data(Dropped());
+                        textgestures::Drop(&e, *data, textgestures::PastTheEnd(&e));
+                    }},
+            // Where the toolkit puts the selection clipboard on a middle click.
+            WayCase{"SelectionPaste", Direction::Paste,
+                    [](EditorWindow&, ProbeEditor& e) {
+                        const std::unique_ptr<QMimeData> data(Dropped());
+                        e.insertFromMimeData(data.get());
+                    }}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<WayCase, bool>>& param) {
+        return std::string(std::get<0>(param.param).name) + (std::get<1>(param.param) ? "Allowed" : "Denied");
+    });
+
+// The standard keys are shown on the actions the menus list.
+TEST_F(TextEditorTest, ClipboardActionsShowTheirStandardKeys)
+{
+    struct Shown {
+        int row;
+        QKeySequence::StandardKey key;
+    };
+    for (const Shown& shown : {Shown{3, QKeySequence::Cut}, Shown{4, QKeySequence::Copy},
+                               Shown{5, QKeySequence::Paste}, Shown{6, QKeySequence::SelectAll}}) {
+        EXPECT_EQ(action(shown.row)->shortcuts(), QKeySequence::keyBindings(shown.key)) << shown.row;
+        EXPECT_FALSE(action(shown.row)->shortcut().isEmpty()) << shown.row;
+    }
+}
+
+// Select All by its key goes where the menu item goes, and not while the
+// item is disabled.
+TEST_F(TextEditorTest, SelectAllKeyFollowsItsAction)
+{
+    editor()->setPlainText("alpha beta");
+    editor()->setFocus();
+    action(6)->setEnabled(false);
+    QTest::keySequence(editor(), QKeySequence::SelectAll);
+    EXPECT_FALSE(editor()->textCursor().hasSelection());
+    action(6)->setEnabled(true);
+    QTest::keySequence(editor(), QKeySequence::SelectAll);
+    EXPECT_EQ(editor()->textCursor().selectedText(), "alpha beta");
 }
 
 } // namespace

@@ -21,12 +21,19 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "applicationcomponent.h"
 #include "clock.h"
+#include "deletedocumentrequest3.pb.h"
+#include "deletefolderrequest3.pb.h"
 #include "connector.h"
+#include "consoleview.h"
 #include "democontent.h"
 #include "documenttransfer.h"
 #include "documentbrowserview.h"
@@ -35,9 +42,11 @@
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
 #include "opcode.h"
+#include "registry.h"
 #include "scopedtz.h"
 #include "sidepanelistwidget.h"
 #include "updatedocumentrequest3.pb.h"
+#include "updatefolderrequest3.pb.h"
 #include "windowharness.h"
 
 namespace {
@@ -64,6 +73,16 @@ void Click(QListWidget* list, QListWidgetItem* item)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Opens the row with that text as a user does: a click, then a double click.
+void Open(QListWidget* list, const char* text)
+{
+    QListWidgetItem* item = Row(list, text);
+    ASSERT_NE(item, nullptr) << text;
+    const QPoint centre = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
 // Answers the creation dialog as a user who types a name and a description.
 std::function<int(QDialog&)> Fill(const char* name, const char* description)
 {
@@ -88,11 +107,7 @@ protected:
         projects = browsers[1];
         Click(side(home), side(home)->item(0));
         Click(side(projects), side(projects)->item(0));
-        QListWidgetItem* folder = Row(main(projects), "Projects");
-        ASSERT_NE(folder, nullptr);
-        const QPoint centre = main(projects)->visualItemRect(folder).center();
-        QTest::mouseClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(main(projects)->viewport(), Qt::LeftButton, {}, centre);
+        Open(main(projects), "Projects");
         ASSERT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
         ASSERT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
         QObject::connect(client.application().getExecutiveConnector(), &Connector::deliverRequest,
@@ -228,10 +243,8 @@ TEST_F(DocumentBrowserChanges, ANameThatLooksLikeMarkupIsShownAsTyped)
     home->newFolderAction()->trigger();
     home->newFolderAction()->trigger();
     ASSERT_EQ(boxes().size(), 1U);
-    // Shown as rich text, the name would lose its brackets.
-    QTextDocument shown;
-    shown.setHtml(QString::fromStdString(boxes()[0]));
-    EXPECT_EQ(shown.toPlainText(), QStringLiteral("A folder named '<b>Bold</b>' already exists."));
+    // Handed to the box as typed, which shows its text as plain text.
+    EXPECT_EQ(boxes()[0], "A folder named '<b>Bold</b>' already exists.");
 }
 
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)
@@ -257,6 +270,78 @@ TEST_F(DocumentBrowserChanges, MovesInAndOutFollowInBothBrowsers)
     EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
     EXPECT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
     EXPECT_TRUE(boxes().empty());
+}
+
+// The listings are older than the server's records: a key holder saved a
+// new body and another window renamed both items since. A move must carry
+// the new parent alone, and the browser showing the target lists the items
+// as the server now holds them.
+TEST_F(DocumentBrowserChanges, AMoveKeepsWhatChangedSinceTheListing)
+{
+    client.prompter().onDialog = Fill("Archive", "");
+    home->newFolderAction()->trigger();
+    const bd::Folder archive = RecordOf<bd::Folder>(main(home), "Archive", FolderItemRole);
+    const bd::Document welcome = RecordOf<bd::Document>(main(home), "Welcome", DocumentItemRole);
+    ASSERT_NE(archive.folder_id(), 0);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Document& document = client.store().documents.at(welcome.document_id());
+        document.set_document_name("Welcome back");
+        document.set_document_body("<p>Saved meanwhile.</p>");
+        client.store().folders.at(archive.folder_id()).set_folder_name("Old things");
+    }
+    sent.clear();
+
+    home->moveDocument(welcome, testserver::DemoProjectsFolderId);
+    home->moveFolder(archive, testserver::DemoProjectsFolderId);
+
+    const bd::Document moved = storedDocument("Welcome back");
+    EXPECT_EQ(moved.document_id(), welcome.document_id());
+    EXPECT_EQ(moved.document_body(), "<p>Saved meanwhile.</p>");
+    EXPECT_EQ(moved.document_folder_id(), testserver::DemoProjectsFolderId);
+    const bd::Folder folder = storedFolder(archive.folder_id());
+    EXPECT_EQ(folder.folder_name(), "Old things");
+    EXPECT_EQ(folder.folder_parent_id(), testserver::DemoProjectsFolderId);
+    EXPECT_EQ(Texts(main(home)), std::vector<std::string>{"Projects"});
+    EXPECT_EQ(Texts(main(projects)), (std::vector<std::string>{"Plan", "Welcome back", "Old things"}));
+    EXPECT_EQ(RecordOf<bd::Document>(main(projects), "Welcome back", DocumentItemRole).document_body(),
+              "<p>Saved meanwhile.</p>");
+    // Each move names the item and its new parent, nothing else.
+    std::size_t moves = 0;
+    for (const Sent& request : sent) {
+        if (request.major == common::UpdateDocument) {
+            bd::UpdateDocumentRequest move;
+            ASSERT_TRUE(move.ParseFromString(request.request));
+            bd::Document expected;
+            expected.set_document_id(welcome.document_id());
+            expected.set_document_folder_id(testserver::DemoProjectsFolderId);
+            EXPECT_EQ(move.document().SerializeAsString(), expected.SerializeAsString());
+            ++moves;
+        } else if (request.major == common::UpdateFolder) {
+            bd::UpdateFolderRequest move;
+            ASSERT_TRUE(move.ParseFromString(request.request));
+            bd::Folder expected;
+            expected.set_folder_id(archive.folder_id());
+            expected.set_folder_parent_id(testserver::DemoProjectsFolderId);
+            EXPECT_EQ(move.folder().SerializeAsString(), expected.SerializeAsString());
+            ++moves;
+        }
+    }
+    EXPECT_EQ(moves, 2U);
+    EXPECT_TRUE(boxes().empty());
+}
+
+// A move into a folder that already holds the name is reported under the
+// moved item's name, which the request no longer carries.
+TEST_F(DocumentBrowserChanges, AMoveThatClashesNamesTheMovedItem)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoPlanDocumentId).set_document_name("Welcome");
+    }
+    home->moveDocument(RecordOf<bd::Document>(main(home), "Welcome", DocumentItemRole), testserver::DemoProjectsFolderId);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"A document named 'Welcome' already exists."});
+    EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
 }
 
 // Drops the item's drag data at a point of a pane, as the toolkit would at
@@ -296,6 +381,35 @@ TEST_F(DocumentBrowserChanges, DropsMoveOntoAFolderItemAShortcutAndTheOtherPane)
          side(projects)->visualItemRect(side(projects)->item(2)).center());
     EXPECT_EQ(sentOf(common::UpdateFolder), 0U);
     EXPECT_EQ(boxes().size(), 1U);
+}
+
+// The home browser moves Projects, which the other browser shows, into a
+// new sibling. The folder still exists: the browser that shows it keeps
+// its listing, its shortcut and the folder that new documents go into.
+TEST_F(DocumentBrowserChanges, MovingTheFolderAnotherBrowserShowsLeavesThatBrowserAsItWas)
+{
+    client.prompter().onDialog = Fill("Elsewhere", "");
+    home->newFolderAction()->trigger();
+    const std::int32_t elsewhere = RecordOf<bd::Folder>(main(home), "Elsewhere", FolderItemRole).folder_id();
+    ASSERT_NE(elsewhere, 0);
+    const std::vector<std::string> shortcuts = Texts(side(projects));
+    ASSERT_NE(side(projects)->currentItem(), nullptr);
+    ASSERT_EQ(side(projects)->currentItem()->text(), QStringLiteral("Projects"));
+
+    ASSERT_TRUE(Drop(main(home), Row(main(home), "Projects"), main(home),
+                     main(home)->visualItemRect(Row(main(home), "Elsewhere")).center()));
+
+    EXPECT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_parent_id(), elsewhere);
+    EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Welcome", "Elsewhere"}));
+    EXPECT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
+    EXPECT_EQ(Texts(side(projects)), shortcuts);
+    ASSERT_NE(side(projects)->currentItem(), nullptr);
+    EXPECT_EQ(side(projects)->currentItem()->text(), QStringLiteral("Projects"));
+    client.prompter().onDialog = Fill("Minutes", "");
+    projects->newDocumentAction()->trigger();
+    EXPECT_EQ(Texts(main(projects)), (std::vector<std::string>{"Plan", "Minutes"}));
+    EXPECT_EQ(storedDocument("Minutes").document_folder_id(), testserver::DemoProjectsFolderId);
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(DocumentBrowserChanges, AFolderIsNeverMovedIntoItselfOrBelowItself)
@@ -338,6 +452,40 @@ TEST_F(DocumentBrowserChanges, DeletesFollowAndANonEmptyFolderIsExplainedOnce)
     EXPECT_EQ(boxes().size(), 4U);
 }
 
+// The projects browser also has a shortcut to a folder after Projects, which
+// the list would make current when Projects goes.
+TEST_F(DocumentBrowserChanges, AShownFolderDeletedElsewhereLeavesNoFolderCurrent)
+{
+    client.prompter().onDialog = Fill("Archive", "");
+    home->newFolderAction()->trigger();
+    Click(side(projects), side(projects)->item(0));
+    Open(main(projects), "Archive");
+    Click(side(projects), Row(side(projects), "Projects"));
+    ASSERT_EQ(Texts(side(projects)), (std::vector<std::string>{"Home Folder", "Home Groups", "Projects", "Archive"}));
+    ASSERT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
+
+    // Each deletion is confirmed.
+    client.prompter().buttons = {QMessageBox::Ok, QMessageBox::Ok};
+    projects->deleteDocument(RecordOf<bd::Document>(main(projects), "Plan", DocumentItemRole));
+    home->deleteFolder(RecordOf<bd::Folder>(main(home), "Projects", FolderItemRole));
+    ASSERT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_id(), 0);
+
+    EXPECT_EQ(Texts(side(projects)), (std::vector<std::string>{"Home Folder", "Home Groups", "Archive"}));
+    EXPECT_TRUE(side(projects)->selectedItems().isEmpty());
+    EXPECT_EQ(side(projects)->currentItem(), nullptr);
+    EXPECT_TRUE(Texts(main(projects)).empty());
+    int folderId = 0;
+    EXPECT_FALSE(projects->currentFolderId(folderId));
+    EXPECT_FALSE(projects->newFolderAction()->isEnabled());
+    EXPECT_FALSE(projects->newDocumentAction()->isEnabled());
+    EXPECT_FALSE(projects->pasteItemAction()->isEnabled());
+    // Nothing the user makes there lands in the folder next to the gone one.
+    const std::size_t inserts = sentOf(common::InsertFolder);
+    client.prompter().onDialog = Fill("Stray", "");
+    projects->newFolder();
+    EXPECT_EQ(sentOf(common::InsertFolder), inserts);
+}
+
 TEST_F(DocumentBrowserChanges, ADocumentDeletionRefusedWithoutErrorCodesKeepsTheItem)
 {
     bd::Document gone = RecordOf<bd::Document>(main(home), "Welcome", DocumentItemRole);
@@ -349,6 +497,87 @@ TEST_F(DocumentBrowserChanges, ADocumentDeletionRefusedWithoutErrorCodesKeepsThe
     ASSERT_EQ(boxes().size(), 2U);
     EXPECT_EQ(boxes()[1], "The change was not made: the server refused it or could not be reached.");
 }
+
+// ---- audit lines of deletes ----
+
+struct DeleteAuditCase {
+    const char* name;
+    common::Opcode major;
+    const char* line;      // the event's name in the audit line
+    const char* cs1;       // the deleted item's name as the line carries it
+};
+
+void PrintTo(const DeleteAuditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeleteAudit : public DocumentBrowserChanges, public ::testing::WithParamInterface<DeleteAuditCase> {};
+
+// The router writes a delete's line only from a request that names what
+// went; the line is the user's record of what was removed.
+TEST_P(DeleteAudit, WritesOneLineNamingWhatWent)
+{
+    const DeleteAuditCase& c = GetParam();
+    // Start-up names the version every line carries.
+    struct VersionPin {
+        QString before = QCoreApplication::applicationVersion();
+        VersionPin() { QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0")); }
+        ~VersionPin() { QCoreApplication::setApplicationVersion(before); }
+    } pinned;
+    auto* registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+    bd::User user = registry->getUser();
+    user.mutable_user_security_descriptor()->set_audits(0xFFFFFFFFU);
+    registry->setUser(user);
+    ASSERT_TRUE(client.trigger("ViewLog", client.console()));
+    const QTextEdit* log = client.console()->findChild<QTextEdit*>();
+    ASSERT_NE(log, nullptr);
+
+    client.prompter().onDialog = Fill("Old drafts", "");
+    home->newFolderAction()->trigger();
+    const bd::Folder folder = RecordOf<bd::Folder>(main(home), "Old drafts", FolderItemRole);
+    ASSERT_NE(folder.folder_id(), 0);
+    const bd::Document document = RecordOf<bd::Document>(main(projects), "Plan", DocumentItemRole);
+    ASSERT_NE(document.document_id(), 0);
+    sent.clear();
+    client.prompter().buttons = {QMessageBox::Ok};
+    if (c.major == common::DeleteFolder)
+        home->deleteFolder(folder);
+    else
+        projects->deleteDocument(document);
+
+    ASSERT_EQ(sentOf(c.major), 1U);
+    if (c.major == common::DeleteFolder) {
+        bd::DeleteFolderRequest request;
+        ASSERT_TRUE(request.ParseFromString(sent.back().request));
+        EXPECT_EQ(request.folder_id(), folder.folder_id());
+        EXPECT_EQ(request.folder_name_enum_case(), bd::DeleteFolderRequest::kFolderName);
+        EXPECT_EQ(request.folder_name(), "Old drafts");
+        EXPECT_EQ(storedFolder(folder.folder_id()).folder_id(), 0);
+    } else {
+        bd::DeleteDocumentRequest request;
+        ASSERT_TRUE(request.ParseFromString(sent.back().request));
+        EXPECT_EQ(request.document_id(), document.document_id());
+        EXPECT_EQ(request.document_name_enum_case(), bd::DeleteDocumentRequest::kDocumentName);
+        EXPECT_EQ(request.document_name(), "Plan");
+        EXPECT_EQ(storedDocument("Plan").document_id(), 0);
+    }
+    const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
+    QStringList written;
+    for (const QString& line : lines) {
+        if (line.contains(QString::fromLatin1(c.line)))
+            written.append(line);
+    }
+    ASSERT_EQ(written.size(), 1) << log->toPlainText().toStdString();
+    EXPECT_TRUE(written.front().contains(QString::fromUtf8(c.cs1))) << written.front().toStdString();
+    EXPECT_TRUE(written.front().contains(QStringLiteral("outcome=success"))) << written.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FolderAndDocument, DeleteAudit,
+    ::testing::Values(DeleteAuditCase{"Folder", common::DeleteFolder, "|delete folder|", "cs1=Old drafts"},
+                      DeleteAuditCase{"Document", common::DeleteDocument, "|delete document|", "cs1=Plan"}),
+    [](const ::testing::TestParamInfo<DeleteAuditCase>& param) { return std::string(param.param.name); });
 
 // ---- paste ----
 

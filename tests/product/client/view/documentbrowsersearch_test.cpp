@@ -12,15 +12,19 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
+#include "applicationcomponent.h"
+#include "connector.h"
 #include "democontent.h"
 #include "demokeys.h"
 #include "demosearch.h"
 #include "documentbrowserview.h"
 #include "documentkeys3.pb.h"
+#include "evcode.h"
 #include "documents3.pb.h"
 #include "folderdocumentsearchdialog.h"
 #include "folderkeydocumentsearchdialog.h"
@@ -183,6 +187,44 @@ TEST_F(BrowserSearchTest, AFolderKeySearchOpensEachChosenKeyThroughTheOpener)
     for (const auto& call : client.prompter().calls)
         refusals += call.kind == utils::ScriptedPrompter::Kind::Message && call.icon == QMessageBox::Warning;
     EXPECT_EQ(refusals, 1);
+}
+
+// The key's session ends while the search dialog is open; what the user
+// chooses there afterwards is not opened.
+TEST_F(BrowserSearchTest, AFolderKeySearchAnsweredAfterTheSessionsEndOpensNothing)
+{
+    bd::FolderKey key;
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::FolderKey& stored = client.store().folderKeys.front();
+        stored.mutable_folder_key_security_descriptor()->set_session_duration(30);
+        key = stored;
+    }
+    sidePane->addFolderKeyShortcutItem(key);
+    // Opening the key starts its countdown.
+    select(sidePane->count() - 1);
+    const QPointer<DocumentBrowserView> alive(browser);
+    int chosen = 0;
+    client.prompter().onDialog = [&](QDialog& dialog) {
+        auto* search = dynamic_cast<FolderKeyDocumentSearchDialog*>(&dialog);
+        if (search == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        emit client.application().getExecutiveConnector()->deliverEvent(common::TimeoutEvent, common::DefaultEvent,
+                                                                        std::string());
+        SearchAndChoose(dialog, {0, 1});
+        chosen = search->selectedDocumentKeys().document_key_size();
+        return static_cast<int>(QDialog::Accepted);
+    };
+
+    ASSERT_TRUE(client.trigger("FolderDocumentSearchItem", browser));
+
+    EXPECT_EQ(chosen, 2);
+    EXPECT_TRUE((opened<bd::SelectDocumentKeyRequest>(common::SelectDocumentKey,
+                                                      &bd::SelectDocumentKeyRequest::document_key_document_id))
+                    .empty());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 enum class Shortcut { HomeGroups, GroupKey, User };

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -17,24 +18,35 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
 #include <QToolBar>
+#include <QStatusBar>
+#include <QDir>
+#include <QFile>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
 #include "consoleview.h"
 #include "documenteditorfixture.h"
+#include "textgestures.h"
 #include "prompter.h"
 #include "registry.h"
+#include "resourceguard.h"
 
 namespace {
 
@@ -118,7 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                    With(Editing, {"Options", "Cut", "Copy", "Paste", "SelectAll", "ExportToTextFile",
                                   "ExportToPdfFile", "Print", "PrintPreview"}),
                    ""},
+        // Cut and Copy go by the right to copy to the clipboard, Paste by the
+        // right to copy from it, and each export by its own right.
+        MatrixCase{"OwnUpdateCopyToOnly", true, V | U | CT, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Options", "Cut", "Copy", "SelectAll"}), ""},
+        MatrixCase{"OwnUpdateCopyFromOnly", true, V | U | CF, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Options", "Paste"}), ""},
+        MatrixCase{"OwnViewTextExportOnly", true, V | ET, 0, MatrixCase::ReadOnly, false, false,
+                   {"Find", "ExportToTextFile", "Options"}, ""},
+        MatrixCase{"OwnViewPdfExportOnly", true, V | EP, 0, MatrixCase::ReadOnly, false, false,
+                   {"Find", "ExportToPdfFile", "Options"}, ""},
         MatrixCase{"KeyedView", false, V, 0, MatrixCase::ReadOnly, false, false, {"Find"}, ""},
+        MatrixCase{"KeyedUpdateCopyToOnly", false, V | U | CT, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Cut", "Copy", "SelectAll"}), ""},
+        MatrixCase{"KeyedUpdateCopyFromOnly", false, V | U | CF, 0, MatrixCase::Editable, true, true,
+                   With(Editing, {"Paste"}), ""},
         MatrixCase{"KeyedViewCopyFrom", false, V | CF, 0, MatrixCase::ReadOnly, true, false, {"Find"}, ""},
         MatrixCase{"KeyedEditingForNinetyMinutes", false, V | U | CF | CT, 5400, MatrixCase::Editable, true, true,
                    With(Editing, {"Cut", "Copy", "Paste", "SelectAll"}), "Session Duration [01:30]"}),
@@ -223,19 +249,42 @@ TEST_F(DocumentEditorViewTest, KeyedSaveLeavesTheDocumentsOwnRecord)
     EXPECT_EQ(after.document_user_id(), before.document_user_id());
 }
 
-TEST_F(DocumentEditorViewTest, RefusedSaveKeepsTheTextModified)
+struct FailedSaveCase {
+    const char* name;
+    bool documentGone;  // else the reply does not parse
+};
+
+class FailedSave : public DocumentEditorViewTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+// The "*" in the caption alone would not tell the user that the save failed.
+TEST_P(FailedSave, KeepsTheTextModifiedAndSaysSoOnce)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     type(window, QStringLiteral(" lost?"));
-    {
+    if (GetParam().documentGone) {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         client.store().documents.erase(testserver::DemoWelcomeDocumentId);
+    } else {
+        client.server().setHandler(common::UpdateDocument, [](const testserver::Request&) {
+            testserver::Outcome outcome;
+            outcome.body = "\xff\xff\xff";
+            return outcome;
+        });
     }
+    client.prompter().calls.clear();
     ASSERT_TRUE(client.trigger("Save", window));
     EXPECT_TRUE(editorWidget(window)->document()->isModified());
     EXPECT_TRUE(window->windowTitle().contains(QLatin1Char('*')));
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(),
+              "The document could not be saved; your changes are still only in this window.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, FailedSave,
+                         ::testing::Values(FailedSaveCase{"Refused", true}, FailedSaveCase{"Unreadable", false}),
+                         [](const ::testing::TestParamInfo<FailedSaveCase>& c) { return std::string(c.param.name); });
 
 struct CloseCase {
     const char* name;
@@ -298,9 +347,8 @@ TEST_F(DocumentEditorViewTest, NameInTheQuestionsIsPlainText)
     client.prompter().buttons.push_back(QMessageBox::Cancel);
     window->close();
     ASSERT_EQ(client.prompter().calls.size(), 1U);
-    QTextDocument shown;
-    shown.setHtml(client.prompter().calls[0].text);
-    EXPECT_EQ(shown.toPlainText().toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
+    // Handed to the box as typed: the box shows its text as plain text.
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
 }
 
 // The body is UTF-8 whatever its markup claims; it stops at a NUL byte.
@@ -317,6 +365,27 @@ TEST_F(DocumentEditorViewTest, BodyIsReadAsUtf8WhateverCharsetItDeclares)
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(editorWidget(window)->document()->toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+}
+
+// A body another user wrote whose picture and style sheet name a kernel
+// file that yields hundreds of gigabytes from a size of 0: the window shows
+// the text and the missing picture.
+TEST_F(DocumentEditorViewTest, BodyNamingAKernelFileOpensWithTheMissingPicture)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoWelcomeDocumentId)
+            .set_document_body("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/proc/self/pagemap\"></head><body>"
+                               "<p>before</p><img src=\"/proc/self/pagemap\"><p>after</p></body></html>");
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_FALSE(window->grab().isNull());
+    EXPECT_TRUE(editorWidget(window)->document()->toPlainText().contains(QStringLiteral("after")));
+    const QVariant picture = editorWidget(window)->document()->resource(QTextDocument::ImageResource,
+                                                                        QUrl(QStringLiteral("/proc/self/pagemap")));
+    EXPECT_EQ(picture.value<QImage>(), utils::MissingPicture());
 }
 
 // A picture another user named must not be read from a device: the texts
@@ -486,6 +555,106 @@ TEST_F(DocumentEditorViewTest, SessionEndWaitsForAnOpenDialogOfTheWindow)
     EXPECT_EQ(client.prompter().calls.size(), 1U);
 }
 
+// The owner's own key may limit the session, and the options dialog has no
+// parent: the countdown must wait for it all the same, and what the user
+// answers there after the end changes nothing.
+TEST_F(DocumentEditorViewTest, OptionsOpenAtTheSessionsEndHoldTheWindowUntilTheyClose)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::OtherNotesDocumentId).set_document_user_id(1);
+    }
+    DocumentEditorView* window = openKeyed(V | U | CF | CT, 30);
+    ASSERT_NE(window, nullptr);
+    const QPointer<DocumentEditorView> alive(window);
+    bool openDuringDialog = false;
+    client.prompter().onDialog = [&](QDialog&) {
+        tick();
+        // The dialog's own event loop carries out whatever deletion is pending.
+        settle();
+        openDuringDialog = !alive.isNull();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    client.prompter().buttons.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(client.trigger("Options", window));
+    EXPECT_TRUE(openDuringDialog);
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].kind, utils::ScriptedPrompter::Kind::Dialog);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+// The session ends while the user is in a file or print dialog, who then
+// answers it as if nothing had happened.
+class SessionEndingPrompter : public utils::ScriptedPrompter {
+public:
+    using ScriptedPrompter::exec;
+
+    std::function<void()> meanwhile;
+
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                            const QString& filter) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::getSaveFileName(parent, caption, directory, filter);
+    }
+    int exec(QPrintDialog& dialog) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::exec(dialog);
+    }
+    int exec(QPrintPreviewDialog& dialog) override
+    {
+        runMeanwhile();
+        return ScriptedPrompter::exec(dialog);
+    }
+
+private:
+    void runMeanwhile()
+    {
+        if (meanwhile) {
+            const std::function<void()> work = std::move(meanwhile);
+            meanwhile = nullptr;
+            work();
+        }
+    }
+};
+
+struct LateOutputCase {
+    const char* action;
+    bool printed;  // else exported to a file
+};
+
+class LateOutput : public DocumentEditorViewTest, public ::testing::WithParamInterface<LateOutputCase> {};
+
+TEST_P(LateOutput, LetsNoTextOutAfterTheSessionsEnd)
+{
+    DocumentEditorView* window = openKeyed(V | CF | CT | ET | EP | P, 30);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString output = directory.filePath(QStringLiteral("notes.out"));
+    SessionEndingPrompter prompter;
+    prompter.meanwhile = [this] { tick(); };
+    if (GetParam().printed)
+        prompter.printAnswers.push_back({output, false});
+    else
+        prompter.fileNames.push_back(output);
+    const QPointer<DocumentEditorView> alive(window);
+    ASSERT_TRUE(client.trigger(GetParam().action, window));
+    EXPECT_FALSE(QFileInfo::exists(output));
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LateOutput,
+                         ::testing::Values(LateOutputCase{"ExportToTextFile", false},
+                                           LateOutputCase{"ExportToPdfFile", false}, LateOutputCase{"Print", true},
+                                           LateOutputCase{"PrintPreview", true}),
+                         [](const ::testing::TestParamInfo<LateOutputCase>& c) { return std::string(c.param.action); });
+
 TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
@@ -511,6 +680,110 @@ TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 }
 
 // ---- audit lines ----
+
+// ---- the session closing over unsaved work ----
+
+class LogOffOverUnsavedWork : public DocumentEditorViewTest {
+protected:
+    void openTwoChanged()
+    {
+        welcome = openOwn(testserver::DemoWelcomeDocumentId, V | U);
+        plan = openOwn(testserver::DemoPlanDocumentId, V | U);
+        ASSERT_FALSE(welcome.isNull());
+        ASSERT_FALSE(plan.isNull());
+        for (DocumentEditorView* window : {welcome.data(), plan.data()}) {
+            window->show();
+            type(window, QStringLiteral(" changed by the test"));
+        }
+        browser->show();
+        client.prompter().calls.clear();
+    }
+
+    // The windows the questions named, in the order they were asked.
+    std::vector<QString> askedAbout()
+    {
+        std::vector<QString> asked;
+        for (const auto& call : client.prompter().calls) {
+            if (call.kind == utils::ScriptedPrompter::Kind::Message && call.title == QCoreApplication::applicationName())
+                asked.push_back(call.text);
+        }
+        return asked;
+    }
+
+    QPointer<DocumentEditorView> welcome;
+    QPointer<DocumentEditorView> plan;
+};
+
+TEST_F(LogOffOverUnsavedWork, CancelOnTheLastQuestionLeavesEveryWindowAsItWas)
+{
+    openTwoChanged();
+    const QPointer<DocumentBrowserView> shownBrowser(browser);
+    client.prompter().buttons = {QMessageBox::Yes, QMessageBox::Discard, QMessageBox::Cancel};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+
+    EXPECT_EQ(askedAbout().size(), 2U);
+    EXPECT_TRUE(client.loggedOn());
+    ASSERT_FALSE(shownBrowser.isNull());
+    EXPECT_TRUE(shownBrowser->isVisible());
+    for (const QPointer<DocumentEditorView>& window : {welcome, plan}) {
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowTitle().contains(QLatin1Char('*')));
+    }
+    // The answer given to the first is forgotten: closing it asks again.
+    client.prompter().calls.clear();
+    client.prompter().buttons = {QMessageBox::Cancel};
+    EXPECT_FALSE(welcome->close());
+    EXPECT_EQ(askedAbout().size(), 1U);
+}
+
+TEST_F(LogOffOverUnsavedWork, AnsweredAllClosesEachAsAnsweredAndLogsOff)
+{
+    openTwoChanged();
+    client.prompter().buttons = {QMessageBox::Yes, QMessageBox::Discard, QMessageBox::Save};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+
+    const std::vector<QString> asked = askedAbout();
+    ASSERT_EQ(asked.size(), 2U) << "asked once each, not again on closing";
+    EXPECT_FALSE(client.loggedOn());
+    EXPECT_TRUE(welcome.isNull() || !welcome->isVisible());
+    EXPECT_TRUE(plan.isNull() || !plan->isVisible());
+    // The windows are asked in the toolkit's order: the second answer saved.
+    const bool welcomeSaved = asked[1].contains(QStringLiteral("Welcome"));
+    EXPECT_NE(asked[0].contains(QStringLiteral("Welcome")), welcomeSaved);
+    for (const auto& [id, saved] : {std::pair{testserver::DemoWelcomeDocumentId, welcomeSaved},
+                                    std::pair{testserver::DemoPlanDocumentId, !welcomeSaved}})
+        EXPECT_EQ(stored(id).document_body().find("changed by the test") != std::string::npos, saved) << id;
+}
+
+TEST_F(DocumentEditorViewTest, ExportWithoutSuffixGetsTheFiltersAndTheStatusBarSaysWhere)
+{
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    struct Export {
+        const char* action;
+        const char* chosen;
+        const char* written;
+    };
+    for (const Export& e : {Export{"ExportToTextFile", "Welcome", "Welcome.txt"},
+                            Export{"ExportToPdfFile", "Welcome", "Welcome.pdf"},
+                            Export{"ExportToTextFile", "notes.md", "notes.md"}}) {
+        SCOPED_TRACE(e.action);
+        const QString written = directory.filePath(QLatin1String(e.written));
+        client.prompter().fileNames.push_back(directory.filePath(QLatin1String(e.chosen)));
+        ASSERT_TRUE(client.trigger(e.action, window));
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_TRUE(window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(written)))
+            << window->statusBar()->currentMessage().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(directory.filePath(QStringLiteral("Welcome"))));
+}
 
 class AuditedActions : public DocumentEditorViewTest {
 protected:
@@ -567,6 +840,137 @@ TEST_F(AuditedActions, EachActionWritesOneLineWithItsSize)
     ASSERT_TRUE(client.trigger("Paste", window));
     EXPECT_EQ(lines("|36|"), 1);
 }
+
+// Every way text leaves or enters the window, under the owner's own rights
+// and under a key's: each is allowed exactly when its right is granted, and
+// each that is allowed writes exactly one line with the size of the text.
+struct WaysCase {
+    const char* name;
+    bool owner;
+    std::uint32_t permissions;
+};
+
+void PrintTo(const WaysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AuditedWays : public AuditedActions, public ::testing::WithParamInterface<WaysCase> {};
+
+enum class Way { Menu, ToolBar, Key, ContextMenu, Drag, Drop };
+
+const char* WayName(Way way)
+{
+    switch (way) {
+    case Way::Menu: return "menu";
+    case Way::ToolBar: return "tool bar";
+    case Way::Key: return "key";
+    case Way::ContextMenu: return "context menu";
+    case Way::Drag: return "drag";
+    case Way::Drop: return "drop";
+    }
+    return "";
+}
+
+TEST_P(AuditedWays, EachWayIsAllowedByItsRightAndWritesOneLine)
+{
+    const WaysCase& c = GetParam();
+    DocumentEditorView* window = c.owner ? openOwn(testserver::DemoWelcomeDocumentId, c.permissions)
+                                         : openKeyed(c.permissions);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    // The keys go to the window the user works in, not to another window's
+    // shortcuts.
+    QApplication::setActiveWindow(window);
+    DocumentEditor* editor = editorWidget(window);
+    const bool copyOut = (c.permissions & V) != 0 && (c.permissions & CT) != 0;
+    const bool cutOut = copyOut && (c.permissions & U) != 0;
+    const bool pasteIn = (c.permissions & (V | U | CF)) == (V | U | CF);
+
+    struct Step {
+        const char* action;
+        QKeySequence::StandardKey key;
+        std::vector<Way> ways;
+        bool allowed;
+        const char* line;
+        const char* size;
+    };
+    const Step steps[] = {
+        {"Copy", QKeySequence::Copy, {Way::Menu, Way::ToolBar, Way::Key, Way::ContextMenu, Way::Drag}, copyOut,
+         "copy document to clipboard", "out=4"},
+        {"Cut", QKeySequence::Cut, {Way::Menu, Way::ToolBar, Way::Key, Way::ContextMenu}, cutOut,
+         "copy document to clipboard", "out=4"},
+        {"Paste", QKeySequence::Paste, {Way::Menu, Way::ToolBar, Way::Key, Way::ContextMenu, Way::Drop}, pasteIn,
+         "|36|", "in=7"},
+    };
+    for (const Step& step : steps) {
+        for (const Way way : step.ways) {
+            SCOPED_TRACE(std::string(step.action) + " by " + WayName(way));
+            editor->document()->setPlainText(QStringLiteral("Some text"));
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(5);
+            cursor.setPosition(9, QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+            ASSERT_EQ(editor->textCursor().selectedText().toStdString(), "text");
+            if (step.key == QKeySequence::Paste)
+                editor->moveCursor(QTextCursor::End);
+            editor->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("pasted!"));
+            const int before = lines(step.line);
+            const int copiesBefore = lines("copy document to clipboard");
+            const int pastesBefore = lines("|36|");
+            QAction* taken = action(window, step.action);
+            ASSERT_NE(taken, nullptr);
+            switch (way) {
+            case Way::Menu:
+                client.trigger(step.action, window);
+                break;
+            case Way::ToolBar:
+                // Only a bar on show can be clicked.
+                if (bar(window, "StandardToolBar")->isVisible())
+                    QTest::mouseClick(bar(window, "StandardToolBar")->widgetForAction(taken), Qt::LeftButton);
+                break;
+            case Way::Key: QTest::keySequence(editor, step.key); break;
+            case Way::ContextMenu: textgestures::ChooseFromContextMenu(editor, taken); break;
+            case Way::Drag: textgestures::DragSelection(editor); break;
+            case Way::Drop: {
+                QMimeData data;
+                data.setText(QStringLiteral("pasted!"));
+                textgestures::Drop(editor, data, textgestures::PastTheEnd(editor));
+                break;
+            }
+            }
+            EXPECT_EQ(lines(step.line) - before, step.allowed ? 1 : 0);
+            EXPECT_EQ(lines("copy document to clipboard") - copiesBefore + lines("|36|") - pastesBefore,
+                      step.allowed ? 1 : 0);
+            const QString text = editor->document()->toPlainText();
+            if (step.allowed) {
+                const QStringList all = log->toPlainText().split(QLatin1Char('\n'));
+                QString last;
+                for (const QString& line : all) {
+                    if (line.contains(QString::fromLatin1(step.line)))
+                        last = line;
+                }
+                EXPECT_TRUE(last.contains(QString::fromLatin1(step.size))) << last.toStdString();
+            }
+            if (step.key == QKeySequence::Paste)
+                EXPECT_EQ(text.toStdString(), step.allowed ? "Some textpasted!" : "Some text");
+            else if (step.key == QKeySequence::Cut)
+                EXPECT_EQ(text.toStdString(), step.allowed ? "Some " : "Some text");
+            else
+                EXPECT_EQ(text.toStdString(), "Some text");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnAndKeyed, AuditedWays,
+    ::testing::Values(WaysCase{"OwnEverything", true, 0xFFF}, WaysCase{"OwnCopyToOnly", true, V | U | CT},
+                      WaysCase{"OwnCopyFromOnly", true, V | U | CF}, WaysCase{"OwnUpdateWithoutClipboard", true, V | U},
+                      WaysCase{"KeyedReadAndCopy", false, V | CT}, WaysCase{"KeyedReadAndCopyFrom", false, V | CF},
+                      WaysCase{"KeyedEditingWithClipboard", false, V | U | CF | CT},
+                      WaysCase{"KeyedEditingCopyFromOnly", false, V | U | CF}),
+    [](const ::testing::TestParamInfo<WaysCase>& param) { return std::string(param.param.name); });
 
 TEST_F(AuditedActions, ExportsAndPrintWriteLinesAndPreviewNone)
 {

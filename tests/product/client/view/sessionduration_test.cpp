@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -12,6 +15,7 @@
 
 #include "clock.h"
 #include "sessionduration.h"
+#include "utils.h"
 
 namespace {
 
@@ -112,6 +116,40 @@ TEST_F(SessionDurationTest, ATickLongAfterTheExpiryCloses)
 {
     countdown.initializeStatus(5400);
     tickAt(5 * 3600);  // the machine slept
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Dialogs of the window run on its stack, some without it as their parent:
+// the end turns each of them down and the window goes once they are gone.
+// A dialog of another window is none of its business.
+TEST_F(SessionDurationTest, TheEndTurnsDownTheWindowsDialogsAndClosesAfterThem)
+{
+    auto* child = new QDialog(&window);
+    child->open();
+    auto* centre = new QWidget(&window);
+    window.setCentralWidget(centre);
+    auto parentless = std::make_unique<QDialog>();
+    utils::MarkStartedBy(*parentless, centre);
+    parentless->show();
+    QMainWindow other;
+    QDialog otherDialog;
+    utils::MarkStartedBy(otherDialog, &other);
+    otherDialog.show();
+
+    countdown.initializeStatus(59);
+    tickAt(0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(child->result(), QDialog::Rejected);
+    EXPECT_FALSE(child->isVisible());
+    EXPECT_EQ(parentless->result(), QDialog::Rejected);
+    EXPECT_FALSE(parentless->isVisible());
+    EXPECT_TRUE(otherDialog.isVisible());
+
+    delete child;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    parentless.reset();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window.isVisible());
 }
 

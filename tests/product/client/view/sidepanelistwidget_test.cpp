@@ -114,6 +114,44 @@ TEST(SidePane, RemovingAFolderDropsOnlyItsFolderShortcut)
     EXPECT_EQ(Rows(pane), (std::vector<std::string>{"2001:Home Folder", "2006:Home Groups", "2003:Shared"}));
 }
 
+struct RemoveCase {
+    const char* name;
+    int removed;
+    const char* currentAfter;  // nullptr: no row is current or selected
+    int notices;
+};
+
+class SidePaneRemoval : public ::testing::TestWithParam<RemoveCase> {};
+
+// The current row names the folder the window shows and the one new items
+// go into: its removal must not hand that role to a neighbour.
+TEST_P(SidePaneRemoval, OnlyTheCurrentShortcutGoingLeavesNoneCurrent)
+{
+    SidePaneListWidget pane;
+    pane.addFolderShortcutItem(Folder(110, "Projects"));
+    pane.addFolderShortcutItem(Folder(111, "Archive"));
+    pane.addFolderShortcutItem(Folder(110, "Projects"));
+    ASSERT_EQ(pane.currentItem()->text(), QStringLiteral("Projects"));
+    QSignalSpy removed(&pane, &SidePaneListWidget::currentShortcutRemoved);
+    pane.removeFolderShortcutItem(GetParam().removed);
+    if (GetParam().currentAfter == nullptr) {
+        EXPECT_EQ(pane.currentItem(), nullptr);
+        EXPECT_TRUE(pane.selectedItems().isEmpty());
+    } else {
+        ASSERT_NE(pane.currentItem(), nullptr);
+        EXPECT_EQ(pane.currentItem()->text(), QString::fromLatin1(GetParam().currentAfter));
+        ASSERT_EQ(pane.selectedItems().size(), 1);
+        EXPECT_EQ(pane.selectedItems().front(), pane.currentItem());
+    }
+    EXPECT_EQ(removed.count(), GetParam().notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shortcuts, SidePaneRemoval,
+                         ::testing::Values(RemoveCase{"TheCurrentOne", 110, nullptr, 1},
+                                           RemoveCase{"AnotherOne", 111, "Projects", 0},
+                                           RemoveCase{"NoneOfThem", 112, "Projects", 0}),
+                         [](const ::testing::TestParamInfo<RemoveCase>& c) { return std::string(c.param.name); });
+
 TEST(SidePane, RenameAndRedescribeFollowTheFolder)
 {
     SidePaneListWidget pane;

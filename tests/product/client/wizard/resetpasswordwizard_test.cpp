@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -176,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr const char* Plain[] = {"The new password must contain at least 1 lowercase character",
                                  "The new password must contain at least 1 uppercase character",
                                  "The new password must contain at least 1 digit",
-                                 "!  #  $  %  &  (  )  *  +  ,  -  .  /  :  ;  <  =  >  ?  @  [  \\  ]  ^  _  `  {  |  "
+                                 // The label doubles the ampersand, which shows it as one.
+                                 "!  #  $  %  &&  (  )  *  +  ,  -  .  /  :  ;  <  =  >  ?  @  [  \\  ]  ^  _  `  {  |  "
                                  "}  ~"};
 constexpr const char* Optional[] = {"Password must contain at least 1 lowercase character (optional)",
                                     "Password must contain at least 1 uppercase character (optional)",
@@ -262,6 +264,27 @@ TEST_F(ResetPassword, DeletingTheWholePasswordTurnsTheLightRedAndKeepsTheTexts)
     });
 }
 
+// A mnemonic would hide the ampersand and make Alt+( tick a box the user
+// cannot change.
+TEST_F(ResetPassword, RequirementPageTakesNoMnemonicAndOpensInThePasswordField)
+{
+    run([&](QWizard& wizard) {
+        authenticate(wizard, QStringLiteral("demo"), QString::fromUtf8(CurrentPassword));
+        EXPECT_EQ(wizard.currentId(), ReinitializePage);
+        EXPECT_EQ(wizard.focusWidget(), Find<QLineEdit>(wizard, ReinitializePage, "enterNewPassword"));
+        for (const char* name : {"lengthRequirement", "lowercaseRequirement", "uppercaseRequirement",
+                                 "numberRequirement", "symbolRequirement"})
+            EXPECT_TRUE(QKeySequence::mnemonic(Find<QCheckBox>(wizard, ReinitializePage, name)->text()).isEmpty())
+                << name;
+        // The texts set again as the password is typed.
+        typeNewPassword(wizard, QStringLiteral("ab"), QString());
+        const QString symbols = Find<QCheckBox>(wizard, ReinitializePage, "symbolRequirement")->text();
+        EXPECT_TRUE(QKeySequence::mnemonic(symbols).isEmpty());
+        EXPECT_TRUE(symbols.contains(QStringLiteral("%  &&  (")));
+        return QDialog::Rejected;
+    });
+}
+
 // ---- the change ------------------------------------------------------------
 
 TEST_F(ResetPassword, RefusedChangeKeepsTheOldPasswordAndSaysSo)
@@ -288,6 +311,31 @@ TEST_F(ResetPassword, RefusedChangeKeepsTheOldPasswordAndSaysSo)
               QStringLiteral("Your password cannot be reset at this time. Your current password is unchanged."));
     EXPECT_TRUE(sessionTakes(CurrentPassword));
     EXPECT_EQ(storedPassword(), before);
+}
+
+// The server took the new password but its answer never came: the user must
+// not be told that the old one still holds.
+TEST_F(ResetPassword, LostAnswerSaysTheChangeMayHaveBeenMade)
+{
+    const std::string before = storedPassword();
+    int pageAfter = -1;
+    run([&](QWizard& wizard) {
+        authenticate(wizard, QStringLiteral("demo"), QString::fromUtf8(CurrentPassword));
+        typeNewPassword(wizard, QStringLiteral("abcdefGHIJ12"), QStringLiteral("abcdefGHIJ12"));
+        client.server().setFault(testserver::Fault::CloseBeforeHeader);
+        wizard.next();
+        client.server().setFault(testserver::Fault::None);
+        pageAfter = wizard.currentId();
+        return QDialog::Rejected;
+    });
+    ASSERT_NE(storedPassword(), before);
+    EXPECT_EQ(pageAfter, ReinitializePage);
+    const auto shown = warnings();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("No answer came from the server, so your password may or may not have been changed. "
+                             "To find out, log off and log on with the new password; if it is refused, your "
+                             "current password still holds."));
 }
 
 TEST_F(ResetPassword, GoodChangeIsConfirmedAndTakesTheNextLogOn)
