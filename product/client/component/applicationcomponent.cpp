@@ -6,6 +6,7 @@
 #include "documenteditormanager.h"
 #include "evcode.h"
 #include "inserttabledialog.h"
+#include "messagebrowsermanager.h"
 #include "opcode.h"
 #include "texteditor.h"
 
@@ -20,6 +21,7 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<ConsoleManager>();
     addViewManager<DocumentBrowserManager>();
     addViewManager<DocumentEditorManager>();
+    addViewManager<MessageBrowserManager>();
 
     // One chain: the first connection that cannot be made leaves the rest of
     // the managers off the bus.
