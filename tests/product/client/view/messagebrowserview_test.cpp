@@ -614,6 +614,7 @@ TEST_F(MessageBrowserWindow, AMovedMessageKeepsItsRowWholeAndAppearsInTheFolderI
 
     // Listing everything, the rows stay as they were but for their folder.
     EXPECT_EQ(subjects(all), AllOfDemo);
+    ASSERT_NE(row(all, ReceivedMessageId), nullptr);
     EXPECT_EQ(row(all, ReceivedMessageId)->text(1).toStdString(), "Factor, Milo");
     const bd::Message received = all->getMessage(row(all, ReceivedMessageId));
     EXPECT_EQ(received.message_user_message_folder_id(), DemoArchiveMessageFolderId);
