@@ -221,6 +221,8 @@ CreateMessageDialog::CreateMessageDialog(brel::data::Message* message, QWidget* 
                         tr("MessageContentPermissionsTab"));
     m_tabWidget->addTab(m_messageUserPermissionsTab, QIcon(QStringLiteral(":icons/32x32/user.png")),
                         tr("MessageUserPermissionsTab"));
+    // All three tab titles stay readable: the dialog widens to them.
+    m_tabWidget->setUsesScrollButtons(false);
     m_okButton->setEnabled(false);
     m_okButton->setDefault(true);
     m_buttonBox->addButton(m_okButton, QDialogButtonBox::AcceptRole);
