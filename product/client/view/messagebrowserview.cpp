@@ -291,7 +291,10 @@ void MessageBrowserView::initializeEditMenu()
 {
     m_editMenu->insertSeparator(m_deleteMessageFolderAction);
     m_editMenu->insertSeparator(m_searchMessagesAction);
+    // Delete acts on the message list only: pressed in the folder tree it
+    // must not take the message that happens to be current.
     m_deleteMessageAction->setShortcuts(QKeySequence::Delete);
+    m_deleteMessageAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_editMessageFolderAction->setShortcut(Qt::Key_F2);
     m_searchMessagesAction->setShortcuts(QKeySequence::Find);
 }

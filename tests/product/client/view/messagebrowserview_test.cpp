@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -684,6 +685,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  "You cannot delete a message that another message answers."},
                       DeleteCase{ConversationOpeningId, common::DeleteMessageUser,
                                  "You cannot delete a referenced message."}));
+
+TEST_F(MessageBrowserWindow, TheDeleteKeyDeletesAMessageOnlyFromTheMessageList)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    clickRow(browser, DraftMessageId);
+    QApplication::setActiveWindow(browser);
+    sidePane(browser)->setFocus();
+    QTest::keyClick(sidePane(browser), Qt::Key_Delete);
+    EXPECT_TRUE(boxTexts().empty()) << "the folder tree's Delete took the current message";
+
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    mainPane(browser)->setFocus();
+    QTest::keyClick(mainPane(browser), Qt::Key_Delete);
+    ASSERT_EQ(boxTexts().size(), 1U);
+    EXPECT_EQ(serverCount(common::DeleteMessage), 1U);
+    EXPECT_EQ(row(browser, DraftMessageId), nullptr);
+}
 
 TEST_F(MessageBrowserWindow, AnotherUsersCopyRemovedLeavesTheAuthorsRow)
 {
