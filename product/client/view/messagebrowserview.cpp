@@ -748,6 +748,7 @@ void MessageBrowserView::receiveReply(const common::Opcode majorOpcode, const co
                                       const common::Ercode minorErcode, const std::string& reply)
 {
     runAtBusEdge(majorOpcode, [&] {
+        const Delivery delivery{majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply};
         switch (majorOpcode) {
         case common::SelectMessageFolder:
         case common::SelectMessage:
@@ -757,28 +758,28 @@ void MessageBrowserView::receiveReply(const common::Opcode majorOpcode, const co
                 listReply(majorOpcode, minorOpcode, majorErcode, minorErcode, reply);
             break;
         case common::InsertMessageFolder:
-            handleInsertMessageFolder(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleInsertMessageFolder(delivery);
             break;
         case common::UpdateMessageFolder:
-            handleUpdateMessageFolder(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleUpdateMessageFolder(delivery);
             break;
         case common::DeleteMessageFolder:
-            handleDeleteMessageFolder(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleDeleteMessageFolder(delivery);
             break;
         case common::InsertMessage:
-            handleInsertMessage(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleInsertMessage(delivery);
             break;
         case common::UpdateMessage:
-            handleUpdateMessage(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleUpdateMessage(delivery);
             break;
         case common::UpdateMessageUser:
-            handleUpdateMessageUser(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleUpdateMessageUser(delivery);
             break;
         case common::DeleteMessage:
-            handleDeleteMessage(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleDeleteMessage(delivery);
             break;
         case common::DeleteMessageUser:
-            handleDeleteMessageUser(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+            handleDeleteMessageUser(delivery);
             break;
         default:
             break;
@@ -827,82 +828,79 @@ void MessageBrowserView::listReply(const common::Opcode majorOpcode, const commo
     }
 }
 
-void MessageBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
+void MessageBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText,
+                                       const QString& referencedText)
 {
     const QString title = QCoreApplication::applicationName();
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
         utils::Prompter::information(this, title, clashText);
     else if (judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc))
-        utils::Prompter::information(this, title, tr("CannotDeleteReferencedMessage"));
+        utils::Prompter::information(this, title,
+                                     referencedText.isEmpty() ? tr("CannotDeleteReferencedMessage") : referencedText);
     else if (judgement.refusedWithSqls(common::MessageChainSqls))
         utils::Prompter::information(this, title, tr("CannotDeleteMessageInChain"));
     else
         utils::Prompter::warning(this, title, tr("ChangeNotMadeWarning"));
 }
 
-void MessageBrowserView::handleInsertMessageFolder(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                                   const std::string& request, const common::Ercode majorErcode,
-                                                   const common::Ercode minorErcode, const std::string& reply)
+template <class Request, class Reply>
+bool MessageBrowserView::takeChange(const Delivery& delivery, Request& change, Reply& answer, const QString& clashText,
+                                    const QString& referencedText, bool (*complete)(const Reply&))
+{
+    if (!change.ParseFromString(delivery.request))
+        return false;
+    common::ReplyJudgement judgement =
+        common::JudgeReply(delivery.majorErcode, delivery.minorErcode, delivery.reply, answer);
+    if (judgement.succeeded() && complete != nullptr && !complete(answer))
+        judgement = common::FailedReply(delivery.majorErcode, delivery.minorErcode);
+    if (judgement.succeeded())
+        return true;
+    if (isOwnReply(delivery.majorOpcode, delivery.minorOpcode, delivery.request))
+        reportRefusal(judgement, clashText, referencedText);
+    return false;
+}
+
+namespace {
+
+QString FolderClash(const bd::MessageFolder& folder)
+{
+    return MessageBrowserView::tr("MessageFolderAlreadyExists").arg(utils::FromUtf8(folder.message_folder_name()));
+}
+
+} // namespace
+
+void MessageBrowserView::handleInsertMessageFolder(const Delivery& delivery)
 {
     bd::InsertMessageFolderRequest inserted;
     bd::InsertMessageFolderReply answer;
-    if (!inserted.ParseFromString(request))
-        return;
-    common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     // A folder without the id the server gave it could be neither renamed
     // nor deleted.
-    if (judgement.succeeded() && !answer.has_message_folder_id())
-        judgement = common::FailedReply(majorErcode, minorErcode);
-    if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("MessageFolderAlreadyExists")
-                                         .arg(utils::FromUtf8(inserted.message_folder().message_folder_name())));
-        return;
-    }
-    if (!m_foldersListed)
+    if (!inserted.ParseFromString(delivery.request)
+        || !takeChange(delivery, inserted, answer, FolderClash(inserted.message_folder()), {},
+                       +[](const bd::InsertMessageFolderReply& r) { return r.has_message_folder_id(); })
+        || !m_foldersListed)
         return;
     bd::MessageFolder folder = inserted.message_folder();
     folder.set_message_folder_id(answer.message_folder_id());
     emit addMessageFolderItem(folder);
 }
 
-void MessageBrowserView::handleUpdateMessageFolder(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                                   const std::string& request, const common::Ercode majorErcode,
-                                                   const common::Ercode minorErcode, const std::string& reply)
+void MessageBrowserView::handleUpdateMessageFolder(const Delivery& delivery)
 {
     bd::UpdateMessageFolderRequest updated;
     bd::UpdateMessageFolderReply answer;
-    if (!updated.ParseFromString(request))
+    if (!updated.ParseFromString(delivery.request)
+        || !takeChange(delivery, updated, answer, FolderClash(updated.message_folder())))
         return;
-    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("MessageFolderAlreadyExists")
-                                         .arg(utils::FromUtf8(updated.message_folder().message_folder_name())));
-        return;
-    }
     emit updateMessageFolderItem(updated.message_folder());
 }
 
-void MessageBrowserView::handleDeleteMessageFolder(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                                   const std::string& request, const common::Ercode majorErcode,
-                                                   const common::Ercode minorErcode, const std::string& reply)
+void MessageBrowserView::handleDeleteMessageFolder(const Delivery& delivery)
 {
     bd::DeleteMessageFolderRequest deleted;
     bd::DeleteMessageFolderReply answer;
-    if (!deleted.ParseFromString(request))
+    if (!takeChange(delivery, deleted, answer, {}, tr("CannotDeleteNonEmptyMessageFolder")))
         return;
-    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    if (!judgement.succeeded()) {
-        if (!isOwnReply(majorOpcode, minorOpcode, request))
-            return;
-        if (judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc))
-            utils::Prompter::information(this, QCoreApplication::applicationName(),
-                                         tr("CannotDeleteNonEmptyMessageFolder"));
-        else
-            reportRefusal(judgement, QString());
-        return;
-    }
     // A browser that has listed nothing yet has no folder to lose.
     if (!m_foldersListed && m_listing == Listing::Nothing)
         return;
@@ -915,32 +913,22 @@ void MessageBrowserView::handleDeleteMessageFolder(const common::Opcode majorOpc
     setMode(m_modeMessageFolderDeleted);
 }
 
-void MessageBrowserView::handleInsertMessage(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                             const std::string& request, const common::Ercode majorErcode,
-                                             const common::Ercode minorErcode, const std::string& reply)
+void MessageBrowserView::handleInsertMessage(const Delivery& delivery)
 {
     bd::InsertMessageRequest inserted;
     bd::InsertMessageReply answer;
-    if (!inserted.ParseFromString(request))
-        return;
-    const bool own = isOwnReply(majorOpcode, minorOpcode, request);
-    common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     // A message without the id the server gave it could not be opened,
     // saved or deleted.
-    if (judgement.succeeded() && (!answer.has_message_id() || answer.message_id() == 0))
-        judgement = common::FailedReply(majorErcode, minorErcode);
-    if (!judgement.succeeded()) {
-        if (own)
-            reportRefusal(judgement, QString());
+    if (!takeChange(delivery, inserted, answer, {}, {},
+                    +[](const bd::InsertMessageReply& r) { return r.has_message_id() && r.message_id() != 0; }))
         return;
-    }
     bd::Message message = inserted.message();
     message.set_message_id(answer.message_id());
     if (listsFolder(MessageReader(message).folderId())) {
         utils::WaitCursor waitCursor(true);
         emit addMessageItem(message);
     }
-    if (own) {
+    if (isOwnReply(delivery.majorOpcode, delivery.minorOpcode, delivery.request)) {
         bd::OpenMessageRequest open;
         *open.mutable_message() = message;
         Send(*this, common::OpenMessageEditor, common::DefaultOpcode, open);
@@ -986,23 +974,15 @@ void MessageBrowserView::handleMoveMessage(int messageId, int messageFolderId, b
     }
 }
 
-void MessageBrowserView::handleUpdateMessage(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                             const std::string& request, const common::Ercode majorErcode,
-                                             const common::Ercode minorErcode, const std::string& reply)
+void MessageBrowserView::handleUpdateMessage(const Delivery& delivery)
 {
     bd::UpdateMessageRequest updated;
     bd::UpdateMessageReply answer;
-    if (!updated.ParseFromString(request))
+    if (!takeChange(delivery, updated, answer))
         return;
-    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, QString());
-        return;
-    }
     const bd::Message& message = updated.message();
     utils::WaitCursor waitCursor(true);
-    if (minorOpcode == common::MoveMessage) {
+    if (delivery.minorOpcode == common::MoveMessage) {
         handleMoveMessage(message.message_id(), message.message_folder_id(), false);
         return;
     }
@@ -1017,28 +997,19 @@ void MessageBrowserView::handleUpdateMessage(const common::Opcode majorOpcode, c
         enterModifiedMode(m_mainPane->currentItem());
 }
 
-void MessageBrowserView::handleUpdateMessageUser(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                                 const std::string& request, const common::Ercode majorErcode,
-                                                 const common::Ercode minorErcode, const std::string& reply)
+void MessageBrowserView::handleUpdateMessageUser(const Delivery& delivery)
 {
     bd::UpdateMessageUserRequest updated;
     bd::UpdateMessageUserReply answer;
-    if (!updated.ParseFromString(request))
+    if (!takeChange(delivery, updated, answer))
         return;
-    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    const bool own = isOwnReply(majorOpcode, minorOpcode, request);
-    if (!judgement.succeeded()) {
-        if (own && minorOpcode == common::MoveMessage)
-            reportRefusal(judgement, QString());
-        return;
-    }
     const bd::Message& change = updated.message();
     // Another user's copy is no row of this user's lists.
     if (change.message_user_user_id() != SessionUser().user_id())
         return;
     const int messageId = change.message_user_message_id();
     utils::WaitCursor waitCursor(true);
-    if (minorOpcode == common::MoveMessage) {
+    if (delivery.minorOpcode == common::MoveMessage) {
         handleMoveMessage(messageId, change.message_user_message_folder_id(), true);
         return;
     }
@@ -1052,21 +1023,11 @@ void MessageBrowserView::handleUpdateMessageUser(const common::Opcode majorOpcod
         m_currentMessage.set_message_user_properties(change.message_user_properties());
 }
 
-void MessageBrowserView::handleDeleteMessage(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                             const std::string& request, const common::Ercode majorErcode,
-                                             const common::Ercode minorErcode, const std::string& reply)
+void MessageBrowserView::handleDeleteMessage(const Delivery& delivery)
 {
     bd::DeleteMessageRequest deleted;
     bd::DeleteMessageReply answer;
-    if (!deleted.ParseFromString(request))
-        return;
-    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, QString());
-        return;
-    }
-    if (m_mainPane->findMessageItem(deleted.message_id()) == nullptr)
+    if (!takeChange(delivery, deleted, answer) || m_mainPane->findMessageItem(deleted.message_id()) == nullptr)
         return;
     utils::WaitCursor waitCursor(true);
     forgetCurrentMessage(deleted.message_id());
@@ -1074,23 +1035,13 @@ void MessageBrowserView::handleDeleteMessage(const common::Opcode majorOpcode, c
     setMode(m_modeMessageDeleted);
 }
 
-void MessageBrowserView::handleDeleteMessageUser(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                                 const std::string& request, const common::Ercode majorErcode,
-                                                 const common::Ercode minorErcode, const std::string& reply)
+void MessageBrowserView::handleDeleteMessageUser(const Delivery& delivery)
 {
     bd::DeleteMessageUserRequest deleted;
     bd::DeleteMessageUserReply answer;
-    if (!deleted.ParseFromString(request))
-        return;
-    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, QString());
-        return;
-    }
     // An editor that takes an addressee off the user's own message removes
     // that addressee's copy, not the user's row.
-    if (deleted.message_user_user_id() != SessionUser().user_id()
+    if (!takeChange(delivery, deleted, answer) || deleted.message_user_user_id() != SessionUser().user_id()
         || m_mainPane->findMessageItem(deleted.message_user_message_id()) == nullptr)
         return;
     utils::WaitCursor waitCursor(true);

@@ -98,27 +98,36 @@ private:
 
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,
                    common::Ercode minorErcode, const std::string& reply);
-    void handleInsertMessageFolder(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                                   common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
-    void handleUpdateMessageFolder(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                                   common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
-    void handleDeleteMessageFolder(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                                   common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
-    void handleInsertMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                             common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
-    void handleUpdateMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                             common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
-    void handleUpdateMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                                 common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
-    void handleDeleteMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                             common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
-    void handleDeleteMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                                 common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
+    // One reply as the bus delivered it.
+    struct Delivery {
+        common::Opcode majorOpcode;
+        common::Opcode minorOpcode;
+        const std::string& request;
+        common::Ercode majorErcode;
+        common::Ercode minorErcode;
+        const std::string& reply;
+    };
+    // Parses the change a reply answers and tells whether it was made; a
+    // change refused or lost is told in the window that asked, naming the
+    // clash or the reference that stopped it. A reply that lacks what the
+    // change must bring back (complete) counts as lost.
+    template <class Request, class Reply>
+    bool takeChange(const Delivery& delivery, Request& change, Reply& answer, const QString& clashText = {},
+                    const QString& referencedText = {}, bool (*complete)(const Reply&) = nullptr);
+    void handleInsertMessageFolder(const Delivery& delivery);
+    void handleUpdateMessageFolder(const Delivery& delivery);
+    void handleDeleteMessageFolder(const Delivery& delivery);
+    void handleInsertMessage(const Delivery& delivery);
+    void handleUpdateMessage(const Delivery& delivery);
+    void handleUpdateMessageUser(const Delivery& delivery);
+    void handleDeleteMessage(const Delivery& delivery);
+    void handleDeleteMessageUser(const Delivery& delivery);
     // A message now in another folder: only its folder field changes here;
     // one that now belongs to the listed folder is read from the server.
     void handleMoveMessage(int messageId, int messageFolderId, bool received);
-    // Tells the user, in the browser that asked, why a change was not made.
-    void reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText);
+    // Tells the user why a change was not made.
+    void reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText,
+                       const QString& referencedText);
     // Asks for a folder name; nothing when the user cancelled or left it
     // blank, after saying so.
     std::optional<std::string> askFolderName(const QString& title, const QString& current);

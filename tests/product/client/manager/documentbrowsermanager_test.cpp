@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "applicationcomponent.h"
+#include "managerfixture.h"
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
 #include "documentbrowserview.h"
@@ -19,29 +20,10 @@ namespace {
 
 std::vector<DocumentBrowserView*> Browsers()
 {
-    std::vector<DocumentBrowserView*> browsers;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* browser = qobject_cast<DocumentBrowserView*>(widget); browser != nullptr && browser->isVisible())
-            browsers.push_back(browser);
-    }
-    return browsers;
+    return managertest::Shown<DocumentBrowserView>();
 }
 
-class DocumentBrowserManagerTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_bus.reset();
-        std::vector<QPointer<AbstractViewWindow>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<AbstractViewWindow*>(widget))
-                windows.emplace_back(window);
-        }
-        for (const QPointer<AbstractViewWindow>& window : windows)
-            delete window.data();
-    }
-    std::unique_ptr<ApplicationComponent> m_bus = std::make_unique<ApplicationComponent>(nullptr);
-};
+class DocumentBrowserManagerTest : public managertest::ManagerFixture {};
 
 TEST_F(DocumentBrowserManagerTest, StandsRightAfterTheConsoleManager)
 {

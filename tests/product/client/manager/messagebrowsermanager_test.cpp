@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "applicationcomponent.h"
+#include "managerfixture.h"
 #include "documenteditormanager.h"
 #include "messagebrowsermanager.h"
 #include "messagebrowserview.h"
@@ -21,29 +22,10 @@ namespace {
 
 std::vector<MessageBrowserView*> Browsers()
 {
-    std::vector<MessageBrowserView*> browsers;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* browser = qobject_cast<MessageBrowserView*>(widget); browser != nullptr && browser->isVisible())
-            browsers.push_back(browser);
-    }
-    return browsers;
+    return managertest::Shown<MessageBrowserView>();
 }
 
-class MessageBrowserManagerTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_bus.reset();
-        std::vector<QPointer<AbstractViewWindow>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<AbstractViewWindow*>(widget))
-                windows.emplace_back(window);
-        }
-        for (const QPointer<AbstractViewWindow>& window : windows)
-            delete window.data();
-    }
-    std::unique_ptr<ApplicationComponent> m_bus = std::make_unique<ApplicationComponent>(nullptr);
-};
+class MessageBrowserManagerTest : public managertest::ManagerFixture {};
 
 TEST_F(MessageBrowserManagerTest, StandsAfterTheDocumentEditorManager)
 {

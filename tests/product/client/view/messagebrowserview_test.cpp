@@ -97,6 +97,18 @@ protected:
         return nullptr;
     }
 
+    // Two browsers, both listing everything under "Messages".
+    bool openTwoListingAll(MessageBrowserView*& first, MessageBrowserView*& second)
+    {
+        first = openBrowser();
+        second = openBrowser();
+        if (first == nullptr || second == nullptr)
+            return false;
+        selectRoot(first);
+        selectRoot(second);
+        return true;
+    }
+
     static MessageBrowserMainPaneTreeWidget* mainPane(MessageBrowserView* browser)
     {
         return browser->findChild<MessageBrowserMainPaneTreeWidget*>();
@@ -417,12 +429,9 @@ TEST_F(MessageBrowserWindow, ADoubleClickOpensTheReaderOrTheEditorOnce)
 
 TEST_F(MessageBrowserWindow, OpeningAnUnreadMessageMarksItReadOnceAndEveryBrowserFollows)
 {
-    MessageBrowserView* first = openBrowser();
-    MessageBrowserView* second = openBrowser();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    selectRoot(first);
-    selectRoot(second);
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
     for (MessageBrowserView* browser : {first, second})
         ASSERT_TRUE(row(browser, ConversationOpeningId)->font(SubjectColumn).bold());
     clickRow(second, ConversationOpeningId);
@@ -444,12 +453,9 @@ TEST_F(MessageBrowserWindow, OpeningAnUnreadMessageMarksItReadOnceAndEveryBrowse
 
 TEST_F(MessageBrowserWindow, FoldersAreCreatedRenamedAndDeletedInEveryBrowser)
 {
-    MessageBrowserView* first = openBrowser();
-    MessageBrowserView* second = openBrowser();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    selectRoot(first);
-    selectRoot(second);
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
 
     client.prompter().texts.push_back(QStringLiteral("  Projects  "));
     ASSERT_TRUE(client.trigger("NewMessageFolder", first));
@@ -487,12 +493,9 @@ class MessageBrowserFolderNames : public MessageBrowserWindow,
 
 TEST_P(MessageBrowserFolderNames, ABlankOrTakenNameIsRefusedInTheAskingWindowOnly)
 {
-    MessageBrowserView* first = openBrowser();
-    MessageBrowserView* second = openBrowser();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    selectRoot(first);
-    selectRoot(second);
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
     const std::size_t inserts = serverCount(common::InsertMessageFolder);
     client.prompter().texts.push_back(QString::fromUtf8(GetParam().typed));
     ASSERT_TRUE(client.trigger("NewMessageFolder", first));
@@ -522,12 +525,9 @@ TEST_F(MessageBrowserWindow, ANonEmptyFolderIsRefusedOnceAndRemovesNothing)
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         client.store().messages.at(DraftMessageId).set_message_folder_id(DemoArchiveMessageFolderId);
     }
-    MessageBrowserView* first = openBrowser();
-    MessageBrowserView* second = openBrowser();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    selectRoot(first);
-    selectRoot(second);
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
     selectFolder(first, QStringLiteral("Archive"));
     client.prompter().buttons.push_back(QMessageBox::Ok);
     ASSERT_TRUE(client.trigger("DeleteMessageFolder", first));
@@ -541,12 +541,9 @@ TEST_F(MessageBrowserWindow, ANonEmptyFolderIsRefusedOnceAndRemovesNothing)
 
 TEST_F(MessageBrowserWindow, ANewMessageGoesToTheServerAndOnlyItsBrowserAsksForTheEditor)
 {
-    MessageBrowserView* first = openBrowser();
-    MessageBrowserView* second = openBrowser();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    selectRoot(first);
-    selectRoot(second);
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
     selectFolder(second, QStringLiteral("Archive"));
     client.prompter().onDialog = [](QDialog& dialog) {
         auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
@@ -593,12 +590,9 @@ TEST_F(MessageBrowserWindow, ACancelledNewMessageSendsNothing)
 
 TEST_F(MessageBrowserWindow, AMovedMessageKeepsItsRowWholeAndAppearsInTheFolderItNowBelongsTo)
 {
-    MessageBrowserView* all = openBrowser();
-    MessageBrowserView* archive = openBrowser();
-    ASSERT_NE(all, nullptr);
-    ASSERT_NE(archive, nullptr);
-    selectRoot(all);
-    selectRoot(archive);
+    MessageBrowserView* all = nullptr;
+    MessageBrowserView* archive = nullptr;
+    ASSERT_TRUE(openTwoListingAll(all, archive));
     selectFolder(archive, QStringLiteral("Archive"));
     ASSERT_TRUE(subjects(archive).empty());
 
@@ -644,12 +638,9 @@ class MessageBrowserDeletes : public MessageBrowserWindow, public ::testing::Wit
 
 TEST_P(MessageBrowserDeletes, OwnAndReceivedMessagesGoOrTheRefusalIsToldOnce)
 {
-    MessageBrowserView* first = openBrowser();
-    MessageBrowserView* second = openBrowser();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    selectRoot(first);
-    selectRoot(second);
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
     clickRow(first, GetParam().messageId);
     client.prompter().buttons.push_back(QMessageBox::Ok);
     ASSERT_TRUE(client.trigger("DeleteMessage", first));
@@ -794,12 +785,9 @@ TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndA
 
 TEST_F(MessageBrowserWindow, ASaveRedrawsOnlyTheBrowsersWhoseCurrentMessageItIs)
 {
-    MessageBrowserView* saving = openBrowser();
-    MessageBrowserView* other = openBrowser();
-    ASSERT_NE(saving, nullptr);
-    ASSERT_NE(other, nullptr);
-    selectRoot(saving);
-    selectRoot(other);
+    MessageBrowserView* saving = nullptr;
+    MessageBrowserView* other = nullptr;
+    ASSERT_TRUE(openTwoListingAll(saving, other));
     clickRow(other, ConversationAnswerId);
     const QString reading = viewer(other)->toPlainText();
     tick(saving, DraftMessageId, 0, Qt::Unchecked);
