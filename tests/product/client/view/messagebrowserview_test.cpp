@@ -27,6 +27,7 @@
 #include "democontent.h"
 #include "demomessages.h"
 #include "deletemessageuserrequest3.pb.h"
+#include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "itemtype.h"
 #include "messagebrowsermainpanetreewidget.h"
@@ -518,6 +519,60 @@ INSTANTIATE_TEST_SUITE_P(Names, MessageBrowserFolderNames,
                                            FolderNameCase{"", "Please enter a name for the message folder."},
                                            FolderNameCase{"Archive", "A message folder named 'Archive' already exists."},
                                            FolderNameCase{"Another", ""}));
+
+// A folder or a message the server made without saying under which id, and
+// one whose round trip failed: neither is listed, the asking browser tells.
+struct LostReplyCase {
+    const char* action;
+    int major;
+    bool failRoundTrip;
+};
+
+class MessageBrowserLostReplies : public MessageBrowserWindow,
+                                  public ::testing::WithParamInterface<LostReplyCase> {};
+
+TEST_P(MessageBrowserLostReplies, NothingIsListedAndTheAskingBrowserTellsOnce)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    const std::size_t rows = mainPane(first)->topLevelItemCount();
+    if (GetParam().failRoundTrip) {
+        client.server().setFault(testserver::Fault::CloseBeforeHeader);
+    } else {
+        client.server().setHandler(GetParam().major, [](const testserver::Request&) {
+            // Made, says the return code, but no id comes back (the folder
+            // reply has the same fields as the message reply).
+            bd::InsertMessageReply reply;
+            reply.mutable_sql_diag_rec();
+            reply.set_return_code(1);
+            return testserver::Outcome{0, 0, reply.SerializeAsString(), std::nullopt, false};
+        });
+    }
+    client.prompter().texts.push_back(QStringLiteral("Projects"));
+    client.prompter().onDialog = [](QDialog& dialog) {
+        auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
+        if (create == nullptr)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(create->generalTab()->subjectLineEdit(), QStringLiteral("Budget"));
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger(GetParam().action, first));
+    client.server().setFault(testserver::Fault::None);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{
+                              "The change was not made: the server refused it or could not be reached."});
+    for (MessageBrowserView* browser : {first, second}) {
+        EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+        EXPECT_EQ(static_cast<std::size_t>(mainPane(browser)->topLevelItemCount()), rows);
+    }
+    EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, MessageBrowserLostReplies,
+                         ::testing::Values(LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, false},
+                                           LostReplyCase{"NewMessage", common::InsertMessage, false},
+                                           LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, true},
+                                           LostReplyCase{"NewMessage", common::InsertMessage, true}));
 
 TEST_F(MessageBrowserWindow, ANonEmptyFolderIsRefusedOnceAndRemovesNothing)
 {
