@@ -1094,6 +1094,78 @@
     </message>
 </context>
 <context>
+    <name>CreateMessageDialog</name>
+    <message>
+        <source>CreateMessageDialogWindowTitle</source>
+        <translation>Create Message</translation>
+    </message>
+    <message>
+        <source>GeneralTab</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>MessageContentPermissionsTab</source>
+        <translation>Message Content Permissions</translation>
+    </message>
+    <message>
+        <source>MessageUserPermissionsTab</source>
+        <translation>Message User Permissions</translation>
+    </message>
+</context>
+<context>
+    <name>CreateMessageDialogGeneralTab</name>
+    <message>
+        <source>MessageSubject</source>
+        <translation>Message subject:</translation>
+    </message>
+    <message>
+        <source>MessageReadOnly</source>
+        <translation>Message read-only</translation>
+    </message>
+</context>
+<context>
+    <name>CreateMessageDialogMessageContentPermissionsTab</name>
+    <message>
+        <source>PermissionViewMessageContents</source>
+        <translation>Allow the contents of the message to be viewed</translation>
+    </message>
+    <message>
+        <source>PermissionCopyMessageContentsToClipboard</source>
+        <translation>Allow the contents of the message to be copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>PermissionExportMessageContentsToTextFile</source>
+        <translation>Allow the contents of the message to be exported to a text file</translation>
+    </message>
+    <message>
+        <source>PermissionExportMessageContentsToPdfFile</source>
+        <translation>Allow the contents of the message to be exported to a PDF file</translation>
+    </message>
+    <message>
+        <source>PermissionPrintMessageContents</source>
+        <translation>Allow the contents of the message to be printed</translation>
+    </message>
+    <message>
+        <source>PermissionSearchMessageContents</source>
+        <translation>Allow the contents of the message to be searched</translation>
+    </message>
+</context>
+<context>
+    <name>CreateMessageDialogMessageUserPermissionsTab</name>
+    <message>
+        <source>PermissionReply</source>
+        <translation>Allow reply</translation>
+    </message>
+    <message>
+        <source>PermissionReplyAll</source>
+        <translation>Allow reply to all</translation>
+    </message>
+    <message>
+        <source>PermissionForward</source>
+        <translation>Allow forward to others</translation>
+    </message>
+</context>
+<context>
     <name>DeleteDocumentLogEvent</name>
     <message>
         <source>Name</source>
@@ -2819,6 +2891,32 @@
     </message>
 </context>
 <context>
+    <name>MessageBrowserOptionsDialog</name>
+    <message>
+        <source>MessageBrowserOptionsDialogWindowTitle</source>
+        <translation>Message Browser Options</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBrowserOptionsDialogGeneralTab</name>
+    <message>
+        <source>MessagesActivationModeShowAllMessages</source>
+        <translation>Display all messages</translation>
+    </message>
+    <message>
+        <source>MessagesActivationModeShowMessagesNotAssignedToFolders</source>
+        <translation>Display all messages that have not been assigned to a folder</translation>
+    </message>
+    <message>
+        <source>MessagesActivationMode</source>
+        <translation>Messages selection mode</translation>
+    </message>
+    <message>
+        <source>ActivationModeLabel</source>
+        <translation>When Messages are selected in the side pane, do the following:</translation>
+    </message>
+</context>
+<context>
     <name>MessageBrowserSidePaneTreeWidget</name>
     <message>
         <source>RootMessageFolder</source>
@@ -2827,6 +2925,137 @@
     <message>
         <source>Messages</source>
         <translation>Messages</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBrowserView</name>
+    <message>
+        <source>NewMessageFolder</source>
+        <translation>Message Folder...</translation>
+    </message>
+    <message>
+        <source>NewMessage</source>
+        <translation>Message...</translation>
+    </message>
+    <message>
+        <source>EditMessageFolder</source>
+        <translation>Edit Message Folder...</translation>
+    </message>
+    <message>
+        <source>EditMessage</source>
+        <translation>Edit Message...</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolder</source>
+        <translation>Delete Message Folder...</translation>
+    </message>
+    <message>
+        <source>DeleteMessage</source>
+        <translation>Delete Message...</translation>
+    </message>
+    <message>
+        <source>SearchMessages</source>
+        <translation>Search Messages...</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>MessageBrowserWindowTitle</source>
+        <translation>Message Browser</translation>
+    </message>
+    <message>
+        <source>ViewRefreshStatusTip</source>
+        <translation>Refresh the contents of the message browser.</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsStatusTip</source>
+        <translation>View the permissions of the messages.</translation>
+    </message>
+    <message>
+        <source>NewMessageFolderToolTip</source>
+        <translation>New Message Folder&lt;p&gt;&lt;small&gt;Create a new message folder.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NewMessageToolTip</source>
+        <translation>New Message&lt;p&gt;&lt;small&gt;Create a new message.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>EditMessageFolderToolTip</source>
+        <translation>Edit Message Folder&lt;p&gt;&lt;small&gt;Edit the message folder.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>EditMessageToolTip</source>
+        <translation>Edit Message&lt;p&gt;&lt;small&gt;Edit the message.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolderToolTip</source>
+        <translation>Delete Message Folder&lt;p&gt;&lt;small&gt;Delete the message folder and its contents.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>DeleteMessageToolTip</source>
+        <translation>Delete the message.</translation>
+    </message>
+    <message>
+        <source>MessageFolderName</source>
+        <translation>Message folder name:</translation>
+    </message>
+    <message>
+        <source>MessageFolderNameIsEmptyWarning</source>
+        <translation>Please enter a name for the message folder.</translation>
+    </message>
+    <message>
+        <source>NewMessageFolderInputDialog</source>
+        <translation>New Message Folder</translation>
+    </message>
+    <message>
+        <source>EditMessageFolderInputDialog</source>
+        <translation>Edit Message Folder</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolderDialogText</source>
+        <translation>Are you sure you want to delete this folder?</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolderDialogTitle</source>
+        <translation>Delete Message Folder</translation>
+    </message>
+    <message>
+        <source>DeleteMessageDialogText</source>
+        <translation>Are you sure you want to delete this message?</translation>
+    </message>
+    <message>
+        <source>DeleteMessageDialogTitle</source>
+        <translation>Delete Message</translation>
+    </message>
+    <message>
+        <source>SaveModifiedPermissionsConfirmationWindowTitle</source>
+        <translation>Save Permissions</translation>
+    </message>
+    <message>
+        <source>SaveModifiedPermissionsConfirmation</source>
+        <translation>Save permissions?</translation>
+    </message>
+    <message>
+        <source>CannotDeleteReferencedMessage</source>
+        <translation>You cannot delete a referenced message.</translation>
+    </message>
+    <message>
+        <source>CannotDeleteMessageInChain</source>
+        <translation>You cannot delete a message that another message answers.</translation>
+    </message>
+    <message>
+        <source>ChangeNotMadeWarning</source>
+        <translation>The change was not made: the server refused it or could not be reached.</translation>
+    </message>
+    <message>
+        <source>MessageFolderAlreadyExists</source>
+        <translation>A message folder named &apos;%1&apos; already exists.</translation>
+    </message>
+    <message>
+        <source>CannotDeleteNonEmptyMessageFolder</source>
+        <translation>You cannot delete a non-empty message folder.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "evcode.h"
 #include "folderkeysmanager.h"
 #include "inserttabledialog.h"
+#include "messagebrowsermanager.h"
 #include "opcode.h"
 #include "texteditor.h"
 #include "usergroupbrowsermanager.h"
@@ -26,6 +27,7 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<DocumentEditorManager>();
     addViewManager<DocumentKeysManager>();
     addViewManager<FolderKeysManager>();
+    addViewManager<MessageBrowserManager>();
 
     // One chain: the first connection that cannot be made leaves the rest of
     // the managers off the bus.

@@ -150,8 +150,13 @@ void MessageBrowserSidePaneTreeWidget::updateMessageFolderItem(const brel::data:
     QTreeWidgetItem* item = findFolderItem(messageFolder.message_folder_id());
     if (item == nullptr)
         return;
-    item->setText(0, utils::FromUtf8(messageFolder.message_folder_name()));
-    utils::SetItemRecord(*item, 0, MessageFolderItemRole, messageFolder);
+    // A rename names only the id and the new name: the rest of the record
+    // (its parent, its owner) stays as listed.
+    brel::data::MessageFolder merged =
+        utils::GetItemRecord<brel::data::MessageFolder>(*item, 0, MessageFolderItemRole);
+    merged.MergeFrom(messageFolder);
+    item->setText(0, utils::FromUtf8(merged.message_folder_name()));
+    utils::SetItemRecord(*item, 0, MessageFolderItemRole, merged);
 }
 
 void MessageBrowserSidePaneTreeWidget::removeMessageFolderItem(int messageFolderId)

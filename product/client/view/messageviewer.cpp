@@ -122,13 +122,9 @@ bool MessageViewer::canDisplayMessage(const brel::data::Message& message, bool c
     return !print || reader.permission(MessageReader::PermissionPrintMessageContents);
 }
 
-std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Message& message, bool copy,
-                                                           bool textExport, bool pdfExport, bool print) const
+QString MessageViewer::getChainText(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
+                                    bool print) const
 {
-    const QString own = canDisplayMessage(message, copy, textExport, pdfExport, print)
-                            ? FormatMessageReplyContent(message)
-                            : QString();
-
     brel::data::SelectMessageRequest request;
     request.set_message_chain_id(message.message_parent_id());
     brel::data::SelectMessageReply reply;
@@ -139,18 +135,28 @@ std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Mes
                 entries.append(FormatMessageReplyContent(earlier));
         }
     }
-    const QString chain = entries.join(EntrySeparator);
+    return entries.join(EntrySeparator);
+}
 
+QString MessageViewer::joinMessageChain(const QString& own, const QString& chain)
+{
     // Each entry is a QString already: a body that declares a charset of its
     // own must not decide how the other entries are read.
-    QString whole;
     if (chain.isEmpty())
-        whole = own;
-    else if (own.isEmpty())
-        whole = chain;
-    else
-        whole = own + EntrySeparator + chain;
-    return {whole, chain};
+        return own;
+    if (own.isEmpty())
+        return chain;
+    return own + EntrySeparator + chain;
+}
+
+std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Message& message, bool copy,
+                                                           bool textExport, bool pdfExport, bool print) const
+{
+    const QString own = canDisplayMessage(message, copy, textExport, pdfExport, print)
+                            ? FormatMessageReplyContent(message)
+                            : QString();
+    const QString chain = getChainText(message, copy, textExport, pdfExport, print);
+    return {joinMessageChain(own, chain), chain};
 }
 
 void MessageViewer::displayMessageChain(const brel::data::Message& message, bool copy, bool textExport,

@@ -54,6 +54,13 @@ public:
     std::pair<QString, QString> getMessageChain(const brel::data::Message& message, bool copy, bool textExport,
                                                 bool pdfExport, bool print) const;
 
+    // The earlier messages of the conversation alone, as far as the filters
+    // let them through.
+    QString getChainText(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
+                         bool print) const;
+    // The message's own entry above its chain; either may be empty.
+    static QString joinMessageChain(const QString& own, const QString& chain);
+
     void displayMessageChain(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
                              bool print);
 

@@ -1,0 +1,902 @@
+// The message browser through the whole client: the console's command opens
+// it, the folder tree and the lists show what the server holds for the demo
+// user, changes reach the server and every open browser, refusals are told
+// once, in the browser that asked.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "applicationcomponent.h"
+#include "consoleview.h"
+#include "createmessagedialog.h"
+#include "democontent.h"
+#include "demomessages.h"
+#include "deletemessageuserrequest3.pb.h"
+#include "insertmessagereply3.pb.h"
+#include "insertmessagerequest3.pb.h"
+#include "itemtype.h"
+#include "messagebrowsermainpanetreewidget.h"
+#include "messagebrowsersidepanetreewidget.h"
+#include "messagebrowserview.h"
+#include "messagesearchdialog.h"
+#include "opcode.h"
+#include "openmessagerequest3.pb.h"
+#include "settings.h"
+#include "textreader.h"
+#include "updatemessagerequest3.pb.h"
+#include "updatemessageuserrequest3.pb.h"
+#include "windowharness.h"
+
+namespace {
+
+namespace bd = brel::data;
+using testserver::ConversationAnswerId;
+using testserver::ConversationOpeningId;
+using testserver::ConversationReplyId;
+using testserver::DemoArchiveMessageFolderId;
+using testserver::DemoRootMessageFolderId;
+using testserver::DraftMessageId;
+using testserver::ReceivedMessageId;
+
+constexpr int SubjectColumn = 2;
+const QString ActivationModeKey = QStringLiteral("MessageBrowser/Options/ActivationMode");
+
+struct BusRequest {
+    AbstractMainWindow* window;
+    int major;
+    int minor;
+    std::string body;
+};
+
+class MessageBrowserWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+            testserver::AddDemoConversation(client.store());
+        }
+        Settings().remove(ActivationModeKey);
+        ASSERT_TRUE(client.ready());
+        ASSERT_TRUE(client.logOn());
+    }
+
+    void TearDown() override { Settings().remove(ActivationModeKey); }
+
+    MessageBrowserView* openBrowser()
+    {
+        const std::size_t before = client.windows<MessageBrowserView>().size();
+        if (!client.trigger("MessageBrowser"))
+            return nullptr;
+        for (MessageBrowserView* browser : client.windows<MessageBrowserView>()) {
+            if (std::find(known.begin(), known.end(), browser) == known.end()) {
+                known.push_back(browser);
+                browser->resize(1280, 720);
+                // Every request the window sends up the bus, in order.
+                QObject::connect(browser, &AbstractMainWindow::deliverRequest, browser,
+                                 [this, browser](int major, int minor, const std::string& body) {
+                                     busRequests.push_back({browser, major, minor, body});
+                                 });
+                return client.windows<MessageBrowserView>().size() == before + 1 ? browser : nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // Two browsers, both listing everything under "Messages".
+    bool openTwoListingAll(MessageBrowserView*& first, MessageBrowserView*& second)
+    {
+        first = openBrowser();
+        second = openBrowser();
+        if (first == nullptr || second == nullptr)
+            return false;
+        selectRoot(first);
+        selectRoot(second);
+        return true;
+    }
+
+    static MessageBrowserMainPaneTreeWidget* mainPane(MessageBrowserView* browser)
+    {
+        return browser->findChild<MessageBrowserMainPaneTreeWidget*>();
+    }
+    static MessageBrowserSidePaneTreeWidget* sidePane(MessageBrowserView* browser)
+    {
+        return browser->findChild<MessageBrowserSidePaneTreeWidget*>();
+    }
+    static TextReader* viewer(MessageBrowserView* browser) { return browser->findChild<TextReader*>(); }
+
+    // A click inside the row's second column, clear of any check box.
+    static QPoint inRow(QTreeWidget* tree, QTreeWidgetItem* item)
+    {
+        tree->scrollToItem(item);
+        const QRect rect = tree->visualItemRect(item);
+        const int x = tree->columnCount() > 1 ? tree->header()->sectionViewportPosition(1) + 4 : rect.center().x();
+        return QPoint(x, rect.center().y());
+    }
+    static void clickItem(QTreeWidget* tree, QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, inRow(tree, item));
+    }
+    static void selectRoot(MessageBrowserView* browser)
+    {
+        clickItem(sidePane(browser), sidePane(browser)->rootItem());
+    }
+    static QTreeWidgetItem* folderItem(MessageBrowserView* browser, const QString& name)
+    {
+        QTreeWidgetItem* root = sidePane(browser)->rootItem();
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->text(0) == name)
+                return root->child(i);
+        }
+        return nullptr;
+    }
+    static void selectFolder(MessageBrowserView* browser, const QString& name)
+    {
+        clickItem(sidePane(browser), folderItem(browser, name));
+    }
+    static std::vector<std::string> subjects(MessageBrowserView* browser)
+    {
+        std::vector<std::string> texts;
+        const QTreeWidget* pane = mainPane(browser);
+        for (int i = 0; i < pane->topLevelItemCount(); ++i)
+            texts.push_back(pane->topLevelItem(i)->text(SubjectColumn).toStdString());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+    static std::vector<std::string> folderNames(MessageBrowserView* browser)
+    {
+        std::vector<std::string> names;
+        QTreeWidgetItem* root = sidePane(browser)->rootItem();
+        for (int i = 0; i < root->childCount(); ++i)
+            names.push_back(root->child(i)->text(0).toStdString());
+        return names;
+    }
+    static QTreeWidgetItem* row(MessageBrowserView* browser, int messageId)
+    {
+        return mainPane(browser)->findMessageItem(messageId);
+    }
+    static void clickRow(MessageBrowserView* browser, int messageId)
+    {
+        clickItem(mainPane(browser), row(browser, messageId));
+    }
+    // Ticks the permission box of a message row as a click on it would.
+    static void tick(MessageBrowserView* browser, int messageId, int place, Qt::CheckState state)
+    {
+        QTreeWidgetItem* message = row(browser, messageId);
+        ASSERT_NE(message, nullptr);
+        message->setExpanded(true);
+        QTreeWidgetItem* permissions = message->child(0);
+        permissions->setExpanded(true);
+        QTreeWidgetItem* box = permissions->child(place);
+        box->setCheckState(0, state);
+        clickItem(mainPane(browser), box);
+    }
+    static QAction* action(MessageBrowserView* browser, const char* name)
+    {
+        return browser->findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    std::size_t serverCount(int major)
+    {
+        std::size_t count = 0;
+        for (const testserver::Request& request : client.server().requests())
+            count += request.majorOpcode == major ? 1 : 0;
+        return count;
+    }
+    template <class Request>
+    std::vector<Request> serverBodies(int major)
+    {
+        std::vector<Request> bodies;
+        for (const testserver::Request& request : client.server().requests()) {
+            if (request.majorOpcode == major) {
+                bodies.emplace_back();
+                EXPECT_TRUE(bodies.back().ParseFromString(request.body));
+            }
+        }
+        return bodies;
+    }
+    std::vector<BusRequest> busOf(int major) const
+    {
+        std::vector<BusRequest> found;
+        for (const BusRequest& request : busRequests) {
+            if (request.major == major)
+                found.push_back(request);
+        }
+        return found;
+    }
+    // The texts of the boxes shown so far.
+    std::vector<std::string> boxTexts()
+    {
+        std::vector<std::string> texts;
+        for (const utils::ScriptedPrompter::Call& call : client.prompter().calls) {
+            if (call.kind == utils::ScriptedPrompter::Kind::Message)
+                texts.push_back(call.text.toStdString());
+        }
+        return texts;
+    }
+    bd::Message stored(int id)
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        return client.store().messages.at(id);
+    }
+    bool storedFolderExists(const std::string& name)
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        return std::any_of(client.store().messageFolders.begin(), client.store().messageFolders.end(),
+                           [&](const auto& entry) { return entry.second.message_folder_name() == name; });
+    }
+
+    harness::WindowHarness client;
+    std::vector<MessageBrowserView*> known;
+    std::vector<BusRequest> busRequests;
+};
+
+const std::vector<std::string> AllOfDemo{"Draft", "Quarterly plan", "RE: Quarterly plan", "RE: RE: Quarterly plan",
+                                         "Welcome aboard"};
+
+TEST_F(MessageBrowserWindow, ConsoleCommandOpensAnotherBrowserEachTimeWithOnlyTheRoot)
+{
+    MessageBrowserView* first = openBrowser();
+    MessageBrowserView* second = openBrowser();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    for (MessageBrowserView* browser : {first, second}) {
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_EQ(browser->parent(), nullptr);
+        EXPECT_EQ(sidePane(browser)->rootItem()->text(0), QStringLiteral("Messages"));
+        EXPECT_EQ(sidePane(browser)->rootItem()->childCount(), 0);
+        EXPECT_EQ(mainPane(browser)->topLevelItemCount(), 0);
+        EXPECT_TRUE(browser->windowTitle().startsWith(QStringLiteral("Message Browser")));
+    }
+}
+
+// The actions each mode leaves enabled, parents' values applied first.
+struct ModeCase {
+    const char* mode;
+    // NewMessageFolder, NewMessage, Save, SaveAll, EditMessageFolder,
+    // EditMessage, DeleteMessageFolder, DeleteMessage, SearchMessages,
+    // Refresh, ViewPermissions.
+    std::array<bool, 11> enabled;
+};
+
+TEST_F(MessageBrowserWindow, EachModeLeavesTheActionsOfItsTable)
+{
+    const bool on = true, off = false;
+    const ModeCase cases[] = {
+        {"modeStart", {off, off, off, off, off, off, off, off, off, on, on}},
+        {"modeMessagesSelected", {on, on, off, off, off, off, off, off, on, on, on}},
+        {"modeMessageFolderSelected", {on, on, off, off, on, off, on, off, on, on, on}},
+        {"modeMessageFolderDeleted", {on, on, off, off, off, off, off, off, off, on, on}},
+        {"modeMessageSelected", {on, on, off, off, off, on, off, on, on, off, on}},
+        {"modeMessageModified", {on, on, on, on, off, on, off, on, on, off, on}},
+        {"modeMessageReverted", {on, on, on, on, off, on, off, on, on, off, on}},
+        {"modeMessageDeleted", {on, on, off, off, off, off, off, off, on, off, on}},
+        {"modeMessageSaved", {on, on, off, on, off, on, off, on, on, off, on}},
+        {"modeMessagesSaved", {on, on, off, off, off, on, off, on, on, on, on}},
+    };
+    const char* const actions[] = {"NewMessageFolder", "NewMessage",  "Save",          "SaveAll",
+                                   "EditMessageFolder", "EditMessage", "DeleteMessageFolder", "DeleteMessage",
+                                   "SearchMessages",   "Refresh",     "ViewPermissions"};
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    for (const ModeCase& mode : cases) {
+        SCOPED_TRACE(mode.mode);
+        int id = -1;
+        for (int candidate = 0; candidate < 10; ++candidate) {
+            if (browser->getModeName(candidate) == mode.mode)
+                id = candidate;
+        }
+        ASSERT_NE(id, -1);
+        // From the start, as a user would reach the mode.
+        browser->setMode(0);
+        browser->setMode(id);
+        for (std::size_t i = 0; i < std::size(actions); ++i) {
+            ASSERT_NE(action(browser, actions[i]), nullptr) << actions[i];
+            EXPECT_EQ(action(browser, actions[i])->isEnabled(), mode.enabled[i]) << actions[i];
+        }
+        for (const char* always : {"Options", "Close"})
+            EXPECT_TRUE(action(browser, always)->isEnabled()) << always;
+    }
+}
+
+// What the root lists under each stored activation mode; Draft is moved to
+// the Archive first, so that only mode 1 leaves it out.
+struct ActivationCase {
+    QVariant stored;
+    std::vector<std::string> listed;
+};
+
+class MessageBrowserActivation : public MessageBrowserWindow,
+                                 public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(MessageBrowserActivation, RootListsWhatTheModeSays)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.at(DraftMessageId).set_message_folder_id(DemoArchiveMessageFolderId);
+    }
+    if (GetParam().stored.isValid())
+        Settings().setValue(ActivationModeKey, GetParam().stored);
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    EXPECT_EQ(subjects(browser), GetParam().listed);
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessagesSelected");
+}
+
+const std::vector<std::string> RootFolderOnly{"Quarterly plan", "RE: Quarterly plan", "RE: RE: Quarterly plan",
+                                              "Welcome aboard"};
+
+INSTANTIATE_TEST_SUITE_P(Modes, MessageBrowserActivation,
+                         ::testing::Values(ActivationCase{QVariant(), AllOfDemo}, ActivationCase{0, AllOfDemo},
+                                           ActivationCase{1, RootFolderOnly}, ActivationCase{2, AllOfDemo},
+                                           ActivationCase{QStringLiteral("one"), AllOfDemo}));
+
+TEST_F(MessageBrowserWindow, AFolderListsItsOwnMessagesAndKeepsTheTree)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.at(DraftMessageId).set_message_folder_id(DemoArchiveMessageFolderId);
+    }
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    selectFolder(browser, QStringLiteral("Archive"));
+    EXPECT_EQ(subjects(browser), std::vector<std::string>{"Draft"});
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageFolderSelected");
+}
+
+TEST_F(MessageBrowserWindow, EachBrowserListsOnlyWhatItAskedFor)
+{
+    MessageBrowserView* first = openBrowser();
+    MessageBrowserView* second = openBrowser();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    second->activateWindow();
+    selectRoot(first);
+    EXPECT_EQ(subjects(first), AllOfDemo);
+    EXPECT_TRUE(subjects(second).empty());
+    EXPECT_TRUE(folderNames(second).empty());
+}
+
+TEST_F(MessageBrowserWindow, AClickShowsTheConversationAndAnotherClickOnItAsksTheServerNothing)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    clickRow(browser, ConversationAnswerId);
+    const QString shown = viewer(browser)->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Then we go ahead.")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Looks good.")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Here is the plan.")));
+    EXPECT_EQ(browser->currentMessage().message_id(), ConversationAnswerId);
+    EXPECT_FALSE(browser->currentMessage().message_chain_cache().empty());
+
+    const std::size_t asked = client.server().requests().size();
+    clickRow(browser, ConversationAnswerId);
+    EXPECT_EQ(client.server().requests().size(), asked);
+    EXPECT_EQ(viewer(browser)->toPlainText(), shown);
+
+    // An own message carries the chain before it for the editor.
+    clickRow(browser, ConversationReplyId);
+    EXPECT_TRUE(browser->currentMessage().message_chain_cache().empty());
+    EXPECT_NE(browser->currentMessage().message_parent_chain_cache().find("Here is the plan."), std::string::npos);
+}
+
+TEST_F(MessageBrowserWindow, ADoubleClickOpensTheReaderOrTheEditorOnce)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    for (const int id : {ConversationReplyId, ReceivedMessageId}) {
+        QTreeWidgetItem* item = row(browser, id);
+        ASSERT_NE(item, nullptr);
+        const QPoint centre = inRow(mainPane(browser), item);
+        QTest::mouseClick(mainPane(browser)->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(mainPane(browser)->viewport(), Qt::LeftButton, {}, centre);
+    }
+    const std::vector<BusRequest> editors = busOf(common::OpenMessageEditor);
+    const std::vector<BusRequest> readers = busOf(common::OpenMessageReader);
+    ASSERT_EQ(editors.size(), 1U);
+    ASSERT_EQ(readers.size(), 1U);
+    bd::OpenMessageRequest editor;
+    ASSERT_TRUE(editor.ParseFromString(editors[0].body));
+    EXPECT_EQ(editor.message().message_id(), ConversationReplyId);
+    EXPECT_FALSE(editor.message().message_parent_chain_cache().empty());
+    bd::OpenMessageRequest reader;
+    ASSERT_TRUE(reader.ParseFromString(readers[0].body));
+    EXPECT_EQ(reader.message().message_id(), ReceivedMessageId);
+    EXPECT_FALSE(reader.message().message_chain_cache().empty());
+}
+
+TEST_F(MessageBrowserWindow, OpeningAnUnreadMessageMarksItReadOnceAndEveryBrowserFollows)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    for (MessageBrowserView* browser : {first, second})
+        ASSERT_TRUE(row(browser, ConversationOpeningId)->font(SubjectColumn).bold());
+    clickRow(second, ConversationOpeningId);
+    ASSERT_TRUE(action(second, "EditMessage")->isEnabled());
+    action(second, "EditMessage")->trigger();
+
+    const std::vector<bd::UpdateMessageUserRequest> marks = serverBodies<bd::UpdateMessageUserRequest>(common::UpdateMessageUser);
+    ASSERT_EQ(marks.size(), 1U);
+    EXPECT_EQ(marks[0].message().message_user_message_id(), ConversationOpeningId);
+    EXPECT_EQ(marks[0].message().message_user_user_id(), 1);
+    EXPECT_EQ(marks[0].message().message_user_properties() & 1U, 0U);
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_FALSE(row(browser, ConversationOpeningId)->font(SubjectColumn).bold());
+
+    // Read now: opening it again asks nothing more.
+    action(second, "EditMessage")->trigger();
+    EXPECT_EQ(serverCount(common::UpdateMessageUser), 1U);
+}
+
+TEST_F(MessageBrowserWindow, FoldersAreCreatedRenamedAndDeletedInEveryBrowser)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+
+    client.prompter().texts.push_back(QStringLiteral("  Projects  "));
+    ASSERT_TRUE(client.trigger("NewMessageFolder", first));
+    EXPECT_TRUE(storedFolderExists("Projects"));
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_EQ(folderNames(browser), (std::vector<std::string>{"Archive", "Projects"}));
+
+    selectFolder(second, QStringLiteral("Projects"));
+    client.prompter().texts.push_back(QStringLiteral("Plans"));
+    ASSERT_TRUE(client.trigger("EditMessageFolder", second));
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_EQ(folderNames(browser), (std::vector<std::string>{"Archive", "Plans"}));
+    // The renamed folder is still one of the root's: it lists and deletes.
+    selectFolder(first, QStringLiteral("Plans"));
+    EXPECT_TRUE(subjects(first).empty());
+
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    ASSERT_TRUE(client.trigger("DeleteMessageFolder", first));
+    EXPECT_FALSE(storedFolderExists("Plans"));
+    for (MessageBrowserView* browser : {first, second}) {
+        EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+        EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageFolderDeleted");
+    }
+    EXPECT_EQ(boxTexts().size(), 1U) << "only the confirmation was asked";
+}
+
+// A folder name the user types and what comes of it: the box told, once.
+struct FolderNameCase {
+    const char* typed;
+    const char* told;  // "" when the folder is made
+};
+
+class MessageBrowserFolderNames : public MessageBrowserWindow,
+                                  public ::testing::WithParamInterface<FolderNameCase> {};
+
+TEST_P(MessageBrowserFolderNames, ABlankOrTakenNameIsRefusedInTheAskingWindowOnly)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    const std::size_t inserts = serverCount(common::InsertMessageFolder);
+    client.prompter().texts.push_back(QString::fromUtf8(GetParam().typed));
+    ASSERT_TRUE(client.trigger("NewMessageFolder", first));
+    const std::vector<std::string> told = boxTexts();
+    if (std::string(GetParam().told).empty()) {
+        EXPECT_TRUE(told.empty());
+        return;
+    }
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0], GetParam().told);
+    EXPECT_EQ(folderNames(first), std::vector<std::string>{"Archive"});
+    EXPECT_EQ(folderNames(second), std::vector<std::string>{"Archive"});
+    if (QString::fromUtf8(GetParam().typed).trimmed().isEmpty()) {
+        EXPECT_EQ(serverCount(common::InsertMessageFolder), inserts);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MessageBrowserFolderNames,
+                         ::testing::Values(FolderNameCase{"   ", "Please enter a name for the message folder."},
+                                           FolderNameCase{"", "Please enter a name for the message folder."},
+                                           FolderNameCase{"Archive", "A message folder named 'Archive' already exists."},
+                                           FolderNameCase{"Another", ""}));
+
+// A folder or a message the server made without saying under which id, and
+// one whose round trip failed: neither is listed, the asking browser tells.
+struct LostReplyCase {
+    const char* action;
+    int major;
+    bool failRoundTrip;
+};
+
+class MessageBrowserLostReplies : public MessageBrowserWindow,
+                                  public ::testing::WithParamInterface<LostReplyCase> {};
+
+TEST_P(MessageBrowserLostReplies, NothingIsListedAndTheAskingBrowserTellsOnce)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    const std::size_t rows = mainPane(first)->topLevelItemCount();
+    if (GetParam().failRoundTrip) {
+        client.server().setFault(testserver::Fault::CloseBeforeHeader);
+    } else {
+        client.server().setHandler(GetParam().major, [](const testserver::Request&) {
+            // Made, says the return code, but no id comes back (the folder
+            // reply has the same fields as the message reply).
+            bd::InsertMessageReply reply;
+            reply.mutable_sql_diag_rec();
+            reply.set_return_code(1);
+            return testserver::Outcome{0, 0, reply.SerializeAsString(), std::nullopt, false};
+        });
+    }
+    client.prompter().texts.push_back(QStringLiteral("Projects"));
+    client.prompter().onDialog = [](QDialog& dialog) {
+        auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
+        if (create == nullptr)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(create->generalTab()->subjectLineEdit(), QStringLiteral("Budget"));
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger(GetParam().action, first));
+    client.server().setFault(testserver::Fault::None);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{
+                              "The change was not made: the server refused it or could not be reached."});
+    for (MessageBrowserView* browser : {first, second}) {
+        EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+        EXPECT_EQ(static_cast<std::size_t>(mainPane(browser)->topLevelItemCount()), rows);
+    }
+    EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, MessageBrowserLostReplies,
+                         ::testing::Values(LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, false},
+                                           LostReplyCase{"NewMessage", common::InsertMessage, false},
+                                           LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, true},
+                                           LostReplyCase{"NewMessage", common::InsertMessage, true}));
+
+TEST_F(MessageBrowserWindow, ANonEmptyFolderIsRefusedOnceAndRemovesNothing)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.at(DraftMessageId).set_message_folder_id(DemoArchiveMessageFolderId);
+    }
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    selectFolder(first, QStringLiteral("Archive"));
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    ASSERT_TRUE(client.trigger("DeleteMessageFolder", first));
+    const std::vector<std::string> told = boxTexts();
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_EQ(told[1], "You cannot delete a non-empty message folder.");
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    EXPECT_EQ(subjects(first), std::vector<std::string>{"Draft"});
+}
+
+TEST_F(MessageBrowserWindow, ANewMessageGoesToTheServerAndOnlyItsBrowserAsksForTheEditor)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    selectFolder(second, QStringLiteral("Archive"));
+    client.prompter().onDialog = [](QDialog& dialog) {
+        auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
+        if (create == nullptr)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(create->generalTab()->subjectLineEdit(), QStringLiteral("Budget"));
+        return create->okButton()->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    selectRoot(first);
+    ASSERT_TRUE(client.trigger("NewMessage", first));
+
+    const std::vector<bd::InsertMessageRequest> inserts = serverBodies<bd::InsertMessageRequest>(common::InsertMessage);
+    ASSERT_EQ(inserts.size(), 1U);
+    const bd::Message& sent = inserts[0].message();
+    EXPECT_EQ(sent.message_subject(), "Budget");
+    EXPECT_EQ(sent.message_folder_id(), DemoRootMessageFolderId);
+    EXPECT_EQ(sent.message_user_id(), 1);
+    EXPECT_EQ(sent.message_security_descriptor().permissions() & 0x7FFU, 0x381U);
+    EXPECT_EQ(inserts[0].message_user_size(), 0);
+
+    const std::vector<BusRequest> editors = busOf(common::OpenMessageEditor);
+    ASSERT_EQ(editors.size(), 1U);
+    EXPECT_EQ(editors[0].window, first);
+    bd::OpenMessageRequest opened;
+    ASSERT_TRUE(opened.ParseFromString(editors[0].body));
+    EXPECT_NE(opened.message().message_id(), 0);
+    EXPECT_EQ(opened.message().message_subject(), "Budget");
+    // Only the browser that lists the root folder shows the new row.
+    EXPECT_NE(row(first, opened.message().message_id()), nullptr);
+    EXPECT_EQ(row(second, opened.message().message_id()), nullptr);
+    EXPECT_EQ(subjects(second), std::vector<std::string>{});
+}
+
+TEST_F(MessageBrowserWindow, ACancelledNewMessageSendsNothing)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    client.prompter().onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    ASSERT_TRUE(client.trigger("NewMessage", browser));
+    EXPECT_EQ(serverCount(common::InsertMessage), 0U);
+    EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
+}
+
+TEST_F(MessageBrowserWindow, AMovedMessageKeepsItsRowWholeAndAppearsInTheFolderItNowBelongsTo)
+{
+    MessageBrowserView* all = nullptr;
+    MessageBrowserView* archive = nullptr;
+    ASSERT_TRUE(openTwoListingAll(all, archive));
+    selectFolder(archive, QStringLiteral("Archive"));
+    ASSERT_TRUE(subjects(archive).empty());
+
+    // What a drop of each row on "Archive" asks.
+    for (const int id : {DraftMessageId, ReceivedMessageId})
+        emit sidePane(all)->moveMessage(all->getMessage(row(all, id)), DemoArchiveMessageFolderId);
+
+    EXPECT_EQ(stored(DraftMessageId).message_folder_id(), DemoArchiveMessageFolderId);
+    const std::vector<bd::UpdateMessageUserRequest> moves =
+        serverBodies<bd::UpdateMessageUserRequest>(common::UpdateMessageUser);
+    ASSERT_EQ(moves.size(), 1U);
+    EXPECT_EQ(moves[0].message().message_user_user_id(), 1);
+    EXPECT_EQ(moves[0].message().message_user_message_folder_id(), DemoArchiveMessageFolderId);
+
+    // Listing everything, the rows stay as they were but for their folder.
+    EXPECT_EQ(subjects(all), AllOfDemo);
+    ASSERT_NE(row(all, ReceivedMessageId), nullptr);
+    EXPECT_EQ(row(all, ReceivedMessageId)->text(1).toStdString(), "Factor, Milo");
+    const bd::Message received = all->getMessage(row(all, ReceivedMessageId));
+    EXPECT_EQ(received.message_user_message_folder_id(), DemoArchiveMessageFolderId);
+    EXPECT_TRUE(received.message_user_is_recipient());
+    EXPECT_EQ(all->getMessage(row(all, DraftMessageId)).message_folder_id(), DemoArchiveMessageFolderId);
+    // The Archive's list reads both from the server, whole.
+    EXPECT_EQ(subjects(archive), (std::vector<std::string>{"Draft", "Welcome aboard"}));
+
+    // Moved back onto the list that shows the root folder.
+    selectFolder(all, QStringLiteral("Archive"));
+    selectRoot(archive);
+    emit mainPane(archive)->moveMessage(all->getMessage(row(all, DraftMessageId)), DemoRootMessageFolderId);
+    EXPECT_EQ(stored(DraftMessageId).message_folder_id(), DemoRootMessageFolderId);
+    EXPECT_EQ(subjects(all), std::vector<std::string>{"Welcome aboard"});
+    EXPECT_EQ(archive->getMessage(row(archive, DraftMessageId)).message_subject(), "Draft");
+}
+
+// A message deleted by the user and what the server and the browsers make of it.
+struct DeleteCase {
+    int messageId;
+    int major;             // the request the browser sends
+    const char* told;      // "" when the row goes
+};
+
+class MessageBrowserDeletes : public MessageBrowserWindow, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(MessageBrowserDeletes, OwnAndReceivedMessagesGoOrTheRefusalIsToldOnce)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    clickRow(first, GetParam().messageId);
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    ASSERT_TRUE(client.trigger("DeleteMessage", first));
+
+    EXPECT_EQ(serverCount(common::DeleteMessage), GetParam().major == common::DeleteMessage ? 1U : 0U);
+    EXPECT_EQ(serverCount(common::DeleteMessageUser), GetParam().major == common::DeleteMessageUser ? 1U : 0U);
+    if (GetParam().major == common::DeleteMessageUser) {
+        const auto bodies = serverBodies<bd::DeleteMessageUserRequest>(common::DeleteMessageUser);
+        EXPECT_EQ(bodies[0].message_user_user_id(), 1);
+        EXPECT_EQ(bodies[0].message_user_message_id(), GetParam().messageId);
+    }
+    const std::vector<std::string> told = boxTexts();
+    ASSERT_GE(told.size(), 1U);
+    EXPECT_EQ(told[0].substr(0, 45), "Are you sure you want to delete this message?");
+    if (std::string(GetParam().told).empty()) {
+        EXPECT_EQ(told.size(), 1U);
+        for (MessageBrowserView* browser : {first, second})
+            EXPECT_EQ(row(browser, GetParam().messageId), nullptr);
+        EXPECT_EQ(first->getModeName(first->getMode()), "modeMessageDeleted");
+        return;
+    }
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_EQ(told[1], GetParam().told);
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_NE(row(browser, GetParam().messageId), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, MessageBrowserDeletes,
+    ::testing::Values(DeleteCase{DraftMessageId, common::DeleteMessage, ""},
+                      DeleteCase{ReceivedMessageId, common::DeleteMessageUser, ""},
+                      DeleteCase{ConversationReplyId, common::DeleteMessage,
+                                 "You cannot delete a message that another message answers."},
+                      DeleteCase{ConversationOpeningId, common::DeleteMessageUser,
+                                 "You cannot delete a referenced message."}));
+
+TEST_F(MessageBrowserWindow, TheDeleteKeyDeletesAMessageOnlyFromTheMessageList)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    clickRow(browser, DraftMessageId);
+    QApplication::setActiveWindow(browser);
+    sidePane(browser)->setFocus();
+    QTest::keyClick(sidePane(browser), Qt::Key_Delete);
+    EXPECT_TRUE(boxTexts().empty()) << "the folder tree's Delete took the current message";
+
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    mainPane(browser)->setFocus();
+    QTest::keyClick(mainPane(browser), Qt::Key_Delete);
+    ASSERT_EQ(boxTexts().size(), 1U);
+    EXPECT_EQ(serverCount(common::DeleteMessage), 1U);
+    EXPECT_EQ(row(browser, DraftMessageId), nullptr);
+}
+
+TEST_F(MessageBrowserWindow, AnotherUsersCopyRemovedLeavesTheAuthorsRow)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Message copy;
+        copy.set_message_user_message_id(DraftMessageId);
+        copy.set_message_user_user_id(2);
+        copy.set_message_user_message_folder_id(testserver::OtherRootMessageFolderId);
+        copy.set_message_user_field(bd::Message::TO);
+        client.store().messageUsers.push_back(copy);
+    }
+    selectRoot(browser);
+    // What a message editor sends when it takes an addressee off the
+    // user's own message.
+    bd::DeleteMessageUserRequest addressee;
+    addressee.set_message_user_user_id(2);
+    addressee.set_message_user_message_id(DraftMessageId);
+    browser->sendRequest(common::DeleteMessageUser, common::DefaultOpcode, addressee.SerializeAsString());
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_NE(row(browser, DraftMessageId), nullptr);
+}
+
+TEST_F(MessageBrowserWindow, SaveSendsTheTickedRowAndSaveAllEveryOwnChangedRow)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    // Forward (place 8) on Draft, which grants everything, is taken away.
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageModified");
+    ASSERT_TRUE(client.trigger("Save", browser));
+    const auto saved = serverBodies<bd::UpdateMessageRequest>(common::UpdateMessage);
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved[0].message().message_id(), DraftMessageId);
+    EXPECT_EQ(saved[0].message().message_subject(), "Draft");
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions() & (1U << 10), 0U);
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessagesSaved");
+
+    // Two own rows changed and a received one forced: Save All sends the two.
+    tick(browser, DraftMessageId, 0, Qt::Unchecked);
+    tick(browser, ConversationReplyId, 5, Qt::Checked);
+    {
+        QTreeWidgetItem* received = row(browser, ReceivedMessageId)->child(0)->child(1);
+        received->setCheckState(0, Qt::Unchecked);
+    }
+    client.prompter().buttons.push_back(QMessageBox::Yes);
+    ASSERT_TRUE(client.trigger("SaveAll", browser));
+    const auto all = serverBodies<bd::UpdateMessageRequest>(common::UpdateMessage);
+    ASSERT_EQ(all.size(), 3U);
+    std::vector<int> ids{all[1].message().message_id(), all[2].message().message_id()};
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{DraftMessageId, ConversationReplyId}));
+    const std::vector<std::string> told = boxTexts();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told[0].find("Draft"), std::string::npos);
+    EXPECT_NE(told[0].find("Welcome aboard"), std::string::npos) << "the received row is listed as changed";
+}
+
+TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndAtClose)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    client.prompter().buttons.push_back(QMessageBox::No);
+    selectFolder(browser, QStringLiteral("Archive"));
+    EXPECT_EQ(boxTexts().size(), 1U);
+    EXPECT_EQ(serverCount(common::UpdateMessage), 0U);
+
+    selectRoot(browser);
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    client.prompter().buttons.push_back(QMessageBox::Yes);
+    selectRoot(browser);
+    EXPECT_EQ(boxTexts().size(), 2U);
+    EXPECT_EQ(serverCount(common::UpdateMessage), 1U);
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions() & (1U << 10), 0U);
+
+    tick(browser, DraftMessageId, 7, Qt::Unchecked);
+    client.prompter().buttons.push_back(QMessageBox::No);
+    browser->close();
+    EXPECT_EQ(boxTexts().size(), 3U);
+    EXPECT_EQ(serverCount(common::UpdateMessage), 1U);
+    EXPECT_TRUE(client.windows<MessageBrowserView>().empty());
+}
+
+TEST_F(MessageBrowserWindow, ASaveRedrawsOnlyTheBrowsersWhoseCurrentMessageItIs)
+{
+    MessageBrowserView* saving = nullptr;
+    MessageBrowserView* other = nullptr;
+    ASSERT_TRUE(openTwoListingAll(saving, other));
+    clickRow(other, ConversationAnswerId);
+    const QString reading = viewer(other)->toPlainText();
+    tick(saving, DraftMessageId, 0, Qt::Unchecked);
+    ASSERT_TRUE(client.trigger("Save", saving));
+    EXPECT_EQ(viewer(other)->toPlainText(), reading);
+    EXPECT_EQ(other->currentMessage().message_id(), ConversationAnswerId);
+    // The saving browser shows what was saved: Draft without View is not shown.
+    EXPECT_FALSE(viewer(saving)->toPlainText().contains(QStringLiteral("Welcome to the demo.")));
+}
+
+TEST_F(MessageBrowserWindow, SearchResultsOpenInTheOrderChosen)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    std::vector<int> chosen;
+    client.prompter().onDialog = [&chosen](QDialog& dialog) {
+        auto* search = qobject_cast<MessageSearchDialog*>(&dialog);
+        if (search == nullptr)
+            return int(QDialog::Rejected);
+        search->search();
+        auto* results = search->findChild<QTableWidget*>(QStringLiteral("results"));
+        if (results == nullptr || results->rowCount() < 2)
+            return int(QDialog::Rejected);
+        results->setSelectionMode(QAbstractItemView::MultiSelection);
+        results->selectRow(results->rowCount() - 1);
+        results->selectRow(0);
+        const bd::Messages selected = search->selectedMessages();
+        for (const bd::Message& message : selected.message())
+            chosen.push_back(message.message_id());
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger("SearchMessages", browser));
+    ASSERT_EQ(chosen.size(), 2U);
+    std::vector<int> opened;
+    for (const BusRequest& request : busRequests) {
+        if (request.major != common::OpenMessageEditor && request.major != common::OpenMessageReader)
+            continue;
+        bd::OpenMessageRequest open;
+        ASSERT_TRUE(open.ParseFromString(request.body));
+        opened.push_back(open.message().message_id());
+    }
+    EXPECT_EQ(opened, chosen);
+}
+
+TEST_F(MessageBrowserWindow, ViewPermissionsShowsThePermissionRowsOfTheListedMessages)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    action(browser, "ViewPermissions")->setChecked(true);
+    selectRoot(browser);
+    EXPECT_TRUE(row(browser, DraftMessageId)->isExpanded());
+    action(browser, "ViewPermissions")->setChecked(false);
+    EXPECT_FALSE(row(browser, DraftMessageId)->isExpanded());
+}
+
+} // namespace
