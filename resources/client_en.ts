@@ -1508,6 +1508,16 @@
         <source>DocumentNotSavedEr</source>
         <translation>The document could not be saved; your changes are still only in this window.</translation>
     </message>
+    <message>
+        <source>ExportedTo</source>
+        <translation>Exported to %1</translation>
+    </message>
+    <message>
+        <source>WebpageNotOpenedWarning</source>
+        <translation>The webpage could not be opened: no web browser took it. Copy its address into a browser:
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>DocumentKeysView</name>
@@ -2645,6 +2655,10 @@
     <message>
         <source>minutes</source>
         <translation>minutes</translation>
+    </message>
+    <message>
+        <source>PasscodeNotEncodedWarning</source>
+        <translation>The passcode could not be encoded, so nothing was saved. Please try again.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QTextEdit>
+
 #include "applicationcomponent.h"
 #include "consoleview.h"
 #include "cryptographer.h"
@@ -61,6 +63,27 @@ TEST(ConsoleThroughTheApplication, LogsOnAndOffOverTheBus)
     EXPECT_EQ(SessionUser().ByteSizeLong(), 0u);
     EXPECT_TRUE(Cryptographer::instance()->isClear());
     EXPECT_EQ(Boxes(client.prompter(), QMessageBox::Question), 1);
+}
+
+TEST(ConsoleThroughTheApplication, TheDemoAccountsLogShowsTheLogOnWhenOpenedAfterIt)
+{
+    // Start-up names the version every line carries.
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    harness::WindowHarness client;
+    ASSERT_TRUE(client.ready());
+    ASSERT_TRUE(client.logOn());
+    EXPECT_EQ(SessionUser().user_security_descriptor().audits(), testserver::DemoAudits);
+    auto* log = client.console()->findChild<QTextEdit*>();
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->toPlainText().isEmpty());
+
+    ASSERT_TRUE(client.trigger("ViewLog"));
+
+    const QString shown = log->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("CEF:0|"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("outcome=success"))) << shown.toStdString();
+    QCoreApplication::setApplicationVersion(version);
 }
 
 TEST(ConsoleThroughTheApplication, TheMultiFactorCodeIsAskedAndChecked)

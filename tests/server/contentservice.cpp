@@ -137,10 +137,22 @@ template <class Reply>
 Outcome Refusal(const char* state, const char* message)
 {
     Outcome outcome = Answer(Refused<Reply>(state, message));
+    outcome.diagnosed = true;
     if constexpr (!JudgedByReturnCode<Reply>()) {
         outcome.majorErcode = common::DatabaseExecuteStatementEr;
         outcome.minorErcode = 1;
     }
+    return outcome;
+}
+
+Outcome InForm(Outcome outcome, RefusalForm form)
+{
+    if (!outcome.diagnosed || form == RefusalForm::AsTheReaderExpects) {
+        return outcome;
+    }
+    const bool withErrorCode = form == RefusalForm::ErrorCode;
+    outcome.majorErcode = withErrorCode ? common::DatabaseExecuteStatementEr : 0;
+    outcome.minorErcode = withErrorCode ? 1 : 0;
     return outcome;
 }
 
@@ -1084,7 +1096,7 @@ template <class Body, class Method>
 void ContentService::serve(std::int32_t majorOpcode, Method method)
 {
     ServeInSession<Body>(m_server, majorOpcode, [this, method](const Body& body, std::int32_t sessionUserId) {
-        return method(m_store, body, sessionUserId);
+        return InForm(method(m_store, body, sessionUserId), m_store.refusalForm);
     });
 }
 

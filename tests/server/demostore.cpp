@@ -28,7 +28,7 @@ Account MakeAccount(std::int32_t id, const char* userName, const char* password,
     descriptor->set_active_region("");
     descriptor->set_active_from("00:00:00");
     descriptor->set_active_to("00:00:00");
-    descriptor->set_audits(0);
+    descriptor->set_audits(DemoAudits);
     descriptor->set_password(EncodePassword(HashPassword(std::string(password))));
     descriptor->set_permissions(0);
     descriptor->set_session_duration(0);

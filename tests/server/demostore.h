@@ -32,6 +32,10 @@ inline constexpr const char* MultiFactorPassword = "mfa-password";
 inline constexpr const char* MultiFactorCode = "K7M2Q9";
 // The demo account's code, asked only once its multi-factor bit is set.
 inline constexpr const char* DemoMultiFactorCode = "D3H8W5";
+// The demo accounts' audit word: every severity from 1 to 10 with its
+// details (bits 1 to 20), so the console's log shows what each step of a
+// demonstration did, from the log-on on.
+inline constexpr std::uint32_t DemoAudits = 0x1FFFFE;
 
 struct Account {
     brel::data::User user;  // as the server keeps it: user_name is the hash
@@ -43,8 +47,19 @@ struct Account {
 Account MakeAccount(std::int32_t id, const char* userName, const char* password, const char* first,
                     const char* last, std::uint32_t properties);
 
+// How the content operations refuse. Real servers differ: some answer a
+// refusal with an error code, others with error codes (0, 0), return_code 0
+// and only the diagnostics naming the state; a client must take both.
+enum class RefusalForm {
+    AsTheReaderExpects,  // (0, 0) where the client's reader goes by the return code, else an error code
+    ErrorCode,           // always an error code besides the diagnostics
+    DiagnosticsOnly,     // always (0, 0), return_code 0 and the diagnostics
+};
+
 // The in-memory store behind the test server's operations.
 struct DemoStore {
+    RefusalForm refusalForm = RefusalForm::AsTheReaderExpects;
+
     std::map<std::int32_t, Account> accounts;
     std::map<std::int32_t, std::vector<std::string>> dictionaries;
 

@@ -11,6 +11,7 @@
 
 #include "accountservice.h"
 #include "contentservice.h"
+#include "demokeys.h"
 #include "demosearch.h"
 #include "demostore.h"
 #include "recoveryservice.h"
@@ -65,7 +66,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     std::printf("tessarin-test-server listening on 127.0.0.1:%u\n", bound);
-    std::printf("demo user name: %s  password: %s\n", testserver::DemoUserName, testserver::DemoPassword);
+    std::printf("demo user name: %s  password: %s  passcode of the demo keys: %s\n", testserver::DemoUserName,
+                testserver::DemoPassword, testserver::DemoKeyPasscode);
     std::printf("multi-factor user name: %s  password: %s  code: %s\n", testserver::MultiFactorUserName,
                 testserver::MultiFactorPassword, testserver::MultiFactorCode);
     std::printf("forgotten name or password: e-mail %s@tessarin.invalid or %s@tessarin.invalid  "

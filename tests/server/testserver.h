@@ -32,6 +32,8 @@ struct Outcome {
     std::string body;  // serialized reply, encrypted on the way out
     // The session id the reply header announces; the request's when unset.
     std::optional<std::int32_t> sessionId;
+    // A refusal whose body names the state in its diagnostics.
+    bool diagnosed = false;
 };
 
 // One misbehaviour per run, for the client's failure paths.

@@ -224,11 +224,15 @@ struct ReplyRuleOf<brel::data::DeleteMessageFolderReply> : ReplyRuleConstant<Rep
 // names its state; one that succeeded may carry no return code at all.
 template <>
 struct ReplyRuleOf<brel::data::DeleteDocumentReply> : ReplyRuleConstant<ReplyRule::UnlessDiagnosed> {};
+// A web address the server kept must not leave the list or change its
+// description: its refusals carry diagnostics the same way.
+template <>
+struct ReplyRuleOf<brel::data::DeleteDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::UnlessDiagnosed> {};
+template <>
+struct ReplyRuleOf<brel::data::UpdateDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::UnlessDiagnosed> {};
 // Read by error codes; a refused message deletion still names its state.
 template <>
 struct ReplyRuleOf<brel::data::DeleteDocumentKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
-template <>
-struct ReplyRuleOf<brel::data::DeleteDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
 template <>
 struct ReplyRuleOf<brel::data::DeleteMessageDocumentReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
 template <>
@@ -249,8 +253,6 @@ template <>
 struct ReplyRuleOf<brel::data::SelectMessageFolderReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
 template <>
 struct ReplyRuleOf<brel::data::UpdateDocumentKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
-template <>
-struct ReplyRuleOf<brel::data::UpdateDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
 template <>
 struct ReplyRuleOf<brel::data::UpdateFolderKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
 template <>

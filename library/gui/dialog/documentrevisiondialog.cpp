@@ -1,7 +1,5 @@
 #include "documentrevisiondialog.h"
 
-#include <optional>
-
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QIcon>
@@ -17,16 +15,14 @@
 namespace {
 
 // A revision's text is stored text another user may have written: its
-// pictures and style sheets are read only from ordinary files.
+// pictures and style sheets are read only through the guarded loader.
 class RevisionTextEdit : public QTextEdit {
 public:
     using QTextEdit::QTextEdit;
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        if (std::optional<QVariant> replacement = utils::ReplacementForUnreadableResource(type, name))
-            return *replacement;
-        return QTextEdit::loadResource(type, name);
+        return utils::LoadStoredResource(type, name);
     }
 };
 

@@ -133,8 +133,10 @@ Exchange RoundTrip(common::Opcode opcode, const Request& request, const std::str
 
 void WarnNoReply(QWidget* parent)
 {
-    utils::Prompter::warning(parent, Linguist::tr("Warning"),
-                             QCoreApplication::translate("AbstractConsoleView", "AuthenticateUserServiceNoReplyEr"));
+    utils::Prompter::instance().markupMessage(
+        parent, QMessageBox::Warning, Linguist::tr("Warning"),
+        QCoreApplication::translate("AbstractConsoleView", "AuthenticateUserServiceNoReplyEr"), QMessageBox::Ok,
+        QMessageBox::Ok);
 }
 
 // What differs between the two flows: texts, handlers, operations and how

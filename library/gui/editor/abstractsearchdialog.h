@@ -47,6 +47,9 @@ public:
         openButton()->setText(Linguist::tr("Open"));
         openButton()->setEnabled(false);
         searchButton()->setFocus(Qt::OtherFocusReason);
+        // Enter runs the search; the box would otherwise make Open, the
+        // first accepting button, the default.
+        searchButton()->setDefault(true);
         QObject::connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         QObject::connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

@@ -6,6 +6,7 @@
 #include <QFontComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -222,6 +223,9 @@ void AbstractTextEditorView::initializeFileMenu()
     m_printAction->setStatusTip(tr("PrintStatusTip"));
     m_printPreviewAction->setStatusTip(tr("PrintPreviewStatusTip"));
     m_closeAction->setStatusTip(tr("CloseStatusTip"));
+    m_saveAction->setShortcuts(QKeySequence::Save);
+    m_printAction->setShortcuts(QKeySequence::Print);
+    m_closeAction->setShortcuts(QKeySequence::Close);
 }
 
 void AbstractTextEditorView::initializeEditMenu()
@@ -240,6 +244,10 @@ void AbstractTextEditorView::initializeEditMenu()
     m_editMenu->insertSeparator(m_findAction);
     m_findAction->setStatusTip(tr("FindStatusTip"));
     m_replaceAction->setStatusTip(tr("ReplaceStatusTip"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    m_redoAction->setShortcuts(QKeySequence::Redo);
+    m_findAction->setShortcuts(QKeySequence::Find);
+    m_replaceAction->setShortcuts(QKeySequence::Replace);
 }
 
 void AbstractTextEditorView::initializeViewMenu()
@@ -265,6 +273,9 @@ void AbstractTextEditorView::initializeFormatMenu()
     m_noTextListAction->setCheckable(true);
     for (QAction* action : m_formatTextListActions)
         action->setCheckable(true);
+    m_boldAction->setShortcuts(QKeySequence::Bold);
+    m_italicAction->setShortcuts(QKeySequence::Italic);
+    m_underlineAction->setShortcuts(QKeySequence::Underline);
     m_formatMenu->addActions({m_boldAction, m_italicAction, m_underlineAction});
     m_formatMenu->addSeparator();
     m_formatMenu->addActions(m_alignmentActionGroup->actions());

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDrag>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -17,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextDocumentWriter>
 
 #include "prompter.h"
@@ -40,6 +42,16 @@ QByteArray TextFormatFor(const QString& pathName)
         || suffix == QLatin1String("markdown"))
         return QByteArrayLiteral("markdown");
     return QByteArrayLiteral("plaintext");
+}
+
+// Where a save dialog first offers a file of that name: the user's documents
+// folder, not wherever the program happened to be started.
+QString InDocuments(const QString& fileName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || QFileInfo(fileName).isAbsolute())
+        return fileName;
+    return QDir(documents).filePath(fileName);
 }
 
 // Why a file could not be written, in the system's words when it has any.
@@ -68,8 +80,10 @@ AbstractTextReader::~AbstractTextReader()
 
 void AbstractTextReader::exportToTextFile(const QString& pathName)
 {
-    const QString name = utils::Prompter::instance().getSaveFileName(
-        this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
+    const QString filter = QStringLiteral("Text Files (*.txt)");
+    const QString name = utils::WithFilterSuffix(
+        utils::Prompter::instance().getSaveFileName(this, tr("ExportToTextFile"), InDocuments(pathName), filter),
+        filter);
     if (name.isEmpty() || !textMayLeave())
         return;
     // Written whole in memory, then beside the chosen file and put in its
@@ -86,12 +100,15 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
         return;
     }
     emit exportBytesToTextFile(SizeOut(toPlainText().size()));
+    emit fileWritten(name);
 }
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)
 {
-    const QString name = utils::Prompter::instance().getSaveFileName(
-        this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
+    const QString filter = QStringLiteral("PDF Files (*.pdf)");
+    const QString name = utils::WithFilterSuffix(
+        utils::Prompter::instance().getSaveFileName(this, tr("ExportToPdfFile"), InDocuments(pathName), filter),
+        filter);
     if (name.isEmpty() || !textMayLeave())
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -103,6 +120,7 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     if (!reportPrinterResult(printer, tr("ExportToPdfFile")))
         return;
     emit exportBytesToPdfFile(SizeOut(toPlainText().size()));
+    emit fileWritten(name);
 }
 
 void AbstractTextReader::print(const QString&)
@@ -160,9 +178,7 @@ void AbstractTextReader::updateCopyAvailable(bool yes)
 
 QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 {
-    if (std::optional<QVariant> replacement = utils::ReplacementForUnreadableResource(type, name))
-        return *replacement;
-    return QTextEdit::loadResource(type, name);
+    return utils::LoadStoredResource(type, name);
 }
 
 void AbstractTextReader::keyPressEvent(QKeyEvent* event)

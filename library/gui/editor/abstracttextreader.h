@@ -26,6 +26,8 @@ signals:
     void exportBytesToPdfFile(unsigned int bytesOut);
     void printBytes(unsigned int bytesOut);
     void copyBytesToClipboard(unsigned int bytesOut);
+    // An export went whole into this file.
+    void fileWritten(const QString& fileName);
 
 public slots:
     // Each concrete reader runs its own find dialog over itself.

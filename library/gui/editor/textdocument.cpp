@@ -1,5 +1,7 @@
 #include "textdocument.h"
 
+#include "resourceguard.h"
+
 const QFont& DefaultFont()
 {
     // Made on first use: a font needs the application to exist.
@@ -11,4 +13,9 @@ TextDocument::TextDocument(QObject* parent)
     : QTextDocument(parent)
 {
     setDefaultFont(DefaultFont());
+}
+
+QVariant TextDocument::loadResource(int type, const QUrl& name)
+{
+    return utils::LoadStoredResource(type, name);
 }

@@ -12,4 +12,9 @@ class TextDocument : public QTextDocument {
 
 public:
     explicit TextDocument(QObject* parent);
+
+protected:
+    // Its pictures and style sheets come through the guarded loader whoever
+    // its parent is; the toolkit's own would read any file a body names.
+    QVariant loadResource(int type, const QUrl& name) override;
 };

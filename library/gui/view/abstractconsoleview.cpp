@@ -159,7 +159,7 @@ void AbstractConsoleView::receiveEvent(const common::Evcode majorEvcode, const c
                                        const std::string& event)
 {
     AbstractViewWindow::receiveEvent(majorEvcode, minorEvcode, event);
-    if (majorEvcode != common::AuditEvent || !m_viewLogAction->isChecked() || event.empty())
+    if (majorEvcode != common::AuditEvent || event.empty())
         return;
     runAtBusEdge(majorEvcode, [&] {
         // Audit lines can quote what other users wrote: the text is shown as
@@ -168,7 +168,15 @@ void AbstractConsoleView::receiveEvent(const common::Evcode majorEvcode, const c
         QString text = QString::fromUtf8(event.data(), static_cast<qsizetype>(event.size())).toHtmlEscaped();
         text.replace(failure, QStringLiteral("<font color=\"red\">%1</font>").arg(failure));
         const QString prefix = QStringLiteral("%1 %2 ").arg(LocalClockTime(), HostName()).toHtmlEscaped();
-        appendLogLine(prefix + text);
+        if (m_viewLogAction->isChecked()) {
+            appendLogLine(prefix + text);
+            return;
+        }
+        // Kept for when the user turns to the log: what happened from the
+        // log-on on is what they look for there.
+        m_keptLogLines.push_back(prefix + text);
+        if (m_keptLogLines.size() > KeptLogLines)
+            m_keptLogLines.pop_front();
     });
 }
 
@@ -202,6 +210,9 @@ void AbstractConsoleView::toggleViewLog(bool toggled)
 {
     if (toggled) {
         SetBackground(m_logTextEdit, ActiveBackground);
+        for (const QString& line : m_keptLogLines)
+            appendLogLine(line);
+        m_keptLogLines.clear();
     } else {
         SetBackground(m_logTextEdit, InactiveBackground);
         m_logTextEdit->clear();
@@ -255,10 +266,9 @@ void AbstractConsoleView::authenticateUserReplyHandler(common::Opcode, common::O
         text = tr("AuthenticateUserDefaultEr").arg(majorErcode).arg(minorErcode);
         break;
     }
-    if (warning)
-        utils::Prompter::warning(this, title, text);
-    else
-        utils::Prompter::critical(this, title, text);
+    // The catalogue's texts here carry a list or a link of their own.
+    utils::Prompter::instance().markupMessage(this, warning ? QMessageBox::Warning : QMessageBox::Critical, title,
+                                              text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void AbstractConsoleView::closeEvent(QCloseEvent* event)

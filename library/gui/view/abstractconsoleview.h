@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include <QString>
@@ -17,6 +18,10 @@ class QTextEdit;
 class AbstractConsoleView : public AbstractViewWindow {
     Q_OBJECT
 public:
+    // How many audit lines the console keeps while the log is not on view;
+    // beyond that the oldest go first.
+    static constexpr std::size_t KeptLogLines = 1000;
+
     explicit AbstractConsoleView(QWidget* parent = nullptr);
     ~AbstractConsoleView() override;
 
@@ -68,4 +73,7 @@ protected:
 private:
     // Adds one line of markup to the event-log pane as a paragraph of its own.
     void appendLogLine(const QString& html);
+
+    // Lines that arrived while the log was not on view, oldest first.
+    std::deque<QString> m_keptLogLines;
 };

@@ -1,6 +1,7 @@
 #include "abstractviewwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include "settings.h"
 #include "textdialog.h"
 #include "utils.h"
+#include "windowplacement.h"
 
 AbstractViewWindow::AbstractViewWindow(QWidget* parent)
     : AbstractMainWindow(parent)
@@ -138,6 +140,19 @@ void AbstractViewWindow::restoreGeometrySettings()
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, Settings::DefaultWindowSize(),
                                            Settings::DefaultWindowPosition());
+    placeOnScreen();
+}
+
+void AbstractViewWindow::placeOnScreen()
+{
+    const QRect area = utils::UsableArea(*this);
+    utils::FitInside(*this, area, true);
+    QList<const QWidget*> others;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != this && widget->isVisible() && qobject_cast<const AbstractViewWindow*>(widget) != nullptr)
+            others.append(widget);
+    }
+    utils::Cascade(*this, others, area, utils::TitleBarHeight(*this));
 }
 
 void AbstractViewWindow::saveGeometrySettings()

@@ -62,6 +62,16 @@ public:
     // The About entry every Help menu holds.
     QAction* addAboutAction();
 
+    // When the whole session closes, every window with unsaved work is asked
+    // what becomes of it before any window closes, so that a Cancel on any
+    // of them leaves every window as it was.
+    enum class UnsavedWork { None, Save, Discard, Cancel };
+    // Asks the user, changing nothing; None when nothing is unsaved.
+    virtual UnsavedWork askUnsavedWork() { return UnsavedWork::None; }
+    // Carries the answer out, so that closing asks nothing more; false when
+    // the work could not be saved and the window is to stay.
+    virtual bool settleUnsavedWork(UnsavedWork) { return true; }
+
 public slots:
     void helpAbout();
 
@@ -74,6 +84,9 @@ protected:
     // filed under the class name.
     void restoreGeometrySettings();
     void saveGeometrySettings();
+    // Fits the window to its screen and keeps it from opening exactly over
+    // another of the client's windows; after its geometry was restored.
+    void placeOnScreen();
 
     QMenu* m_fileMenu;
     QMenu* m_editMenu;

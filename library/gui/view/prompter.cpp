@@ -1,9 +1,14 @@
 #include "prompter.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -12,6 +17,8 @@
 #include <QWizard>
 
 #include "linguist.h"
+#include "utils.h"
+#include "windowplacement.h"
 
 namespace utils {
 
@@ -41,6 +48,13 @@ QInputDialog* NewInputDialog(QWidget* parent, const QString& title, const QStrin
     dialog->setLabelText(label);
     dialog->setOkButtonText(Linguist::tr("Ok"));
     dialog->setCancelButtonText(Linguist::tr("Cancel"));
+    // Wide enough for the whole title beside the title bar's icon and
+    // buttons: left to its contents the dialog cuts it short.
+    // The dialog takes its size from its layout, so the label asks for it.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int titleBar = TitleBarHeight(*dialog);
+    if (auto* labelWidget = dialog->findChild<QLabel*>())
+        labelWidget->setMinimumWidth(metrics.horizontalAdvance(title) + 6 * titleBar);
     return dialog;
 }
 
@@ -67,6 +81,22 @@ void PrintIntoPdf(QPrinter& printer, const ScriptedPrompter::PrintAnswer& answer
     printer.setPrintRange(answer.selectionOnly ? QPrinter::Selection : QPrinter::AllPages);
 }
 
+QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                   const QString& text, Qt::TextFormat format,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, QString(), buttons, parent);
+    // The format first: the toolkit would otherwise guess it from the text.
+    box.setTextFormat(format);
+    box.setText(text);
+    box.setDefaultButton(defaultButton);
+    // What a box says (an address, a file name, a code) may be needed
+    // elsewhere: it can be selected and copied.
+    box.setTextInteractionFlags(box.textInteractionFlags() | Qt::TextSelectableByMouse);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 Prompter::~Prompter() = default;
@@ -76,9 +106,15 @@ QMessageBox::StandardButton Prompter::message(QWidget* parent, QMessageBox::Icon
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return RunBox(parent, icon, title, text, Qt::PlainText, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompter::markupMessage(QWidget* parent, QMessageBox::Icon icon,
+                                                    const QString& title, const QString& markup,
+                                                    QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton)
+{
+    return RunBox(parent, icon, title, markup, Qt::RichText, buttons, defaultButton);
 }
 
 std::optional<QString> Prompter::getText(QWidget* parent, const QString& title,
@@ -121,7 +157,14 @@ QString Prompter::getOpenFileName(QWidget* parent, const QString& caption, const
 QString Prompter::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                   const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The file is named as it will be written, so that the dialog asks
+    // about the right file before it is replaced.
+    dialog.setDefaultSuffix(FilterSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
@@ -132,11 +175,13 @@ QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
 
 int Prompter::exec(QDialog& dialog)
 {
+    FitToScreen(dialog);
     return dialog.exec();
 }
 
 int Prompter::exec(QWizard& wizard)
 {
+    FitToScreen(wizard);
     return wizard.exec();
 }
 
@@ -217,6 +262,14 @@ QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, QMessageBox::Ico
     return TakeFront(buttons, QMessageBox::Cancel);
 }
 
+QMessageBox::StandardButton ScriptedPrompter::markupMessage(QWidget* parent, QMessageBox::Icon icon,
+                                                            const QString& title, const QString& markup,
+                                                            QMessageBox::StandardButtons offered,
+                                                            QMessageBox::StandardButton preferred)
+{
+    return message(parent, icon, title, markup, offered, preferred);
+}
+
 std::optional<QString> ScriptedPrompter::getText(QWidget*, const QString& title,
                                                  const QString& label, QLineEdit::EchoMode,
                                                  const QString&)
@@ -247,10 +300,11 @@ QString ScriptedPrompter::getOpenFileName(QWidget*, const QString& caption, cons
     return TakeFront(fileNames, QString());
 }
 
-QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& caption, const QString&,
+QString ScriptedPrompter::getSaveFileName(QWidget*, const QString& caption, const QString& directory,
                                           const QString& filter)
 {
     calls.push_back({Kind::SaveFile, QMessageBox::NoIcon, caption, filter});
+    saveDirectories.push_back(directory);
     return TakeFront(fileNames, QString());
 }
 

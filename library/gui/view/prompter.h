@@ -27,10 +27,18 @@ class Prompter {
 public:
     virtual ~Prompter();
 
+    // The text is shown as typed, never as markup: it may quote a name or a
+    // description another user wrote.
     virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton);
+    // The text is the catalogue's own markup (a list, a link) with nothing
+    // another user wrote in it.
+    virtual QMessageBox::StandardButton markupMessage(QWidget* parent, QMessageBox::Icon icon,
+                                                      const QString& title, const QString& markup,
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::StandardButton defaultButton);
     // No value when the user cancelled.
     virtual std::optional<QString> getText(QWidget* parent, const QString& title,
                                            const QString& label, QLineEdit::EchoMode echo,
@@ -100,6 +108,11 @@ public:
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
+    // Recorded as a message: a test sees the same call whatever the format.
+    QMessageBox::StandardButton markupMessage(QWidget* parent, QMessageBox::Icon icon,
+                                              const QString& title, const QString& markup,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton) override;
     std::optional<QString> getText(QWidget* parent, const QString& title, const QString& label,
                                    QLineEdit::EchoMode echo, const QString& text) override;
     std::optional<QString> getItem(QWidget* parent, const QString& title, const QString& label,
@@ -140,6 +153,8 @@ public:
     // For a print dialog the text is "selection" when the dialog offered to
     // print only the selection; for a web address the text is the address.
     std::vector<Call> calls;
+    // Where each save dialog started, in order.
+    std::vector<QString> saveDirectories;
 
 private:
     Prompter* m_previous;

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTimeZone>
@@ -56,6 +58,21 @@ bool MissingEnds(const std::string& first, const std::string& last)
 QString AsPlainText(const QString& text)
 {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression FirstPattern(QStringLiteral("\\*\\.([^\\s;)*?]+)"));
+    const QRegularExpressionMatch match = FirstPattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString WithFilterSuffix(const QString& fileName, const QString& filter)
+{
+    const QString suffix = FilterSuffix(filter);
+    if (fileName.isEmpty() || suffix.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    return fileName + QLatin1Char('.') + suffix;
 }
 
 QString FromUtf8(const std::string& text)

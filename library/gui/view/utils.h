@@ -23,7 +23,7 @@ QString GetStringFromVariant(const QVariant& value);
 // last millisecond.
 std::pair<QDateTime, QDateTime> DateToDurationUTC(const QDate& date);
 
-// A box takes text that looks like markup for rich text; a text someone
+// A tool tip takes text that looks like markup for rich text; a text someone
 // typed is shown as typed, whatever it looks like.
 QString AsPlainText(const QString& text);
 
@@ -52,6 +52,13 @@ QList<QDialog*> DialogsOf(QWidget* window);
 // Copies a text resource into an open temporary file for libraries that read
 // files from disk; the file's native path, or a null string on failure.
 QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file);
+
+// The suffix a save dialog's filter such as "Text Files (*.txt)" names
+// first ("txt"), or a null string when it names none.
+QString FilterSuffix(const QString& filter);
+// The chosen file name with the filter's suffix added when it has none, as
+// a save dialog with that default suffix gives it.
+QString WithFilterSuffix(const QString& fileName, const QString& filter);
 
 // The catalogue text of context and key, or a null string when the catalogue
 // holds none (the toolkit would show the key itself).

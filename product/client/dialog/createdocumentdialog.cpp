@@ -17,6 +17,7 @@ CreateDocumentDialog::CreateDocumentDialog(QWidget* parent)
     utils::BuildCreationDialog(*this, tr("CreateDocumentDialogWindowTitle"),
                                QStringLiteral(":icons/32x32/document_empty_add.png"), m_nameLabel, m_descriptionLabel,
                                m_nameEdit, m_descriptionEdit);
+    utils::RequireName(*this, m_nameEdit);
 }
 
 QString CreateDocumentDialog::getDocumentName() const

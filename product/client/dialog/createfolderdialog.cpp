@@ -17,6 +17,7 @@ CreateFolderDialog::CreateFolderDialog(QWidget* parent)
     utils::BuildCreationDialog(*this, tr("CreateFolderDialogWindowTitle"),
                                QStringLiteral(":icons/32x32/folder_add.png"), m_nameLabel, m_descriptionLabel,
                                m_nameEdit, m_descriptionEdit);
+    utils::RequireName(*this, m_nameEdit);
 }
 
 QString CreateFolderDialog::getFolderName() const

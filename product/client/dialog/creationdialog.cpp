@@ -51,4 +51,12 @@ void BuildCreationDialog(QDialog& dialog, const QString& title, const QString& i
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, &QDialog::reject);
 }
 
+void RequireName(QDialog& dialog, QLineEdit* nameEdit)
+{
+    QPushButton* okButton = dialog.findChild<QPushButton*>(QStringLiteral("Ok"));
+    const auto follow = [okButton](const QString& name) { okButton->setEnabled(!name.trimmed().isEmpty()); };
+    follow(nameEdit->text());
+    QObject::connect(nameEdit, &QLineEdit::textChanged, okButton, follow);
+}
+
 } // namespace utils

@@ -13,4 +13,8 @@ namespace utils {
 void BuildCreationDialog(QDialog& dialog, const QString& title, const QString& icon, QLabel* firstLabel,
                          QLabel* secondLabel, QLineEdit* firstEdit, QLineEdit* secondEdit);
 
+// OK only while the name holds something other than blanks: pressed with
+// none, it would close the dialog and lose the description typed with it.
+void RequireName(QDialog& dialog, QLineEdit* nameEdit);
+
 } // namespace utils

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 FindDialog::FindDialog(QTextEdit& editor, QWidget* parent)
@@ -9,6 +10,8 @@ FindDialog::FindDialog(QTextEdit& editor, QWidget* parent)
 {
     initializeLayout();
     connectSignals();
+    // Enter in the find-what box finds the next match, as in every find box.
+    findChild<QPushButton*>(QStringLiteral("find"))->setDefault(true);
 }
 
 void FindDialog::initializeLayout()

@@ -6,14 +6,18 @@
 #include <ace/Singleton.h>
 #include <hunspell/hunspell.hxx>
 
+#include <vector>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QAction>
 #include <QIcon>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 #include <QStatusBar>
 
@@ -185,6 +189,7 @@ void ConsoleView::initializeToolsMenu()
     m_resetPasswordAction->setStatusTip(tr("ResetPasswordStatusTip"));
     m_toolsMenu->insertSeparator(m_resetPasswordAction);
     m_optionsAction->setMenuRole(QAction::PreferencesRole);
+    m_optionsAction->setShortcuts(QKeySequence::Preferences);
     m_toolsMenu->insertSeparator(m_optionsAction);
 }
 
@@ -544,11 +549,40 @@ void ConsoleView::abandonSession()
 
 bool ConsoleView::closeOtherWindows()
 {
+    std::vector<QPointer<AbstractViewWindow>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget == this || !widget->isVisible() || qobject_cast<AbstractViewWindow*>(widget) == nullptr)
-            continue;
-        if (!widget->close())
+        auto* window = qobject_cast<AbstractViewWindow*>(widget);
+        if (window != nullptr && window != this && window->isVisible())
+            windows.emplace_back(window);
+    }
+    // Every window with unsaved work is asked before any closes: a Cancel on
+    // the last of them must not find the others gone already.
+    std::vector<AbstractViewWindow::UnsavedWork> answers;
+    for (const QPointer<AbstractViewWindow>& window : windows) {
+        answers.push_back(window ? window->askUnsavedWork() : AbstractViewWindow::UnsavedWork::None);
+        if (answers.back() == AbstractViewWindow::UnsavedWork::Cancel)
             return false;
+    }
+    // A window that stays must ask again when it is closed later.
+    const auto keepOpen = [&windows] {
+        for (const QPointer<AbstractViewWindow>& window : windows) {
+            if (window)
+                window->settleUnsavedWork(AbstractViewWindow::UnsavedWork::None);
+        }
+        return false;
+    };
+    // The saves first: one the server refuses stops the log-off before any
+    // text is let go.
+    for (const AbstractViewWindow::UnsavedWork pass :
+         {AbstractViewWindow::UnsavedWork::Save, AbstractViewWindow::UnsavedWork::Discard}) {
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (answers[i] == pass && windows[i] && !windows[i]->settleUnsavedWork(answers[i]))
+                return keepOpen();
+        }
+    }
+    for (const QPointer<AbstractViewWindow>& window : windows) {
+        if (window && window->isVisible() && !window->close())
+            return keepOpen();
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
@@ -188,6 +189,7 @@ void DocumentBrowserView::initializeWindow()
 
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
+    placeOnScreen();
 }
 
 void DocumentBrowserView::initializeSidePane()
@@ -265,6 +267,7 @@ void DocumentBrowserView::initializeMainPane()
             &SidePaneListWidget::redescribeFolderShortcutItem);
     connect(m_mainPane, &MainPaneListWidget::removeFolderShortcutItem, m_sidePane,
             &SidePaneListWidget::removeFolderShortcutItem);
+    connect(this, &DocumentBrowserView::moveFolderShortcutItem, m_sidePane, &SidePaneListWidget::moveFolderShortcutItem);
 }
 
 void DocumentBrowserView::initializeFileMenu()
@@ -277,6 +280,9 @@ void DocumentBrowserView::initializeFileMenu()
     m_fileMenu->insertSeparator(m_closeAction);
     for (QAction* action : {m_newFolderAction, m_newDocumentAction, m_openItemAction})
         action->setEnabled(false);
+    m_newFolderAction->setShortcuts(QKeySequence::New);
+    m_openItemAction->setShortcuts(QKeySequence::Open);
+    m_closeAction->setShortcuts(QKeySequence::Close);
 }
 
 void DocumentBrowserView::initializeEditMenu()
@@ -298,6 +304,11 @@ void DocumentBrowserView::initializeEditMenu()
     }
     m_newFolderAction->setIconVisibleInMenu(true);
     m_newDocumentAction->setIconVisibleInMenu(true);
+    m_copyItemAction->setShortcuts(QKeySequence::Copy);
+    m_pasteItemAction->setShortcuts(QKeySequence::Paste);
+    m_deleteItemAction->setShortcuts(QKeySequence::Delete);
+    m_renameItemAction->setShortcut(Qt::Key_F2);
+    m_folderDocumentSearchItemAction->setShortcuts(QKeySequence::Find);
 }
 
 void DocumentBrowserView::initializeStandardToolBar()
@@ -485,6 +496,22 @@ DocumentBrowserView::Switch DocumentBrowserView::searchSwitch(const brel::data::
                                                                                                    : Switch::Off;
 }
 
+DocumentBrowserView::Switch DocumentBrowserView::sidePaneSearchSwitch() const
+{
+    const QList<QListWidgetItem*> selected = m_sidePane->selectedItems();
+    if (selected.size() != 1)
+        return Switch::Off;
+    switch (selected.front()->type()) {
+    case HomeFolderItem:
+    case FolderItem:
+        return Switch::On;
+    case FolderKeyItem:
+        return searchSwitch(utils::GetItemRecord<brel::data::FolderKey>(*selected.front(), FolderKeyItemRole));
+    default:
+        return Switch::Off;
+    }
+}
+
 
 void DocumentBrowserView::folderShortcutItemSelected(const brel::data::Folder&)
 {
@@ -510,10 +537,13 @@ void DocumentBrowserView::documentItemSelected(const brel::data::Document&)
     switchActions({same, same, on, on, off, on, on, on, on, off});
 }
 
-void DocumentBrowserView::folderKeyItemSelected(const brel::data::FolderKey& folderKey)
+void DocumentBrowserView::folderKeyItemSelected(const brel::data::FolderKey&)
 {
+    // Search runs on the side pane's choice, a key opened through its
+    // conditions and passcode; a key merely listed here has passed neither,
+    // so its own bit must not enable a search on another key.
     const Switch on = Switch::On, off = Switch::Off;
-    switchActions({off, off, on, off, off, off, off, off, off, searchSwitch(folderKey)});
+    switchActions({off, off, on, off, off, off, off, off, off, sidePaneSearchSwitch()});
 }
 
 void DocumentBrowserView::groupKeyItemSelected(const brel::data::GroupKey&)
@@ -871,8 +901,7 @@ void DocumentBrowserView::redescribeDocument(const brel::data::Document& documen
 
 void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 {
-    const QString text =
-        utils::AsPlainText(tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(folder.folder_name()));
+    const QString text = tr("DeleteFolderConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(folder.folder_name());
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteFolderWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -886,8 +915,7 @@ void DocumentBrowserView::deleteFolder(const brel::data::Folder& folder)
 
 void DocumentBrowserView::deleteDocument(const brel::data::Document& document)
 {
-    const QString text =
-        utils::AsPlainText(tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(document.document_name()));
+    const QString text = tr("DeleteDocumentConfirmation") + QStringLiteral("\n\n") + utils::FromUtf8(document.document_name());
     if (utils::Prompter::instance().message(this, QMessageBox::Question, tr("DeleteDocumentWindowTitle"), text,
                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         != QMessageBox::Ok)
@@ -947,10 +975,15 @@ void DocumentBrowserView::moveFolder(const brel::data::Folder& folder, int folde
         utils::Prompter::warning(this, tr("MoveFolder"), tr("FolderMovedIntoItselfWarning"));
         return;
     }
+    // The id and the new parent only: the rest of the listed record may be
+    // older than the server's (a rename made in another window) and would
+    // overwrite it.
     brel::data::UpdateFolderRequest request;
-    *request.mutable_folder() = folder;
+    request.mutable_folder()->set_folder_id(folder.folder_id());
     request.mutable_folder()->set_folder_parent_id(folderId);
+    m_movingName = folder.folder_name();
     Send(*this, common::UpdateFolder, common::MoveFolder, request);
+    m_movingName.clear();
 }
 
 void DocumentBrowserView::moveDocument(const brel::data::Document& document)
@@ -962,10 +995,14 @@ void DocumentBrowserView::moveDocument(const brel::data::Document& document)
 
 void DocumentBrowserView::moveDocument(const brel::data::Document& document, int folderId)
 {
+    // The id and the new folder only: a body saved by a key holder or a
+    // rename made since the listing must survive the move.
     brel::data::UpdateDocumentRequest request;
-    *request.mutable_document() = document;
+    request.mutable_document()->set_document_id(document.document_id());
     request.mutable_document()->set_document_folder_id(folderId);
+    m_movingName = document.document_name();
     Send(*this, common::UpdateDocument, common::MoveDocument, request);
+    m_movingName.clear();
 }
 
 bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
@@ -993,7 +1030,7 @@ bool DocumentBrowserView::isInsideFolder(int targetId, int folderId)
 void DocumentBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
 {
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), utils::AsPlainText(clashText));
+        utils::Prompter::information(this, QCoreApplication::applicationName(), clashText);
     else
         utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ChangeNotMadeWarning"));
 }
@@ -1053,8 +1090,10 @@ void DocumentBrowserView::updateFolderReplyHandler(const common::Opcode majorOpc
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(updated.folder().folder_name())));
+        if (isOwnReply(majorOpcode, minorOpcode, request)) {
+            const std::string& name = minorOpcode == common::MoveFolder ? m_movingName : updated.folder().folder_name();
+            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(name)));
+        }
         return;
     }
     const brel::data::Folder& folder = updated.folder();
@@ -1068,13 +1107,21 @@ void DocumentBrowserView::updateFolderReplyHandler(const common::Opcode majorOpc
 
 void DocumentBrowserView::moveFolderHandler(const brel::data::Folder& folder)
 {
+    emit moveFolderShortcutItem(folder);
     int folderId = 0;
     if (!currentFolderId(folderId) || folder.folder_id() == folderId)
         return;
-    if (folder.folder_parent_id() == folderId)
-        emit addFolderItem(folder);
-    else
+    if (folder.folder_parent_id() != folderId) {
         emit removeFolderItem(folder.folder_id());
+        return;
+    }
+    // The move names only the id and the parent: a folder new to this
+    // listing is read from the server as it now stands.
+    if (m_mainPane->findItem(FolderItem, folder.folder_id()) == nullptr) {
+        brel::data::SelectFolderRequest moved;
+        moved.set_folder_id(folder.folder_id());
+        Send(*this, common::SelectFolder, common::OpenFolder, moved);
+    }
 }
 
 void DocumentBrowserView::updateDocumentReplyHandler(const common::Opcode majorOpcode,
@@ -1088,10 +1135,14 @@ void DocumentBrowserView::updateDocumentReplyHandler(const common::Opcode majorO
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
-            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(updated.document().document_name())));
+        if (isOwnReply(majorOpcode, minorOpcode, request)) {
+            const std::string& name =
+                minorOpcode == common::MoveDocument ? m_movingName : updated.document().document_name();
+            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(name)));
+        }
         return;
     }
+    // Every pane merges what the request carries into its own record.
     emit updateDocumentItem(updated.document());
     if (minorOpcode == common::MoveDocument)
         moveDocumentHandler(updated.document());
@@ -1102,10 +1153,17 @@ void DocumentBrowserView::moveDocumentHandler(const brel::data::Document& docume
     int folderId = 0;
     if (!currentFolderId(folderId))
         return;
-    if (document.document_folder_id() == folderId)
-        emit addDocumentItem(document);
-    else
+    if (document.document_folder_id() != folderId) {
         emit removeDocumentItem(document.document_id());
+        return;
+    }
+    // The move names only the id and the folder: a document new to this
+    // listing is read from the server as it now stands.
+    if (m_mainPane->findItem(DocumentItem, document.document_id()) == nullptr) {
+        brel::data::SelectDocumentRequest moved;
+        moved.set_document_id(document.document_id());
+        Send(*this, common::SelectDocument, common::OpenFolder, moved);
+    }
 }
 
 void DocumentBrowserView::deleteFolderReplyHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,

@@ -52,6 +52,7 @@ signals:
     void removeFolderItem(int folderId);
     void renameFolderItem(const brel::data::Folder& folder);
     void redescribeFolderItem(const brel::data::Folder& folder);
+    void moveFolderShortcutItem(const brel::data::Folder& folder);
     void addDocumentItem(const brel::data::Document& document);
     void removeDocumentItem(int documentId);
     void updateDocumentItem(const brel::data::Document& document);
@@ -158,6 +159,9 @@ private:
     void switchActions(std::initializer_list<Switch> states);
     Switch clipboardSwitch() const;
     static Switch searchSwitch(const brel::data::FolderKey& folderKey);
+    // Search by what it would run on: the side pane's folder, or its folder
+    // key when that key grants searching.
+    Switch sidePaneSearchSwitch() const;
 
     QMenu* m_newMenu;
     QAction* m_newFolderAction;
@@ -176,4 +180,7 @@ private:
     // the session.
     SessionDuration* m_sessionDuration;
     bool m_listingFailed = false;
+    // The name of what this window is moving while its request is on the
+    // (synchronous) bus: a move carries no name to report a clash under.
+    std::string m_movingName;
 };

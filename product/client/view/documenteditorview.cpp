@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QIcon>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QMenu>
@@ -133,6 +135,9 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     connect(m_editor, &AbstractTextReader::exportBytesToTextFile, this, &DocumentEditorView::exportBytesToTextFile);
     connect(m_editor, &AbstractTextReader::exportBytesToPdfFile, this, &DocumentEditorView::exportBytesToPdfFile);
     connect(m_editor, &AbstractTextReader::printBytes, this, &DocumentEditorView::printBytes);
+    connect(m_editor, &AbstractTextReader::fileWritten, this, [this](const QString& fileName) {
+        m_statusBar->showMessage(tr("ExportedTo").arg(QDir::toNativeSeparators(fileName)));
+    });
     initializeEditMenu();
     initializeViewMenu();
     initializeTableMenu();
@@ -140,6 +145,7 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWi
     initializeFormatMenu();
     initializeToolsMenu();
     m_optionsAction->setMenuRole(QAction::PreferencesRole);
+    m_optionsAction->setShortcuts(QKeySequence::Preferences);
     m_toolsMenu->insertSeparator(m_optionsAction);
     initializeStandardToolBar();
     initializeFormattingToolBar();
@@ -496,12 +502,8 @@ void DocumentEditorView::endSession()
         const QMessageBox::StandardButtons buttons =
             mayUpdate ? QMessageBox::Save | QMessageBox::Discard : QMessageBox::StandardButtons(QMessageBox::Discard);
         const QPointer<DocumentEditorView> self(this);
-        const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
-            this, QMessageBox::Question, QCoreApplication::applicationName(),
-            utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                             utils::FromUtf8(m_document.document_name()),
-                                                             tr("QuestionMark"))),
-            buttons, mayUpdate ? QMessageBox::Save : QMessageBox::Discard);
+        const QMessageBox::StandardButton answer =
+            askToSave(buttons, mayUpdate ? QMessageBox::Save : QMessageBox::Discard);
         if (!self)
             return;
         if (mayUpdate && answer == QMessageBox::Save)
@@ -526,7 +528,7 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode)
         return;
     std::string body = HtmlBytes(*m_workingText);
     if (body.size() > MaximumBodySize) {
-        utils::Prompter::instance().message(
+        utils::Prompter::instance().markupMessage(
             nullptr, QMessageBox::NoIcon, QString(),
             tr("DocumentContainsExcessCharacters").arg(static_cast<qulonglong>(body.size() - MaximumBodySize)),
             QMessageBox::Ok, QMessageBox::Ok);
@@ -577,17 +579,13 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
     // After the session's end the user has answered already; the close is
     // final. Otherwise the working text decides, also while a revision is on
     // show: closing then must not drop the unsaved text.
-    if (m_sessionOver || !m_workingText->isModified()) {
+    if (m_sessionOver || m_discarded || !m_workingText->isModified()) {
         event->accept();
         return;
     }
     const QPointer<DocumentEditorView> self(this);
-    const QMessageBox::StandardButton answer = utils::Prompter::instance().message(
-        this, QMessageBox::Question, QCoreApplication::applicationName(),
-        utils::AsPlainText(QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                         utils::FromUtf8(m_document.document_name()),
-                                                         tr("QuestionMark"))),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const QMessageBox::StandardButton answer =
+        askToSave(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (!self)
         return;
     if (answer == QMessageBox::Discard) {
@@ -605,6 +603,41 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+QMessageBox::StandardButton DocumentEditorView::askToSave(QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton)
+{
+    return utils::Prompter::instance().message(
+        this, QMessageBox::Question, QCoreApplication::applicationName(),
+        QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
+                                      utils::FromUtf8(m_document.document_name()), tr("QuestionMark")),
+        buttons, defaultButton);
+}
+
+AbstractViewWindow::UnsavedWork DocumentEditorView::askUnsavedWork()
+{
+    if (m_sessionOver || m_discarded || !m_workingText->isModified())
+        return UnsavedWork::None;
+    switch (askToSave(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save: return UnsavedWork::Save;
+    case QMessageBox::Discard: return UnsavedWork::Discard;
+    default: return UnsavedWork::Cancel;
+    }
+}
+
+bool DocumentEditorView::settleUnsavedWork(UnsavedWork answer)
+{
+    m_discarded = answer == UnsavedWork::Discard;
+    if (m_discarded)
+        return true;
+    if (answer == UnsavedWork::Save) {
+        const QPointer<DocumentEditorView> self(this);
+        saveDocument(common::DefaultOpcode);
+        // A save the server refused leaves the text unsaved: the window stays.
+        return self && !m_workingText->isModified();
+    }
+    return answer != UnsavedWork::Cancel;
 }
 
 // The dock joins its own signals and its toggle to the attachments; these

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMessageBox>
+
 #include <cstddef>
 #include <string>
 
@@ -105,6 +107,9 @@ public slots:
     void removeUrl(QListWidgetItem* item);
     void options();
 
+    UnsavedWork askUnsavedWork() override;
+    bool settleUnsavedWork(UnsavedWork answer) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -127,6 +132,9 @@ private:
     void showUrlDock(bool visible);
     bool ownedBySessionUser() const;
     void setCaption(bool changed);
+    // The question whether to save the working text, with these buttons.
+    QMessageBox::StandardButton askToSave(QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton);
 
     brel::data::Document m_document;
     TextDocument* m_workingText;
@@ -141,4 +149,6 @@ private:
     bool m_urlDockPlaced = true;
     bool m_revisionsShown = false;
     bool m_sessionOver = false;
+    // The user let the unsaved text go when the session closed.
+    bool m_discarded = false;
 };

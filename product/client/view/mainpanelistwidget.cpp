@@ -173,7 +173,7 @@ void MainPaneListWidget::addFolderItem(const brel::data::Folder& folder)
     auto* item = new QListWidgetItem(utils::FromUtf8(folder.folder_name()), nullptr, FolderItem);
     item->setIcon(QIcon(QStringLiteral(":icons/32x32/folder.png")));
     utils::SetItemRecord(*item, FolderItemRole, folder);
-    item->setToolTip(utils::FromUtf8(folder.folder_description()));
+    item->setToolTip(utils::AsPlainText(utils::FromUtf8(folder.folder_description())));
     appendItem(item, folder.folder_id());
 }
 
@@ -184,7 +184,7 @@ void MainPaneListWidget::addDocumentItem(const brel::data::Document& document)
     auto* item = new QListWidgetItem(utils::FromUtf8(document.document_name()), nullptr, DocumentItem);
     item->setIcon(QIcon(QStringLiteral(":icons/32x32/document_empty.png")));
     utils::SetItemRecord(*item, DocumentItemRole, document);
-    item->setToolTip(utils::FromUtf8(document.document_description()));
+    item->setToolTip(utils::AsPlainText(utils::FromUtf8(document.document_description())));
     appendItem(item, document.document_id());
 }
 
@@ -198,7 +198,7 @@ void MainPaneListWidget::updateDocumentItem(const brel::data::Document& document
     brel::data::Document merged = utils::GetItemRecord<brel::data::Document>(*item, DocumentItemRole);
     merged.MergeFrom(document);
     item->setText(utils::FromUtf8(merged.document_name()));
-    item->setToolTip(utils::FromUtf8(merged.document_description()));
+    item->setToolTip(utils::AsPlainText(utils::FromUtf8(merged.document_description())));
     utils::SetItemRecord(*item, DocumentItemRole, merged);
 }
 
@@ -219,7 +219,7 @@ void MainPaneListWidget::redescribeFolderItem(const brel::data::Folder& folder)
         auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
         record.set_folder_description(folder.folder_description());
         utils::SetItemRecord(*item, FolderItemRole, record);
-        item->setToolTip(utils::FromUtf8(folder.folder_description()));
+        item->setToolTip(utils::AsPlainText(utils::FromUtf8(folder.folder_description())));
     }
     emit redescribeFolderShortcutItem(folder);
 }

@@ -124,7 +124,7 @@ void SidePaneListWidget::addFolderShortcutItem(const brel::data::Folder& folder)
     if (item == nullptr) {
         item = appendShortcut(utils::FromUtf8(folder.folder_name()), ":icons/32x32/folder.png", FolderItem);
         utils::SetItemRecord(*item, FolderItemRole, folder);
-        item->setToolTip(utils::FromUtf8(folder.folder_description()));
+        item->setToolTip(utils::AsPlainText(utils::FromUtf8(folder.folder_description())));
     }
     setCurrentItem(item);
 }
@@ -186,7 +186,7 @@ void SidePaneListWidget::redescribeFolderShortcutItem(const brel::data::Folder& 
     if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
         auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
         record.set_folder_description(folder.folder_description());
-        item->setToolTip(utils::FromUtf8(folder.folder_description()));
+        item->setToolTip(utils::AsPlainText(utils::FromUtf8(folder.folder_description())));
         utils::SetItemRecord(*item, FolderItemRole, record);
     }
 }
@@ -205,6 +205,15 @@ void SidePaneListWidget::removeFolderShortcutItem(int folderId)
     // opened.
     selectionModel()->clear();
     emit currentShortcutRemoved();
+}
+
+void SidePaneListWidget::moveFolderShortcutItem(const brel::data::Folder& folder)
+{
+    if (QListWidgetItem* item = findShortcut(FolderItem, folder.folder_id())) {
+        auto record = utils::GetItemRecord<brel::data::Folder>(*item, FolderItemRole);
+        record.set_folder_parent_id(folder.folder_parent_id());
+        utils::SetItemRecord(*item, FolderItemRole, record);
+    }
 }
 
 QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)

@@ -45,6 +45,8 @@ public slots:
     void renameFolderShortcutItem(const brel::data::Folder& folder);
     void redescribeFolderShortcutItem(const brel::data::Folder& folder);
     void removeFolderShortcutItem(int folderId);
+    // A move carries only the id and the new parent.
+    void moveFolderShortcutItem(const brel::data::Folder& folder);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

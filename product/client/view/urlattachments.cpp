@@ -95,8 +95,11 @@ void UrlAttachments::selectDocumentUrlsHandler(const brel::data::SelectDocumentW
 
 void UrlAttachments::loadUrl(const Url& url)
 {
-    if (url.isSecure())
-        Prompter::instance().openUrl(url);
+    if (!url.isSecure() || Prompter::instance().openUrl(url))
+        return;
+    // Without a browser on the desktop nothing would happen at all; the
+    // address is shown whole so that the user can copy it.
+    warn(EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotOpenedWarning")).arg(url.toDisplayString()));
 }
 
 void UrlAttachments::newUrl(const Url& url)
@@ -148,7 +151,7 @@ void UrlAttachments::removeUrl(QListWidgetItem* item)
     const QPointer<UrlAttachments> self(this);
     const QMessageBox::StandardButton answer = Prompter::instance().message(
         m_window, QMessageBox::Question, EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmationWindowTitle")),
-        AsPlainText(EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmation")).arg(url.toDisplayString())),
+        EditorText(QT_TRANSLATE_NOOP("DocumentEditorView", "DeleteWebpageConfirmation")).arg(url.toDisplayString()),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (!self || answer != QMessageBox::Ok)
         return;

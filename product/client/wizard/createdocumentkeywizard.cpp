@@ -40,7 +40,12 @@ void CreateDocumentKeyConfirmationWizardPage::initializePage()
         tr("TranslationI"), tr("TranslationJ"), tr("TranslationK"), tr("TranslationN"), tr("TranslationO"),
         tr("TranslationP"), tr("TranslationQ"), tr("TranslationR"), tr("TranslationS"), tr("TranslationT"),
         tr("TranslationU"), tr("TranslationV"), tr("TranslationW")};
-    const bd::DocumentKey key = m_wizard->documentKey();
+    const std::optional<bd::DocumentKey> built = m_wizard->documentKey();
+    if (!built) {
+        m_summary->setPlainText(keycreation::PasscodeNotEncodedText());
+        return;
+    }
+    const bd::DocumentKey& key = *built;
 
     QString html = tr("TranslationY");
     if (!field(QStringLiteral("currentRevision")).toBool()) {
@@ -129,7 +134,7 @@ SelectPasscodeWizardPage* CreateDocumentKeyWizard::getSelectPasscodeWizardPage()
 SelectDocumentKeyUserWizardPage* CreateDocumentKeyWizard::getSelectDocumentKeyUserWizardPage() const { return m_userPage; }
 CreateDocumentKeyConfirmationWizardPage* CreateDocumentKeyWizard::getCreateDocumentKeyConfirmationWizardPage() const { return m_confirmationPage; }
 
-bd::DocumentKey CreateDocumentKeyWizard::documentKey() const
+std::optional<bd::DocumentKey> CreateDocumentKeyWizard::documentKey() const
 {
     const bool currentRevision = field(QStringLiteral("currentRevision")).toBool();
     const std::string sysStart = currentRevision ? std::string() : field(QStringLiteral("revisionSysStart")).toString().toStdString();
@@ -139,7 +144,8 @@ bd::DocumentKey CreateDocumentKeyWizard::documentKey() const
     writer.setDocumentName(m_documentName.toStdString());
     writer.setDocumentRevision(utils::KeyRevision(currentRevision, sysStart));
     writer.setCreationDate(keycreation::CreationDate());
-    keycreation::WriteConditions(*this, writer, *key.mutable_document_key_security_descriptor());
+    if (!keycreation::WriteConditions(*this, writer, *key.mutable_document_key_security_descriptor()))
+        return std::nullopt;
 
     static const std::pair<const char*, DocumentKeyProxy::Permission> Permissions[] = {
         {"permissionViewDocumentContents", DocumentKeyProxy::PermissionViewDocumentContents},
@@ -161,10 +167,12 @@ QList<bd::DocumentKey> CreateDocumentKeyWizard::documentKeys() const
     const QList<QListWidgetItem*> items = m_userPage->selectedItems();
     if (items.isEmpty())
         return keys;
-    const bd::DocumentKey prototype = documentKey();
+    const std::optional<bd::DocumentKey> prototype = documentKey();
+    if (!prototype)
+        return keys;
     const bd::User owner = keycreation::KeyUser(keycreation::SessionUser());
     for (const QListWidgetItem* item : items) {
-        bd::DocumentKey key = prototype;
+        bd::DocumentKey key = *prototype;
         DocumentKeyWriter writer(key, proxybits::NoDefaults);
         writer.setDescription("");
         writer.setProperties(0);
@@ -181,5 +189,10 @@ QList<bd::DocumentKey> CreateDocumentKeyWizard::documentKeys() const
 
 void CreateDocumentKeyWizard::accept()
 {
+    // A passcode that could not be encoded would leave the key without one.
+    if (!documentKey()) {
+        keycreation::WarnPasscodeNotEncoded(this);
+        return;
+    }
     QDialog::accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QWizard>
@@ -64,7 +66,7 @@ public:
 
     // The key the fields describe, without document id, user or owner; a
     // new creation time and passcode salt on every call.
-    brel::data::DocumentKey documentKey() const;
+    std::optional<brel::data::DocumentKey> documentKey() const;
     // One key per chosen user, in the user page's order.
     QList<brel::data::DocumentKey> documentKeys() const;
 

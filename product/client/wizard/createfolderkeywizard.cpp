@@ -35,7 +35,12 @@ void CreateFolderKeyConfirmationWizardPage::initializePage()
         tr("TranslationI"), tr("TranslationJ"), tr("TranslationK"), tr("TranslationN"), tr("TranslationO"),
         tr("TranslationP"), tr("TranslationQ"), tr("TranslationR"), tr("TranslationS"), tr("TranslationT"),
         tr("TranslationU"), tr("TranslationV"), tr("TranslationW")};
-    const bd::FolderKey key = m_wizard->folderKey();
+    const std::optional<bd::FolderKey> built = m_wizard->folderKey();
+    if (!built) {
+        m_summary->setPlainText(keycreation::PasscodeNotEncodedText());
+        return;
+    }
+    const bd::FolderKey& key = *built;
     const std::uint32_t permissions = key.folder_key_security_descriptor().permissions();
 
     QString granted;
@@ -96,14 +101,15 @@ SelectPasscodeWizardPage* CreateFolderKeyWizard::getSelectPasscodeWizardPage() c
 SelectFolderKeyUserWizardPage* CreateFolderKeyWizard::getSelectFolderKeyUserWizardPage() const { return m_userPage; }
 CreateFolderKeyConfirmationWizardPage* CreateFolderKeyWizard::getCreateFolderKeyConfirmationWizardPage() const { return m_confirmationPage; }
 
-bd::FolderKey CreateFolderKeyWizard::folderKey() const
+std::optional<bd::FolderKey> CreateFolderKeyWizard::folderKey() const
 {
     bd::FolderKey key;
     FolderKeyWriter writer(key);
     writer.setDescription("");
     writer.setProperties(0);
     writer.setCreationDate(keycreation::CreationDate());
-    keycreation::WriteConditions(*this, writer, *key.mutable_folder_key_security_descriptor());
+    if (!keycreation::WriteConditions(*this, writer, *key.mutable_folder_key_security_descriptor()))
+        return std::nullopt;
     writer.setPermission(FolderKeyProxy::PermissionViewFolderContents,
                          field(QStringLiteral("permissionViewFolderContents")).toBool());
     writer.setPermission(FolderKeyProxy::PermissionSearchFolderContents,
@@ -117,9 +123,11 @@ QList<bd::FolderKey> CreateFolderKeyWizard::folderKeys() const
     const QList<QListWidgetItem*> items = m_userPage->selectedItems();
     if (items.isEmpty())
         return keys;
-    const bd::FolderKey prototype = folderKey();
+    const std::optional<bd::FolderKey> prototype = folderKey();
+    if (!prototype)
+        return keys;
     for (const QListWidgetItem* item : items) {
-        bd::FolderKey key = prototype;
+        bd::FolderKey key = *prototype;
         FolderKeyWriter writer(key);
         writer.setFolderId(m_folderId);
         writer.setFolderName(m_folderName.toStdString());
@@ -131,5 +139,10 @@ QList<bd::FolderKey> CreateFolderKeyWizard::folderKeys() const
 
 void CreateFolderKeyWizard::accept()
 {
+    // A passcode that could not be encoded would leave the key without one.
+    if (!folderKey()) {
+        keycreation::WarnPasscodeNotEncoded(this);
+        return;
+    }
     QDialog::accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QWizard>
@@ -62,7 +64,7 @@ public:
 
     // The key the fields describe, without folder id, folder name or user; a
     // new creation time and passcode salt on every call.
-    brel::data::FolderKey folderKey() const;
+    std::optional<brel::data::FolderKey> folderKey() const;
     // One key per chosen user, in the user page's order.
     QList<brel::data::FolderKey> folderKeys() const;
 

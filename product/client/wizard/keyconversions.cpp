@@ -1,6 +1,7 @@
 #include "keyconversions.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include <openssl/crypto.h>
 
@@ -48,23 +49,49 @@ KeyActiveHours ActiveHoursOfKey(bool restrictedHours, const QTime& from, const Q
     return {from.toString(format).toStdString(), to.toString(format).toStdString(), region.toStdString()};
 }
 
-std::string EncodePasscode(const QString& passcode)
+namespace {
+
+const Cryptographer* PinnedCryptographer = nullptr;
+
+} // namespace
+
+const Cryptographer& PasscodeCryptographer::get()
+{
+    return PinnedCryptographer != nullptr ? *PinnedCryptographer : *Cryptographer::instance();
+}
+
+PasscodeCryptographer::Pin::Pin(const Cryptographer& cryptographer)
+    : m_previous(PinnedCryptographer)
+{
+    PinnedCryptographer = &cryptographer;
+}
+
+PasscodeCryptographer::Pin::~Pin()
+{
+    PinnedCryptographer = m_previous;
+}
+
+std::optional<std::string> EncodePasscode(const QString& passcode)
 {
     QByteArray utf8 = passcode.toUtf8();
     std::string text(utf8.constData());  // up to the first NUL
     Wipe(utf8);
-    const Cryptographer* cryptographer = Cryptographer::instance();
-    std::string hash = cryptographer->hashPassword(text);
+    const Cryptographer& cryptographer = PasscodeCryptographer::get();
+    std::string hash = cryptographer.hashPassword(text);
     Wipe(text);
     // An empty hash means the lock was not had; encoding it would throw.
-    std::string encoded = hash.size() == 64 ? cryptographer->encodePassword(hash) : std::string();
+    if (hash.size() != 64) {
+        Wipe(hash);
+        return std::nullopt;
+    }
+    std::string encoded = cryptographer.encodePassword(hash);
     Wipe(hash);
     return encoded;
 }
 
-std::string KeyPasscode(bool passcodeIsValid, const QString& passcode)
+std::optional<std::string> KeyPasscode(bool passcodeIsValid, const QString& passcode)
 {
-    return passcodeIsValid ? EncodePasscode(passcode) : std::string();
+    return passcodeIsValid ? EncodePasscode(passcode) : std::optional<std::string>(std::string());
 }
 
 std::uint32_t KeySessionDuration(bool restrictedDuration, std::uint32_t amount, std::uint32_t unit)
@@ -78,7 +105,13 @@ std::string KeyExpirationDate(const QDate& date)
 {
     if (!date.isValid())
         return std::string();
-    return DbTimestamp(date.toString(QStringLiteral("yyyy-MM-dd")).toStdString()).toDbString();
+    // The first moment of the day on this machine's calendar, the calendar
+    // the owner chose it from; a day whose midnight the clocks skip starts
+    // when they land.
+    const QDateTime start = date.startOfDay(Qt::LocalTime).toUTC();
+    if (!start.isValid())
+        return std::string();
+    return DbTimestamp(start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()).toDbString();
 }
 
 } // namespace utils

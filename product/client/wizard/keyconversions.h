@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QDate>
 #include <QString>
 #include <QTime>
+
+class Cryptographer;
 
 // How the choices of the key pages are stored in a key. The creation wizards
 // and the keyring windows both go through these, so that one choice is
@@ -34,18 +37,40 @@ bool IsActiveHoursWindow(bool restrictedHours, const QTime& from, const QTime& t
 KeyActiveHours ActiveHoursOfKey(bool restrictedHours, const QTime& from, const QTime& to, const QString& region);
 
 // The stored passcode: "" for no passcode, else the encoded hash of the
-// text up to its first NUL, with a fresh salt on every call.
-std::string KeyPasscode(bool passcodeIsValid, const QString& passcode);
-// The encoded hash of a passcode, whatever else was chosen.
-std::string EncodePasscode(const QString& passcode);
+// text up to its first NUL, with a fresh salt on every call. Nothing when a
+// chosen passcode cannot be hashed: a key must then not be made at all, as
+// "" would store it without one.
+std::optional<std::string> KeyPasscode(bool passcodeIsValid, const QString& passcode);
+// The encoded hash of a passcode, whatever else was chosen; nothing when the
+// cryptographer's lock cannot be taken.
+std::optional<std::string> EncodePasscode(const QString& passcode);
+
+// The holder that hashes passcodes: the process-wide cryptographer, or the
+// one a Pin names while it lives (a holder whose lock cannot be taken).
+class PasscodeCryptographer {
+public:
+    static const Cryptographer& get();
+
+    class Pin {
+    public:
+        explicit Pin(const Cryptographer& cryptographer);
+        ~Pin();
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+
+    private:
+        const Cryptographer* m_previous;
+    };
+};
 
 // Seconds a session through the key may last; 0 for no limit. A unit of 0
 // counts minutes, any other hours.
 std::uint32_t KeySessionDuration(bool restrictedDuration, std::uint32_t amount, std::uint32_t unit);
 
-// The stored expiration: the chosen calendar day at 00:00:00, the same at
-// any offset from UTC, because the key validator expires a key once the UTC
-// date reaches the stored day. "" for an invalid date.
+// The stored expiration: the UTC instant at which the chosen day begins on
+// this machine's local calendar (the calendar the expiration page offers),
+// time of day included, because the key validator expires a key once UTC
+// reaches the stored instant. "" for an invalid date.
 std::string KeyExpirationDate(const QDate& date);
 
 } // namespace utils

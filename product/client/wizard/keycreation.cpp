@@ -7,6 +7,7 @@
 #include <ace/Singleton.h>
 
 #include "itemtype.h"
+#include "prompter.h"
 #include "registry.h"
 
 namespace bd = brel::data;
@@ -132,6 +133,16 @@ QString ConditionsSummary(const bd::SecurityDescriptor& descriptor, const Senten
 
     html += descriptor.password().empty() ? sentences.noPasscode : sentences.passcode;
     return html;
+}
+
+QString PasscodeNotEncodedText()
+{
+    return Shared(QT_TRANSLATE_NOOP("Linguist", "PasscodeNotEncodedWarning"));
+}
+
+void WarnPasscodeNotEncoded(QWidget* parent)
+{
+    utils::Prompter::warning(parent, Shared(QT_TRANSLATE_NOOP("Linguist", "Warning")), PasscodeNotEncodedText());
 }
 
 QString UsersSummary(const QList<QListWidgetItem*>& items, const Sentences& sentences)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -35,9 +38,10 @@ const brel::data::User& SessionUser();
 
 // Writes the conditions the shared pages chose: active bits, daily window,
 // passcode, session duration and expiration. The descriptor is the key's
-// own, written where no writer setter reaches it.
+// own, written where no writer setter reaches it. False when the chosen
+// passcode could not be encoded: the key must not be used.
 template <class Writer>
-void WriteConditions(const QWizard& wizard, Writer& writer, brel::data::SecurityDescriptor& descriptor)
+bool WriteConditions(const QWizard& wizard, Writer& writer, brel::data::SecurityDescriptor& descriptor)
 {
     const auto flag = [&wizard](const char* name) { return wizard.field(QString::fromLatin1(name)).toBool(); };
     static const char* const Months[] = {"january", "february", "march", "april", "may", "june", "july",
@@ -59,10 +63,12 @@ void WriteConditions(const QWizard& wizard, Writer& writer, brel::data::Security
     descriptor.set_audits(0);
 
     const bool passcodeIsValid = flag("passcodeIsValid");
-    std::string passcode =
+    std::optional<std::string> passcode =
         utils::KeyPasscode(passcodeIsValid, passcodeIsValid ? wizard.field(QStringLiteral("passcode")).toString() : QString());
-    writer.setPassword(passcode);
-    utils::Wipe(passcode);
+    if (!passcode)
+        return false;
+    writer.setPassword(*passcode);
+    utils::Wipe(*passcode);
 
     const bool restrictedDuration = flag("restrictedDuration");
     const std::uint32_t amount = wizard.field(QStringLiteral("durationSpinBox")).toUInt();
@@ -72,7 +78,14 @@ void WriteConditions(const QWizard& wizard, Writer& writer, brel::data::Security
 
     writer.setExpirationDate(utils::KeyExpirationDate(wizard.field(QStringLiteral("expirationDateCalendar")).toDate()));
     descriptor.set_expiration_action(0);
+    return true;
 }
+
+// Tells the owner that the key was refused because its passcode could not
+// be encoded.
+void WarnPasscodeNotEncoded(QWidget* parent);
+// The same, as a sentence for a page.
+QString PasscodeNotEncodedText();
 
 // The summary sentences of one kind of key, translated by its page.
 struct Sentences {

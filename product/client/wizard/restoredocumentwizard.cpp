@@ -31,6 +31,7 @@
 #include "opcode.h"
 #include "prompter.h"
 #include "registry.h"
+#include "windowplacement.h"
 #include "replyjudgement.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
@@ -88,6 +89,9 @@ RestoreDocumentWizard::RestoreDocumentWizard(QWidget* parent)
     setWindowTitle(tr("RestoreDocumentWizardTitle"));
     setWindowIcon(QIcon(QString::fromLatin1(RecycleIcon)));
     setMinimumSize(1280, 720);
+    // On a screen of that size the frame alone would push Back, Next and
+    // Cancel off its bottom.
+    utils::FitToScreen(*this);
     setWizardStyle(QWizard::ModernStyle);
     setPage(IntroductionPageId, new RestoreDocumentIntroductionWizardPage(this));
     setPage(1, new RestoreDocumentSelectDocumentWizardPage(this));

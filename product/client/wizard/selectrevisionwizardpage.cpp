@@ -98,6 +98,8 @@ void SelectRevisionWizardPage::initializeWidgets()
     layout->addWidget(separator);
     layout->addWidget(m_revisionList);
     connect(m_currentButton, &QRadioButton::toggled, this, &SelectRevisionWizardPage::toggleCurrentRevision);
+    connect(m_currentButton, &QRadioButton::toggled, this, &QWizardPage::completeChanged);
+    connect(m_revisionList, &QListWidget::itemSelectionChanged, this, &QWizardPage::completeChanged);
 }
 
 QListWidgetItem* SelectRevisionWizardPage::revisionHistoryListWidgetItem() const
@@ -107,6 +109,16 @@ QListWidgetItem* SelectRevisionWizardPage::revisionHistoryListWidgetItem() const
 }
 
 void SelectRevisionWizardPage::cleanupPage() {}
+
+bool SelectRevisionWizardPage::isComplete() const
+{
+    return m_currentButton->isChecked() || revisionHistoryListWidgetItem() != nullptr;
+}
+
+bool SelectRevisionWizardPage::validatePage()
+{
+    return isComplete();
+}
 
 void SelectRevisionWizardPage::toggleCurrentRevision(bool state)
 {

@@ -18,6 +18,11 @@ public:
     QListWidgetItem* revisionHistoryListWidgetItem() const;
     // Back keeps the choice and the list.
     void cleanupPage() override;
+    // Previous Revision needs a revision chosen: with none, the key would
+    // silently grant the current one and every later one.
+    bool isComplete() const override;
+    // Neither does Next reach past it by another road.
+    bool validatePage() override;
 
 public slots:
     void toggleCurrentRevision(bool state);

@@ -5,7 +5,9 @@
 
 #include "selectpasscodewizardpage.h"
 #include "keyconversions.h"
+#include "keycreation.h"
 #include "keypropertypages.h"
+#include "secretbytes.h"
 
 SetPasscodeIntroductionWizardPage::SetPasscodeIntroductionWizardPage(const QString& targetName, const QString& userDisplayName, QWidget* parent)
     : QWizardPage(parent)
@@ -71,7 +73,20 @@ bool SetPasscodeWizard::passcodeIsValid() const
     return field(QStringLiteral("passcodeIsValid")).toBool();
 }
 
-std::string SetPasscodeWizard::passcode() const
+std::optional<std::string> SetPasscodeWizard::passcode() const
 {
     return utils::EncodePasscode(field(QStringLiteral("passcode")).toString());
+}
+
+void SetPasscodeWizard::accept()
+{
+    if (!noPasscode() && passcodeIsValid()) {
+        std::optional<std::string> encoded = passcode();
+        if (!encoded) {
+            keycreation::WarnPasscodeNotEncoded(this);
+            return;
+        }
+        utils::Wipe(*encoded);
+    }
+    QWizard::accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -50,8 +51,13 @@ public:
     bool noPasscode() const;
     bool passcodeIsValid() const;
     // The stored form of the passcode, with a fresh salt on every call;
-    // whether to store it is the caller's choice.
-    std::string passcode() const;
+    // whether to store it is the caller's choice. Nothing when it could not
+    // be encoded: the key must then keep its passcode as it is.
+    std::optional<std::string> passcode() const;
+
+    // Finish is refused, with a warning, when a passcode was chosen that
+    // cannot be encoded.
+    void accept() override;
 
 private:
     QString m_targetName;

@@ -23,20 +23,7 @@ public:
     }
 };
 
-// A lock that can never be taken.
-class BrokenLock : public ACE_Lock
-{
-public:
-    int remove() override { return 0; }
-    int acquire() override { return -1; }
-    int tryacquire() override { return -1; }
-    int release() override { return 0; }
-    int acquire_read() override { return -1; }
-    int acquire_write() override { return -1; }
-    int tryacquire_read() override { return -1; }
-    int tryacquire_write() override { return -1; }
-    int tryacquire_write_upgrade() override { return -1; }
-};
+using testsupport::BrokenLock;
 
 bool AllZero(const unsigned char* key)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <ace/Lock.h>
 #include <ace/Log_Msg_Callback.h>
 
 #include <openssl/types.h>
@@ -66,6 +67,21 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// A lock that can never be taken.
+class BrokenLock : public ACE_Lock
+{
+public:
+    int remove() override { return 0; }
+    int acquire() override { return -1; }
+    int tryacquire() override { return -1; }
+    int release() override { return 0; }
+    int acquire_read() override { return -1; }
+    int acquire_write() override { return -1; }
+    int tryacquire_read() override { return -1; }
+    int tryacquire_write() override { return -1; }
+    int tryacquire_write_upgrade() override { return -1; }
 };
 
 // Makes the library's random generator fail until the object goes away.

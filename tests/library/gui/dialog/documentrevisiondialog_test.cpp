@@ -131,8 +131,9 @@ TEST(DocumentRevisionDialog, TextCannotBeSelectedOrCopied)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
-// A revision written by another user that names a device as its picture or
-// style sheet: reading /dev/zero would never end.
+// A revision written by another user that names a device or a kernel file as
+// its picture or style sheet: reading /dev/zero would never end, and
+// /proc/self/pagemap yields hundreds of gigabytes from a file of size 0.
 class HostileRevisionTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(HostileRevisionTest, ShowsTheTextWithoutReadingTheDevice)
@@ -152,7 +153,11 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileRevisionTest,
                          ::testing::Values("<p>before</p><img src=\"/dev/zero\"><p>after</p>",
                                            "<p>before</p><img src=\"file:///dev/zero\"><p>after</p>",
                                            "<html><head><link rel=\"stylesheet\" type=\"text/css\" "
-                                           "href=\"/dev/zero\"></head><body>after</body></html>"));
+                                           "href=\"/dev/zero\"></head><body>after</body></html>",
+                                           "<p>before</p><img src=\"/proc/self/pagemap\"><p>after</p>",
+                                           "<p>before</p><img src=\"file:///proc/self/pagemap\"><p>after</p>",
+                                           "<html><head><link rel=\"stylesheet\" type=\"text/css\" "
+                                           "href=\"/proc/self/pagemap\"></head><body>after</body></html>"));
 
 TEST(DocumentRevisionDialog, CloseButtonCloses)
 {

@@ -20,6 +20,7 @@
 #include "guitestenvironment.h"
 #include "prompter.h"
 #include "settings.h"
+#include "windowplacement.h"
 #include "textdialog.h"
 
 namespace {
@@ -31,9 +32,13 @@ class SampleWindow : public AbstractViewWindow {
     Q_OBJECT
 
 public:
-    explicit SampleWindow(QWidget* parent = nullptr)
+    // A minimum, when given, replaces the frame's own before the geometry
+    // is restored: the headless screen is no larger than the frame's.
+    explicit SampleWindow(QWidget* parent = nullptr, QSize minimum = {})
         : AbstractViewWindow(parent)
     {
+        if (minimum.isValid())
+            setMinimumSize(minimum);
         m_save = makeAction(this, "Linguist", "Save", QStringLiteral(":icons/32x32/floppy_disk.png"),
                             m_fileMenu, QStringLiteral("Ctrl+S"));
         m_close = makeAction(this, "Linguist", "Close", {}, m_fileMenu);
@@ -129,49 +134,67 @@ TEST_F(WindowTest, ModeTableDrivesTheActions)
     EXPECT_EQ(window.getModeName(window.m_modeEditing), "editing");
 }
 
-TEST_F(WindowTest, CannotBeMadeSmallerThan800By600)
+TEST_F(WindowTest, CannotBeMadeSmallerThan800By600UnlessTheScreenIs)
 {
     SampleWindow window;
     window.resize(300, 200);
-    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_EQ(window.size(), QSize(800, 600).boundedTo(utils::UsableArea(window).size()));
 }
 
-TEST_F(WindowTest, DefaultGeometryFitsTheMinimumSize)
+TEST_F(WindowTest, DefaultGeometryFitsTheMinimumSizeAndTheScreen)
 {
     SampleWindow window;
     EXPECT_GE(Settings::DefaultWindowSize().width(), window.minimumWidth());
     EXPECT_GE(Settings::DefaultWindowSize().height(), window.minimumHeight());
-    EXPECT_EQ(window.size(), Settings::DefaultWindowSize());
-    EXPECT_EQ(window.pos(), QPoint(64, 48));
+    // The headless screen is no larger than the default: the window takes
+    // what the screen leaves, and all of it is in sight.
+    const QRect area = utils::UsableArea(window);
+    EXPECT_EQ(window.size(), Settings::DefaultWindowSize().boundedTo(area.size()));
+    EXPECT_TRUE(area.contains(QRect(window.pos(), window.size())))
+        << window.pos().x() << "," << window.pos().y() << " in " << area.x() << "," << area.y();
 }
 
 TEST_F(WindowTest, GeometryIsSavedOnDeletionAndRestoredPerScreenSize)
 {
     {
-        SampleWindow window;
-        window.resize(900, 700);
-        window.move(10, 20);
+        SampleWindow window(nullptr, QSize(200, 150));
+        window.resize(600, 400);
+        window.move(10, 40);
     }
     Settings settings;
     const QString group = QStringLiteral("SampleWindow/geometry/") + ScreenKey();
-    EXPECT_EQ(settings.value(group + "/size").toSize(), QSize(900, 700));
-    EXPECT_EQ(settings.value(group + "/pos").toPoint(), QPoint(10, 20));
+    EXPECT_EQ(settings.value(group + "/size").toSize(), QSize(600, 400));
+    EXPECT_EQ(settings.value(group + "/pos").toPoint(), QPoint(10, 40));
 
-    SampleWindow reopened;
-    EXPECT_EQ(reopened.size(), QSize(900, 700));
-    EXPECT_EQ(reopened.pos(), QPoint(10, 20));
+    SampleWindow reopened(nullptr, QSize(200, 150));
+    EXPECT_EQ(reopened.size(), QSize(600, 400));
+    EXPECT_EQ(reopened.pos(), QPoint(10, 40));
+}
+
+TEST_F(WindowTest, GeometrySavedOnALargerScreenIsBroughtWhollyOntoThisOne)
+{
+    {
+        Settings settings;
+        const QString group = QStringLiteral("SampleWindow/geometry/") + ScreenKey();
+        settings.setValue(group + "/size", QSize(1900, 1000));
+        settings.setValue(group + "/pos", QPoint(1500, 900));
+    }
+    SampleWindow window(nullptr, QSize(200, 150));
+    const QRect area = utils::UsableArea(window);
+    EXPECT_EQ(window.size(), area.size());
+    EXPECT_EQ(window.pos(), area.topLeft());
 }
 
 TEST_F(WindowTest, GeometryOfAnotherScreenSizeIsNotUsed)
 {
     {
         Settings settings;
-        settings.setValue(QStringLiteral("SampleWindow/geometry/1x1/size"), QSize(1000, 900));
-        settings.setValue(QStringLiteral("SampleWindow/geometry/1x1/pos"), QPoint(5, 5));
+        settings.setValue(QStringLiteral("SampleWindow/geometry/1x1/size"), QSize(300, 200));
+        settings.setValue(QStringLiteral("SampleWindow/geometry/1x1/pos"), QPoint(50, 60));
     }
-    SampleWindow window;
-    EXPECT_EQ(window.size(), Settings::DefaultWindowSize());
-    EXPECT_EQ(window.pos(), QPoint(64, 48));
+    SampleWindow window(nullptr, QSize(200, 150));
+    EXPECT_EQ(window.size(), Settings::DefaultWindowSize().boundedTo(utils::UsableArea(window).size()));
+    EXPECT_NE(window.pos(), QPoint(50, 60));
 }
 
 TEST_F(WindowTest, ClosingDeletesTheWindowOnceControlReturns)

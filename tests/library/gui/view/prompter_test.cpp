@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -13,6 +14,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -265,11 +269,121 @@ TEST(ScriptedPrompterTest, RemovingItRestoresThePreviousPrompter)
     EXPECT_EQ(&utils::Prompter::instance(), before);
 }
 
+TEST(ToolkitPrompter, TextDialogIsWideEnoughForItsWholeTitle)
+{
+    const QString title = QStringLiteral("Rename Folder of a Rather Long Name Indeed");
+    int width = 0;
+    int titleWidth = 0;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            width = dialog->width();
+            titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+            answer.stop();
+            dialog->reject();
+        }
+    });
+    answer.start();
+    EXPECT_FALSE(utils::Prompter::instance().getText(nullptr, title, "New folder name:", QLineEdit::Normal, "x"));
+    EXPECT_GT(width, titleWidth + 100) << "title " << titleWidth << " in a dialog of " << width;
+}
+
+TEST(ToolkitPrompter, ADialogLargerThanTheScreenIsShownWithinIt)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog dialog;
+    dialog.setMinimumSize(available.width() + 400, available.height() + 300);
+    QSize shown;
+    QTimer::singleShot(0, &dialog, [&dialog, &shown] {
+        shown = dialog.frameGeometry().size();
+        dialog.accept();
+    });
+    EXPECT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Accepted);
+    EXPECT_LE(shown.width(), available.width());
+    EXPECT_LE(shown.height(), available.height());
+}
+
 TEST(ToolkitPrompter, RunsTheDialogModally)
 {
     QDialog dialog;
     QTimer::singleShot(0, &dialog, &QDialog::accept);
     EXPECT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Accepted);
+}
+
+// What the toolkit's box showed: its text, how it read it, and whether it
+// painted. Taken from inside the box's own loop, which it then ends.
+struct ShownBox {
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    bool painted = false;
+};
+
+ShownBox ShowBox(const std::function<void()>& ask)
+{
+    ShownBox shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown.text = label->text();
+            shown.format = label->textFormat();
+        }
+        shown.painted = !box->grab().isNull();
+        box->done(QMessageBox::Ok);
+    });
+    ask();
+    return shown;
+}
+
+// A box that quotes a name another user chose (a group, a folder) shows the
+// name as typed: read as markup, its picture would have the toolkit read
+// /proc/self/pagemap, which yields hundreds of gigabytes.
+TEST(ToolkitPrompter, AMessageShowsANameHoldingMarkupAsTyped)
+{
+    const QString text = QStringLiteral("The members of Sales <img src=\"/proc/self/pagemap\"> could not be loaded.");
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+
+    const ShownBox shown = ShowBox([&] { answer = utils::Prompter::warning(nullptr, QStringLiteral("Warning"), text); });
+
+    EXPECT_EQ(answer, QMessageBox::Ok);
+    EXPECT_EQ(shown.format, Qt::PlainText);
+    EXPECT_EQ(shown.text, text);
+    EXPECT_TRUE(shown.painted);
+}
+
+// The catalogue's own lists and links still show as such.
+TEST(ToolkitPrompter, AMarkupMessageShowsTheCataloguesMarkup)
+{
+    const QString markup = QStringLiteral("Please verify:<ul><li>the network</li></ul>");
+
+    const ShownBox shown = ShowBox([&] {
+        utils::Prompter::instance().markupMessage(nullptr, QMessageBox::Warning, QStringLiteral("Warning"), markup,
+                                                  QMessageBox::Ok, QMessageBox::Ok);
+    });
+
+    EXPECT_EQ(shown.format, Qt::RichText);
+    EXPECT_EQ(shown.text, markup);
+    EXPECT_TRUE(shown.painted);
+}
+
+TEST(ScriptedPrompterTest, RecordsAMarkupMessageAsAMessage)
+{
+    utils::ScriptedPrompter prompter;
+    prompter.buttons = {QMessageBox::Ok};
+
+    EXPECT_EQ(prompter.markupMessage(nullptr, QMessageBox::Warning, "Title", "<b>Sure</b>", QMessageBox::Ok,
+                                     QMessageBox::Ok),
+              QMessageBox::Ok);
+
+    ASSERT_EQ(prompter.calls.size(), 1u);
+    EXPECT_EQ(prompter.calls[0].kind, utils::ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(prompter.calls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(prompter.calls[0].text, QStringLiteral("<b>Sure</b>"));
 }
 
 } // namespace

@@ -71,6 +71,39 @@ TEST_P(CreationDialog, TrimsWhatIsTypedAndIsRefusedByCancelAndEscape)
     EXPECT_EQ(dialog->exec(), QDialog::Rejected);
 }
 
+TEST_P(CreationDialog, OffersOkOnlyWhileTheNameHoldsMoreThanBlanks)
+{
+    const std::unique_ptr<QDialog> dialog = GetParam().make();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("Name"));
+    auto* description = dialog->findChild<QLineEdit*>(QStringLiteral("Description"));
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("Ok"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isEnabled()) << "empty at the start";
+    struct Typed {
+        QString name;
+        bool okEnabled;
+    };
+    for (const Typed& typed : {Typed{QStringLiteral("   "), false}, Typed{QStringLiteral("\t \u00a0"), false},
+                               Typed{QStringLiteral(" x "), true}, Typed{QString(), false},
+                               Typed{QStringLiteral("Budget"), true}}) {
+        name->setText(typed.name);
+        EXPECT_EQ(ok->isEnabled(), typed.okEnabled) << typed.name.toStdString();
+    }
+
+    // Enter with a blank name leaves the dialog open and what was typed in place.
+    name->setText(QStringLiteral("  "));
+    description->setText(QStringLiteral("Quarterly figures"));
+    dialog->show();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(description->text(), QStringLiteral("Quarterly figures"));
+    QTest::keyClicks(name, QStringLiteral("Q3"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, CreationDialog,
     ::testing::Values(

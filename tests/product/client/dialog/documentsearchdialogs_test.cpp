@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -186,6 +187,27 @@ TEST_P(FolderSearchServerTest, ListsWhatTheServerMatches)
 
     EXPECT_EQ(Sorted(Column(results(dialog), 0)), c.found);
     EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(FolderSearchTest, EnterInACriterionRunsTheSearchWithWhatWasTyped)
+{
+    FolderDocumentSearchDialog dialog(m_home, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    child<QCheckBox>(dialog, "subfolders")->setChecked(true);
+    searchtest::EnterRows(criteria(dialog), {Row{Name, Equal, "", {}}});
+    QStandardItemModel* model = criteria(dialog).getStandardItemModel();
+    QWidget* editor = criteria(dialog).indexWidget(model->index(0, 0));
+    ASSERT_NE(editor, nullptr);
+    auto* field = editor->findChild<QLineEdit*>("text");
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Plan"));
+
+    QTest::keyClick(field, Qt::Key_Return);
+
+    EXPECT_TRUE(dialog.isVisible()) << "Enter searched rather than opened or closed";
+    EXPECT_EQ(Column(results(dialog), 0), QStringList{QStringLiteral("Plan")});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -174,6 +174,21 @@ TEST_F(SearchDialogTest, ClosingRemovesTheMarksAndGivesTheCursorBack)
     EXPECT_EQ(m_editor.textCursor().position(), 29);
 }
 
+TEST_F(SearchDialogTest, EnterInTheFindBoxFindsTheNextMatch)
+{
+    FindDialog dialog(m_editor, nullptr);
+    dialog.show();
+    auto* findWhat = Child<QLineEdit>(dialog, "findWhat");
+    findWhat->setFocus();
+    QTest::keyClicks(findWhat, QStringLiteral("alpha"));
+
+    QTest::keyClick(findWhat, Qt::Key_Return);
+    EXPECT_EQ(m_editor.textCursor().selectionStart(), 0);
+    QTest::keyClick(findWhat, Qt::Key_Return);
+    EXPECT_EQ(m_editor.textCursor().selectionStart(), 6);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(SearchDialogTest, FindAllAgainReplacesTheEarlierMarks)
 {
     FindDialog dialog(m_editor, nullptr);

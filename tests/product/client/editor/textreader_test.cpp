@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,12 +22,15 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 
 #include "prompter.h"
+#include "resourceguard.h"
+#include "utils.h"
 #include "textdocument.h"
 #include "textgestures.h"
 #include "textreader.h"
@@ -102,6 +106,7 @@ struct TextExportCase {
     const char* name;
     bool plain;
     const char* opening = "";  // how a rich format begins
+    const char* written = nullptr;  // the file's name when not the chosen one
 };
 
 class TextExportTest : public TextReaderTest, public ::testing::WithParamInterface<TextExportCase> {};
@@ -109,11 +114,18 @@ class TextExportTest : public TextReaderTest, public ::testing::WithParamInterfa
 TEST_P(TextExportTest, WritesUnderTheChosenNameAndReportsThePlainTextSize)
 {
     QSignalSpy exported(&m_reader, &AbstractTextReader::exportBytesToTextFile);
-    const QString name = path(QLatin1String(GetParam().name));
-    m_prompter.fileNames.push_back(name);
+    QSignalSpy toFile(&m_reader, &AbstractTextReader::fileWritten);
+    const QString chosen = path(QLatin1String(GetParam().name));
+    const QString name = GetParam().written != nullptr ? path(QLatin1String(GetParam().written)) : chosen;
+    m_prompter.fileNames.push_back(chosen);
 
     m_reader.exportToTextFile(QStringLiteral("proposed"));
 
+    if (name != chosen) {
+        EXPECT_FALSE(QFile::exists(chosen));
+    }
+    ASSERT_EQ(toFile.count(), 1);
+    EXPECT_EQ(toFile.at(0).at(0).toString(), name);
     const QByteArray written = ReadFile(name);
     if (GetParam().plain) {
         EXPECT_EQ(written, Text.toUtf8());
@@ -130,7 +142,7 @@ TEST_P(TextExportTest, WritesUnderTheChosenNameAndReportsThePlainTextSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, TextExportTest,
-                         ::testing::Values(TextExportCase{"out.txt", true}, TextExportCase{"out", true},
+                         ::testing::Values(TextExportCase{"out.txt", true}, TextExportCase{"out", true, "", "out.txt"},
                                            TextExportCase{"out.text", true}, TextExportCase{"out.doc", true},
                                            TextExportCase{"out.TXT", true}, TextExportCase{"out.html", false, "<!DOCTYPE HTML"},
                                            TextExportCase{"out.md", false, "Grüße aus Köln \U0001F600\n\nsecond"},
@@ -245,16 +257,20 @@ TEST_F(TextReaderTest, CancelledExportsWriteAndReportNothing)
     EXPECT_TRUE(QDir(m_directory.path()).isEmpty());
 }
 
-TEST_F(TextReaderTest, PdfExportWritesUnderExactlyANameWithoutSuffix)
+TEST_F(TextReaderTest, PdfExportAddsTheSuffixToANameWithoutOne)
 {
     QSignalSpy exported(&m_reader, &AbstractTextReader::exportBytesToPdfFile);
-    const QString name = path(QStringLiteral("report"));
-    m_prompter.fileNames.push_back(name);
+    QSignalSpy toFile(&m_reader, &AbstractTextReader::fileWritten);
+    const QString chosen = path(QStringLiteral("report"));
+    const QString name = chosen + QStringLiteral(".pdf");
+    m_prompter.fileNames.push_back(chosen);
 
     m_reader.exportToPdfFile(QStringLiteral("report"));
 
     EXPECT_TRUE(ReadFile(name).startsWith("%PDF"));
-    EXPECT_FALSE(QFile::exists(name + QStringLiteral(".pdf")));
+    EXPECT_FALSE(QFile::exists(chosen));
+    ASSERT_EQ(toFile.count(), 1);
+    EXPECT_EQ(toFile.at(0).at(0).toString(), name);
     const QString read = PdfText(name);
     EXPECT_TRUE(read.startsWith(QStringLiteral("Grüße aus Köln"))) << read.toStdString();
     EXPECT_TRUE(read.contains(QStringLiteral("second paragraph with zebra"))) << read.toStdString();
@@ -265,6 +281,41 @@ TEST_F(TextReaderTest, PdfExportWritesUnderExactlyANameWithoutSuffix)
     EXPECT_EQ(dialog->title, QStringLiteral("Export to PDF File"));
     EXPECT_EQ(dialog->text, QStringLiteral("PDF Files (*.pdf)"));
 }
+
+TEST_F(TextReaderTest, ExportDialogsStartInTheDocumentsFolderUnderTheProposedName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(documents.isEmpty());
+    m_reader.exportToTextFile(QStringLiteral("Welcome"));
+    m_reader.exportToPdfFile(QStringLiteral("Welcome"));
+
+    EXPECT_EQ(m_prompter.saveDirectories, (std::vector<QString>(2, QDir(documents).filePath(QStringLiteral("Welcome")))));
+}
+
+// The suffix the filter names is added only where the chosen name has none.
+struct SuffixCase {
+    const char* chosen;
+    const char* filter;
+    const char* written;
+};
+
+class FilterSuffixTest : public ::testing::TestWithParam<SuffixCase> {};
+
+TEST_P(FilterSuffixTest, IsAddedOnlyWhenTheNameHasNone)
+{
+    EXPECT_EQ(utils::WithFilterSuffix(QString::fromUtf8(GetParam().chosen), QString::fromUtf8(GetParam().filter)),
+              QString::fromUtf8(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FilterSuffixTest,
+    ::testing::Values(SuffixCase{"/home/u/Welcome", "Text Files (*.txt)", "/home/u/Welcome.txt"},
+                      SuffixCase{"/home/u/Welcome.txt", "Text Files (*.txt)", "/home/u/Welcome.txt"},
+                      SuffixCase{"/home/u/Welcome.md", "Text Files (*.txt)", "/home/u/Welcome.md"},
+                      SuffixCase{"/home/u.v/Welcome", "PDF Files (*.pdf)", "/home/u.v/Welcome.pdf"},
+                      SuffixCase{"Welcome", "Pictures (*.png *.jpg)", "Welcome.png"},
+                      SuffixCase{"Welcome", "All Files (*)", "Welcome"},
+                      SuffixCase{"", "Text Files (*.txt)", ""}));
 
 // What the print dialog offers and what reaches the printer, by whether a
 // selection exists and which range the user chose.
@@ -483,30 +534,85 @@ TEST_F(TextReaderTest, RightClickShowsNoMenuButAsksTheHostForOne)
     EXPECT_EQ(requested.at(0).at(0).toPoint(), QPoint(20, 20));
 }
 
-// Stored text that names a device or a folder as its picture or style sheet:
-// reading /dev/zero would never end.
-class HostileResourceTest : public TextReaderTest, public ::testing::WithParamInterface<const char*> {};
+// Stored text that names what a reader may not read as its picture or style
+// sheet: a device that never ends, a file of the kernel's that yields far more
+// than its size (/proc/self/pagemap), a link to one, a pipe, a file beyond the
+// cap, a picture name that climbs out of the picture folders. The text shows,
+// and every such picture shows as the missing one. "%1" is the test's folder,
+// in which the folder "pictures/deeper" is searched for pictures and a tall
+// picture lies where the names above point.
+struct HostileCase {
+    const char* html;
+    const char* picture;  // the name to look up, when the text names a picture
+};
 
-TEST_P(HostileResourceTest, ShowsTheTextWithoutReadingTheDevice)
+class HostileResourceTest : public TextReaderTest, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override
+    {
+        TextReaderTest::SetUp();
+        ASSERT_TRUE(QDir(m_directory.path()).mkpath(QStringLiteral("pictures/deeper")));
+        QImage tall(40, 300, QImage::Format_RGB32);
+        tall.fill(Qt::red);
+        ASSERT_TRUE(tall.save(path(QStringLiteral("tall.png"))));
+        ASSERT_TRUE(tall.save(path(QStringLiteral("sparse.png")), "PNG"));
+        QFile sparse(path(QStringLiteral("sparse.png")));
+        ASSERT_TRUE(sparse.resize(utils::MaxStoredResourceSize + 1));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), path(QStringLiteral("pagemap.png"))));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+        m_searchPaths = QDir::searchPaths(QStringLiteral("pictures"));
+        QDir::setSearchPaths(QStringLiteral("pictures"), {path(QStringLiteral("pictures/deeper"))});
+    }
+
+    void TearDown() override { QDir::setSearchPaths(QStringLiteral("pictures"), m_searchPaths); }
+
+    QString named(const char* text) const
+    {
+        return QString::fromUtf8(text).replace(QStringLiteral("%1"), m_directory.path());
+    }
+
+    QStringList m_searchPaths;
+};
+
+TEST_P(HostileResourceTest, ShowsTheTextAndTheMissingPictureWithoutReadingTheFile)
 {
-    const QString html = QString::fromUtf8(GetParam()).replace(QStringLiteral("%1"), m_directory.path());
-
-    m_reader.setHtml(html);
+    m_reader.setHtml(named(GetParam().html));
     m_reader.resize(300, 200);
     m_reader.show();
     const QPixmap shown = m_reader.grab();
 
     EXPECT_FALSE(shown.isNull());
     EXPECT_TRUE(m_reader.toPlainText().contains(QStringLiteral("after")));
+    EXPECT_LT(m_reader.document()->size().height(), 300.0);
+    if (GetParam().picture != nullptr) {
+        const QVariant picture = m_reader.document()->resource(QTextDocument::ImageResource,
+                                                               QUrl::fromEncoded(named(GetParam().picture).toUtf8()));
+        EXPECT_EQ(picture.value<QImage>(), utils::MissingPicture());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, HostileResourceTest,
-    ::testing::Values("<p>before</p><img src=\"/dev/zero\"><p>after</p>",
-                      "<p>before</p><img src=\"file:///dev/zero\"><p>after</p>",
-                      "<p>before</p><img src=\"%1\"><p>after</p>",
-                      "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head>"
-                      "<body>after</body></html>"));
+    ::testing::Values(HostileCase{"<p>before</p><img src=\"/dev/zero\"><p>after</p>", "/dev/zero"},
+                      HostileCase{"<p>before</p><img src=\"file:///dev/zero\"><p>after</p>", "file:///dev/zero"},
+                      HostileCase{"<p>before</p><img src=\"%1\"><p>after</p>", "%1"},
+                      HostileCase{"<p>before</p><img src=\"/proc/self/pagemap\"><p>after</p>", "/proc/self/pagemap"},
+                      HostileCase{"<p>before</p><img src=\"%1/pagemap.png\"><p>after</p>", "%1/pagemap.png"},
+                      HostileCase{"<p>before</p><img src=\"%1/sparse.png\"><p>after</p>", "%1/sparse.png"},
+                      HostileCase{"<p>before</p><img src=\"%1/fifo.png\"><p>after</p>", "%1/fifo.png"},
+                      HostileCase{"<p>before</p><img src=\"pictures:../../tall.png\"><p>after</p>",
+                                  "pictures:../../tall.png"},
+                      HostileCase{"<p>before</p><img src=\"pictures:../../etc/passwd\"><p>after</p>",
+                                  "pictures:../../etc/passwd"},
+                      HostileCase{"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head>"
+                                  "<body>after</body></html>",
+                                  nullptr},
+                      HostileCase{"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/proc/self/pagemap\"></head>"
+                                  "<body>after</body></html>",
+                                  nullptr},
+                      HostileCase{"<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1/pagemap.png\"></head>"
+                                  "<body>after</body></html>",
+                                  nullptr}));
 
 // Pictures in ordinary files still show, by search path or by path.
 class PictureTest : public TextReaderTest, public ::testing::WithParamInterface<const char*> {};

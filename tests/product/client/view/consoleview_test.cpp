@@ -157,6 +157,13 @@ protected:
     }
     bool loggedOn() const { return action("LogOff")->isEnabled() && !action("LogOn")->isEnabled(); }
     QAction* action(const char* name) const { return m_console->findChild<QAction*>(QLatin1String(name)); }
+    // The log pane, turned on and off once: what the log-on wrote is shown
+    // and cleared away, and the log is off.
+    QTextEdit* clearedLogPane() const {
+        action("ViewLog")->setChecked(true);
+        action("ViewLog")->setChecked(false);
+        return m_console->findChild<QTextEdit*>();
+    }
     bool serverHoldsSession() const {
         return MessageDispatcher::getSessionId() != DbId::m_NullId &&
                m_server.hasSession(MessageDispatcher::getSessionId());
@@ -596,16 +603,16 @@ TEST_F(ConsoleViewTest, UnparseableReplySetsTheCaption) {
 TEST_F(ConsoleViewTest, LogPaneShowsAuditLinesAsTextWithOnlyTheFailureMarkRed) {
     utils::ScriptedPrompter prompter;
     ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
-    auto* pane = m_console->findChild<QTextEdit*>();
+    QTextEdit* pane = clearedLogPane();
     ASSERT_NE(pane, nullptr);
-    m_console->receiveEvent(common::AuditEvent, 1, "dropped while the log is off");
-    action("ViewLog")->setChecked(true);
+    // Neither an empty line nor another event is kept while the log is off.
     m_console->receiveEvent(common::AuditEvent, 1, "");
     m_console->receiveEvent(-3, 1, "not an audit line");
+    action("ViewLog")->setChecked(true);
+    EXPECT_TRUE(pane->toPlainText().isEmpty()) << pane->toPlainText().toStdString();
     m_console->receiveEvent(common::AuditEvent, 7,
                             "CEF:0|msg=<img src=x><b>hi</b> outcome=failure outcome=failure");
     const QString text = pane->toPlainText();
-    EXPECT_FALSE(text.contains(QStringLiteral("dropped")));
     EXPECT_FALSE(text.contains(QStringLiteral("not an audit")));
     EXPECT_EQ(text.count(QLatin1Char('\n')), 0);
     EXPECT_TRUE(text.contains(QStringLiteral("msg=<img src=x><b>hi</b> outcome=failure outcome=failure")));
@@ -615,6 +622,30 @@ TEST_F(ConsoleViewTest, LogPaneShowsAuditLinesAsTextWithOnlyTheFailureMarkRed) {
 
     action("ViewLog")->setChecked(false);
     EXPECT_TRUE(pane->toPlainText().isEmpty());
+    action("ViewLog")->setChecked(true);
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+}
+
+TEST_F(ConsoleViewTest, LinesArrivingWhileTheLogIsOffAreShownWhenItOpensNewestKept) {
+    utils::ScriptedPrompter prompter;
+    ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
+    QTextEdit* pane = clearedLogPane();
+    ASSERT_NE(pane, nullptr);
+    const std::size_t sent = ConsoleView::KeptLogLines + 2;
+    for (std::size_t i = 0; i < sent; ++i)
+        m_console->receiveEvent(common::AuditEvent, 1, "CEF:0|line=" + std::to_string(i) + " end");
+    EXPECT_TRUE(pane->toPlainText().isEmpty()) << "shown while the log was off";
+
+    action("ViewLog")->setChecked(true);
+
+    const QTextDocument* document = pane->document();
+    ASSERT_EQ(static_cast<std::size_t>(document->blockCount()), ConsoleView::KeptLogLines);
+    EXPECT_TRUE(document->firstBlock().text().endsWith(QStringLiteral("CEF:0|line=2 end")))
+        << document->firstBlock().text().toStdString();
+    EXPECT_TRUE(document->lastBlock().text().endsWith(
+        QStringLiteral("CEF:0|line=%1 end").arg(static_cast<qulonglong>(sent - 1))));
+    // Shown once: turning the log off and on again does not bring them back.
+    action("ViewLog")->setChecked(false);
     action("ViewLog")->setChecked(true);
     EXPECT_TRUE(pane->toPlainText().isEmpty());
 }
@@ -632,7 +663,7 @@ class ConsoleLogLine : public ConsoleViewTest, public ::testing::WithParamInterf
 TEST_P(ConsoleLogLine, IsShownAsWrittenAfterARedLine) {
     utils::ScriptedPrompter prompter;
     ASSERT_TRUE(logOn(DemoUserName, DemoPassword));
-    auto* pane = m_console->findChild<QTextEdit*>();
+    QTextEdit* pane = clearedLogPane();
     ASSERT_NE(pane, nullptr);
     action("ViewLog")->setChecked(true);
     m_console->receiveEvent(common::AuditEvent, 1, "CEF:0|first outcome=failure");

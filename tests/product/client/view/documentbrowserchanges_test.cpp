@@ -46,6 +46,7 @@
 #include "scopedtz.h"
 #include "sidepanelistwidget.h"
 #include "updatedocumentrequest3.pb.h"
+#include "updatefolderrequest3.pb.h"
 #include "windowharness.h"
 
 namespace {
@@ -242,10 +243,8 @@ TEST_F(DocumentBrowserChanges, ANameThatLooksLikeMarkupIsShownAsTyped)
     home->newFolderAction()->trigger();
     home->newFolderAction()->trigger();
     ASSERT_EQ(boxes().size(), 1U);
-    // Shown as rich text, the name would lose its brackets.
-    QTextDocument shown;
-    shown.setHtml(QString::fromStdString(boxes()[0]));
-    EXPECT_EQ(shown.toPlainText(), QStringLiteral("A folder named '<b>Bold</b>' already exists."));
+    // Handed to the box as typed, which shows its text as plain text.
+    EXPECT_EQ(boxes()[0], "A folder named '<b>Bold</b>' already exists.");
 }
 
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)
@@ -271,6 +270,78 @@ TEST_F(DocumentBrowserChanges, MovesInAndOutFollowInBothBrowsers)
     EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
     EXPECT_EQ(Texts(main(projects)), std::vector<std::string>{"Plan"});
     EXPECT_TRUE(boxes().empty());
+}
+
+// The listings are older than the server's records: a key holder saved a
+// new body and another window renamed both items since. A move must carry
+// the new parent alone, and the browser showing the target lists the items
+// as the server now holds them.
+TEST_F(DocumentBrowserChanges, AMoveKeepsWhatChangedSinceTheListing)
+{
+    client.prompter().onDialog = Fill("Archive", "");
+    home->newFolderAction()->trigger();
+    const bd::Folder archive = RecordOf<bd::Folder>(main(home), "Archive", FolderItemRole);
+    const bd::Document welcome = RecordOf<bd::Document>(main(home), "Welcome", DocumentItemRole);
+    ASSERT_NE(archive.folder_id(), 0);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Document& document = client.store().documents.at(welcome.document_id());
+        document.set_document_name("Welcome back");
+        document.set_document_body("<p>Saved meanwhile.</p>");
+        client.store().folders.at(archive.folder_id()).set_folder_name("Old things");
+    }
+    sent.clear();
+
+    home->moveDocument(welcome, testserver::DemoProjectsFolderId);
+    home->moveFolder(archive, testserver::DemoProjectsFolderId);
+
+    const bd::Document moved = storedDocument("Welcome back");
+    EXPECT_EQ(moved.document_id(), welcome.document_id());
+    EXPECT_EQ(moved.document_body(), "<p>Saved meanwhile.</p>");
+    EXPECT_EQ(moved.document_folder_id(), testserver::DemoProjectsFolderId);
+    const bd::Folder folder = storedFolder(archive.folder_id());
+    EXPECT_EQ(folder.folder_name(), "Old things");
+    EXPECT_EQ(folder.folder_parent_id(), testserver::DemoProjectsFolderId);
+    EXPECT_EQ(Texts(main(home)), std::vector<std::string>{"Projects"});
+    EXPECT_EQ(Texts(main(projects)), (std::vector<std::string>{"Plan", "Welcome back", "Old things"}));
+    EXPECT_EQ(RecordOf<bd::Document>(main(projects), "Welcome back", DocumentItemRole).document_body(),
+              "<p>Saved meanwhile.</p>");
+    // Each move names the item and its new parent, nothing else.
+    std::size_t moves = 0;
+    for (const Sent& request : sent) {
+        if (request.major == common::UpdateDocument) {
+            bd::UpdateDocumentRequest move;
+            ASSERT_TRUE(move.ParseFromString(request.request));
+            bd::Document expected;
+            expected.set_document_id(welcome.document_id());
+            expected.set_document_folder_id(testserver::DemoProjectsFolderId);
+            EXPECT_EQ(move.document().SerializeAsString(), expected.SerializeAsString());
+            ++moves;
+        } else if (request.major == common::UpdateFolder) {
+            bd::UpdateFolderRequest move;
+            ASSERT_TRUE(move.ParseFromString(request.request));
+            bd::Folder expected;
+            expected.set_folder_id(archive.folder_id());
+            expected.set_folder_parent_id(testserver::DemoProjectsFolderId);
+            EXPECT_EQ(move.folder().SerializeAsString(), expected.SerializeAsString());
+            ++moves;
+        }
+    }
+    EXPECT_EQ(moves, 2U);
+    EXPECT_TRUE(boxes().empty());
+}
+
+// A move into a folder that already holds the name is reported under the
+// moved item's name, which the request no longer carries.
+TEST_F(DocumentBrowserChanges, AMoveThatClashesNamesTheMovedItem)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoPlanDocumentId).set_document_name("Welcome");
+    }
+    home->moveDocument(RecordOf<bd::Document>(main(home), "Welcome", DocumentItemRole), testserver::DemoProjectsFolderId);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"A document named 'Welcome' already exists."});
+    EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome"}));
 }
 
 // Drops the item's drag data at a point of a pane, as the toolkit would at

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 
 #include "applicationcomponent.h"
@@ -310,6 +312,60 @@ TEST_F(DocumentBrowserKeys, AFolderKeyListsSubFolderKeysFirstAndStartsItsCountdo
     EXPECT_TRUE(countdown(browser)->text().isEmpty());
     EXPECT_FALSE(enabled(browser, "FolderDocumentSearchItem"));
 }
+
+// A folder key listed under an opened one has passed neither its conditions
+// nor its passcode: Search is enabled by, and runs on, the key the side pane
+// opened, whatever the listed key's own bit says.
+struct SearchKeyCase {
+    const char* name;
+    bool openedGrantsSearch;
+    bool listedGrantsSearch;
+};
+
+class SearchFollowsTheOpenedKey : public DocumentBrowserKeys, public ::testing::WithParamInterface<SearchKeyCase> {};
+
+TEST_P(SearchFollowsTheOpenedKey, EnablesAndRunsOnTheSameKey)
+{
+    const SearchKeyCase& c = GetParam();
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        for (brel::data::FolderKey& key : client.store().folderKeys) {
+            const std::int32_t folderId = key.folder_key_folder().folder_id();
+            if (folderId == testserver::SharedFolderId || folderId == testserver::SharedDraftsFolderId) {
+                const bool search = folderId == testserver::SharedFolderId ? c.openedGrantsSearch : c.listedGrantsSearch;
+                key.mutable_folder_key_security_descriptor()->set_permissions(search ? 0x41U : 0x1U);
+            }
+        }
+    }
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browseToTheGivingUser(browser);
+    DoubleClick(mainPane(browser), QStringLiteral("Shared"));
+    ASSERT_EQ(Texts(mainPane(browser)), (std::vector<std::string>{"Drafts", "Agenda"}));
+    Click(mainPane(browser), 0);
+    ASSERT_EQ(mainPane(browser)->selectedItems().size(), 1);
+
+    EXPECT_EQ(enabled(browser, "FolderDocumentSearchItem"), c.openedGrantsSearch);
+    QStringList searched;
+    client.prompter().onDialog = [&searched](QDialog& dialog) {
+        searched.append(dialog.windowTitle());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    EXPECT_EQ(client.trigger("FolderDocumentSearchItem", browser), c.openedGrantsSearch);
+    if (c.openedGrantsSearch) {
+        ASSERT_EQ(searched.size(), 1);
+        EXPECT_TRUE(searched.front().contains(QStringLiteral("Shared"))) << searched.front().toStdString();
+    } else {
+        EXPECT_TRUE(searched.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, SearchFollowsTheOpenedKey,
+    ::testing::Values(SearchKeyCase{"OnlyTheListedKeyGrants", false, true},
+                      SearchKeyCase{"OnlyTheOpenedKeyGrants", true, false},
+                      SearchKeyCase{"BothGrant", true, true}),
+    [](const ::testing::TestParamInfo<SearchKeyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(DocumentBrowserKeys, OpeningAnyOtherContainerStopsTheCountdown)
 {

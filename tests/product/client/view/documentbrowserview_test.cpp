@@ -19,6 +19,9 @@
 #include <QToolBar>
 #include <QListWidget>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 
 #include "applicationcomponent.h"
 #include "connector.h"
@@ -90,6 +93,24 @@ TEST_F(DocumentBrowserWindow, ConsoleCommandOpensOneShownBrowserWithTheFixedRows
     EXPECT_EQ(Texts(sidePane(browser)), (std::vector<std::string>{"Home Folder", "Home Groups"}));
     EXPECT_EQ(mainPane(browser)->count(), 0);
     EXPECT_EQ(browser->windowTitle().section(QLatin1Char(' '), 0, 1), QStringLiteral("Document Browser"));
+}
+
+TEST_F(DocumentBrowserWindow, ASecondBrowserOpensDownAndRightOfTheFirstInsideTheScreen)
+{
+    DocumentBrowserView* first = openBrowser();
+    DocumentBrowserView* second = openBrowser();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int step = second->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, second);
+    EXPECT_NE(first->pos(), client.console()->pos()) << "the first browser hides the console";
+    EXPECT_NE(second->pos(), first->pos());
+    EXPECT_EQ(second->pos(), first->pos() + QPoint(step, step));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QWidget* window : {static_cast<QWidget*>(client.console()), static_cast<QWidget*>(first),
+                                  static_cast<QWidget*>(second)}) {
+        EXPECT_LE(window->frameGeometry().width(), available.width());
+        EXPECT_LE(window->frameGeometry().height(), available.height());
+    }
 }
 
 TEST_F(DocumentBrowserWindow, OnlyTheDefaultMinorOpensABrowser)
@@ -372,6 +393,16 @@ void SelectHomeFolder(DocumentBrowserView& browser)
     side->setCurrentRow(0);
 }
 
+void SelectFolderKeyShortcut(DocumentBrowserView& browser, const bd::FolderKey& key)
+{
+    auto* side = browser.findChild<SidePaneListWidget*>(QStringLiteral("SidePane"));
+    QSignalBlocker quiet(side);
+    bd::FolderKey active = key;
+    active.mutable_folder_key_security_descriptor()->set_active(0xFFFFFU);
+    side->addFolderKeyShortcutItem(active);
+    side->setCurrentRow(side->count() - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Slots, ActionEnabling,
     ::testing::Values(
@@ -384,8 +415,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {On, On, On, Off, Off, On, On, On, On, Off}},
         EnablingCase{"documentItemSelected", [](auto& b, bool) { b.documentItemSelected({}); },
                      {Same, Same, On, On, Off, On, On, On, On, Off}},
-        EnablingCase{"folderKeyItemSelected", [](auto& b, bool s) { b.folderKeyItemSelected(KeyWithSearch(s)); },
+        // Search follows the key it would run on, the side pane's, never the
+        // listed key's own bit.
+        EnablingCase{"folderKeyItemSelected without a side pane key",
+                     [](auto& b, bool s) { b.folderKeyItemSelected(KeyWithSearch(s)); },
+                     {Off, Off, On, Off, Off, Off, Off, Off, Off, Off}},
+        EnablingCase{"folderKeyItemSelected under a side pane key",
+                     [](auto& b, bool s) {
+                         SelectFolderKeyShortcut(b, KeyWithSearch(s));
+                         b.folderKeyItemSelected(KeyWithSearch(!s));
+                     },
                      {Off, Off, On, Off, Off, Off, Off, Off, Off, Search}},
+        EnablingCase{"folderKeyItemSelected under a folder",
+                     [](auto& b, bool s) {
+                         SelectHomeFolder(b);
+                         b.folderKeyItemSelected(KeyWithSearch(s));
+                     },
+                     {Off, Off, On, Off, Off, Off, Off, Off, Off, On}},
         EnablingCase{"documentKeyItemSelected", [](auto& b, bool) { b.documentKeyItemSelected({}); },
                      {Off, Off, On, Off, Off, Off, Off, Off, Off, Off}},
         EnablingCase{"userItemSelected", [](auto& b, bool) { b.userItemSelected({}); },

@@ -190,6 +190,87 @@ TEST_F(EditorUrls, AKeyHolderOnlyListsReadsAndOpensHttpsAddresses)
     EXPECT_TRUE(client.prompter().calls.empty());
 }
 
+// ---- refusals ----
+
+struct RefusalCase {
+    const char* name;
+    testserver::RefusalForm form;
+    const char* button;
+    common::Opcode major;
+    const char* warning;
+};
+
+class UrlRefusals : public EditorUrls, public ::testing::WithParamInterface<RefusalCase> {};
+
+// The address went from the server meanwhile, so the server refuses the
+// change. Some servers say so by an error code, others by (0, 0) with a
+// diagnostic and return_code 0: either way the list stays as the server has
+// not changed it, and the owner learns that nothing was done.
+TEST_P(UrlRefusals, LeaveTheListAsItWasAndSaySo)
+{
+    const RefusalCase& c = GetParam();
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    UrlDockWidget* urls = showDock(window);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = c.form;
+        std::erase_if(client.store().webpages, [](const brel::data::DocumentWebpage& page) {
+            return page.document_webpage_url() == testserver::WelcomeUserGuideUrl;
+        });
+    }
+    Click(urls->list(), Row(urls->list(), UserGuideText));
+    const QString described = UrlListWidget::urlOf(*Row(urls->list(), UserGuideText)).getDescription();
+    client.prompter().buttons = {QMessageBox::Ok};
+    client.prompter().texts = {QStringLiteral("Renamed guide")};
+    QTest::mouseClick(Button(urls, c.button), Qt::LeftButton);
+
+    EXPECT_EQ(sentOf(c.major), 1U);
+    ASSERT_EQ(Texts(urls->list()), WelcomeList);
+    EXPECT_EQ(UrlListWidget::urlOf(*Row(urls->list(), UserGuideText)).getDescription(), described);
+    ASSERT_FALSE(client.prompter().calls.empty());
+    EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls.back().text, QString::fromUtf8(c.warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothForms, UrlRefusals,
+    ::testing::Values(
+        RefusalCase{"RemoveByErrorCode", testserver::RefusalForm::ErrorCode, "Remove", common::DeleteDocumentWebpage,
+                    "The web address was not removed: the server refused it or could not be reached."},
+        RefusalCase{"RemoveByDiagnostics", testserver::RefusalForm::DiagnosticsOnly, "Remove",
+                    common::DeleteDocumentWebpage,
+                    "The web address was not removed: the server refused it or could not be reached."},
+        RefusalCase{"DescribeByErrorCode", testserver::RefusalForm::ErrorCode, "Edit", common::UpdateDocumentWebpage,
+                    "The description was not changed: the server refused it or could not be reached."},
+        RefusalCase{"DescribeByDiagnostics", testserver::RefusalForm::DiagnosticsOnly, "Edit",
+                    common::UpdateDocumentWebpage,
+                    "The description was not changed: the server refused it or could not be reached."}),
+    [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+TEST_F(EditorUrls, AnAddressNoBrowserOpensIsShownSoItCanBeCopied)
+{
+    storePage(testserver::OtherNotesDocumentId, "https://notes.invalid/shared/guide");
+    DocumentEditorView* window = openKeyed(V);
+    ASSERT_NE(window, nullptr);
+    UrlDockWidget* urls = showDock(window);
+    ASSERT_EQ(urls->list()->count(), 1);
+    client.prompter().browserOpens = false;
+    client.prompter().calls.clear();
+
+    Click(urls->list(), 0);
+    QTest::mouseClick(Button(urls, "Load"), Qt::LeftButton);
+
+    const auto& calls = client.prompter().calls;
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_EQ(calls[0].kind, utils::ScriptedPrompter::Kind::Url);
+    EXPECT_EQ(calls[1].kind, utils::ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(calls[1].icon, QMessageBox::Warning);
+    EXPECT_TRUE(calls[1].text.contains(QStringLiteral("could not be opened"))) << calls[1].text.toStdString();
+    EXPECT_TRUE(calls[1].text.contains(QStringLiteral("https://notes.invalid/shared/guide")))
+        << calls[1].text.toStdString();
+}
+
 // ---- permissions and the Display setting ----
 
 struct DockCase {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -32,6 +34,9 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolBar>
+#include <QStatusBar>
+#include <QDir>
+#include <QFile>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -41,6 +46,7 @@
 #include "textgestures.h"
 #include "prompter.h"
 #include "registry.h"
+#include "resourceguard.h"
 
 namespace {
 
@@ -341,9 +347,8 @@ TEST_F(DocumentEditorViewTest, NameInTheQuestionsIsPlainText)
     client.prompter().buttons.push_back(QMessageBox::Cancel);
     window->close();
     ASSERT_EQ(client.prompter().calls.size(), 1U);
-    QTextDocument shown;
-    shown.setHtml(client.prompter().calls[0].text);
-    EXPECT_EQ(shown.toPlainText().toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
+    // Handed to the box as typed: the box shows its text as plain text.
+    EXPECT_EQ(client.prompter().calls[0].text.toStdString(), "Do you want to save changes you made to 50%3 <b>off</b>?");
 }
 
 // The body is UTF-8 whatever its markup claims; it stops at a NUL byte.
@@ -360,6 +365,27 @@ TEST_F(DocumentEditorViewTest, BodyIsReadAsUtf8WhateverCharsetItDeclares)
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(editorWidget(window)->document()->toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+}
+
+// A body another user wrote whose picture and style sheet name a kernel
+// file that yields hundreds of gigabytes from a size of 0: the window shows
+// the text and the missing picture.
+TEST_F(DocumentEditorViewTest, BodyNamingAKernelFileOpensWithTheMissingPicture)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoWelcomeDocumentId)
+            .set_document_body("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/proc/self/pagemap\"></head><body>"
+                               "<p>before</p><img src=\"/proc/self/pagemap\"><p>after</p></body></html>");
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_FALSE(window->grab().isNull());
+    EXPECT_TRUE(editorWidget(window)->document()->toPlainText().contains(QStringLiteral("after")));
+    const QVariant picture = editorWidget(window)->document()->resource(QTextDocument::ImageResource,
+                                                                        QUrl(QStringLiteral("/proc/self/pagemap")));
+    EXPECT_EQ(picture.value<QImage>(), utils::MissingPicture());
 }
 
 // A picture another user named must not be read from a device: the texts
@@ -654,6 +680,110 @@ TEST_F(DocumentEditorViewTest, DefaultLayoutAndAnOptionsEventOverTheRevisions)
 }
 
 // ---- audit lines ----
+
+// ---- the session closing over unsaved work ----
+
+class LogOffOverUnsavedWork : public DocumentEditorViewTest {
+protected:
+    void openTwoChanged()
+    {
+        welcome = openOwn(testserver::DemoWelcomeDocumentId, V | U);
+        plan = openOwn(testserver::DemoPlanDocumentId, V | U);
+        ASSERT_FALSE(welcome.isNull());
+        ASSERT_FALSE(plan.isNull());
+        for (DocumentEditorView* window : {welcome.data(), plan.data()}) {
+            window->show();
+            type(window, QStringLiteral(" changed by the test"));
+        }
+        browser->show();
+        client.prompter().calls.clear();
+    }
+
+    // The windows the questions named, in the order they were asked.
+    std::vector<QString> askedAbout()
+    {
+        std::vector<QString> asked;
+        for (const auto& call : client.prompter().calls) {
+            if (call.kind == utils::ScriptedPrompter::Kind::Message && call.title == QCoreApplication::applicationName())
+                asked.push_back(call.text);
+        }
+        return asked;
+    }
+
+    QPointer<DocumentEditorView> welcome;
+    QPointer<DocumentEditorView> plan;
+};
+
+TEST_F(LogOffOverUnsavedWork, CancelOnTheLastQuestionLeavesEveryWindowAsItWas)
+{
+    openTwoChanged();
+    const QPointer<DocumentBrowserView> shownBrowser(browser);
+    client.prompter().buttons = {QMessageBox::Yes, QMessageBox::Discard, QMessageBox::Cancel};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+
+    EXPECT_EQ(askedAbout().size(), 2U);
+    EXPECT_TRUE(client.loggedOn());
+    ASSERT_FALSE(shownBrowser.isNull());
+    EXPECT_TRUE(shownBrowser->isVisible());
+    for (const QPointer<DocumentEditorView>& window : {welcome, plan}) {
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowTitle().contains(QLatin1Char('*')));
+    }
+    // The answer given to the first is forgotten: closing it asks again.
+    client.prompter().calls.clear();
+    client.prompter().buttons = {QMessageBox::Cancel};
+    EXPECT_FALSE(welcome->close());
+    EXPECT_EQ(askedAbout().size(), 1U);
+}
+
+TEST_F(LogOffOverUnsavedWork, AnsweredAllClosesEachAsAnsweredAndLogsOff)
+{
+    openTwoChanged();
+    client.prompter().buttons = {QMessageBox::Yes, QMessageBox::Discard, QMessageBox::Save};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+
+    const std::vector<QString> asked = askedAbout();
+    ASSERT_EQ(asked.size(), 2U) << "asked once each, not again on closing";
+    EXPECT_FALSE(client.loggedOn());
+    EXPECT_TRUE(welcome.isNull() || !welcome->isVisible());
+    EXPECT_TRUE(plan.isNull() || !plan->isVisible());
+    // The windows are asked in the toolkit's order: the second answer saved.
+    const bool welcomeSaved = asked[1].contains(QStringLiteral("Welcome"));
+    EXPECT_NE(asked[0].contains(QStringLiteral("Welcome")), welcomeSaved);
+    for (const auto& [id, saved] : {std::pair{testserver::DemoWelcomeDocumentId, welcomeSaved},
+                                    std::pair{testserver::DemoPlanDocumentId, !welcomeSaved}})
+        EXPECT_EQ(stored(id).document_body().find("changed by the test") != std::string::npos, saved) << id;
+}
+
+TEST_F(DocumentEditorViewTest, ExportWithoutSuffixGetsTheFiltersAndTheStatusBarSaysWhere)
+{
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    struct Export {
+        const char* action;
+        const char* chosen;
+        const char* written;
+    };
+    for (const Export& e : {Export{"ExportToTextFile", "Welcome", "Welcome.txt"},
+                            Export{"ExportToPdfFile", "Welcome", "Welcome.pdf"},
+                            Export{"ExportToTextFile", "notes.md", "notes.md"}}) {
+        SCOPED_TRACE(e.action);
+        const QString written = directory.filePath(QLatin1String(e.written));
+        client.prompter().fileNames.push_back(directory.filePath(QLatin1String(e.chosen)));
+        ASSERT_TRUE(client.trigger(e.action, window));
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_TRUE(window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(written)))
+            << window->statusBar()->currentMessage().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(directory.filePath(QStringLiteral("Welcome"))));
+}
 
 class AuditedActions : public DocumentEditorViewTest {
 protected:

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include "clock.h"
@@ -24,6 +25,7 @@
 #include "mainpanelistwidget.h"
 #include "opcode.h"
 #include "scopedtz.h"
+#include "sidepanelistwidget.h"
 
 namespace {
 
@@ -502,5 +504,75 @@ TEST(BrowserMenu, EmptySelectionOffersTheBrowsersPasteAndNewActions)
     browser.pasteItemAction()->setEnabled(true);
     EXPECT_EQ(ShowMenu(*pane), (std::vector<MenuEntry>{{"Paste", 0}, {"-", 0}, {"Folder...", 0}}));
 }
+
+// A description holding markup, as another user may have typed it: as markup
+// the tool tip would have the toolkit read the named file.
+constexpr const char* Markup = "Sales <img src=\"/proc/self/pagemap\"> & <b>more</b>";
+
+// What a user reads in a tool tip: the toolkit takes text that looks like
+// markup for rich text.
+QString ReadInToolTip(const QString& tip)
+{
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+struct ToolTipCase {
+    const char* way;
+    std::function<const QListWidgetItem*(MainPaneListWidget&, SidePaneListWidget&)> show;
+};
+
+void PrintTo(const ToolTipCase& c, std::ostream* out)
+{
+    *out << c.way;
+}
+
+class DescriptionToolTip : public MainPane, public ::testing::WithParamInterface<ToolTipCase> {
+protected:
+    SidePaneListWidget side;
+};
+
+TEST_P(DescriptionToolTip, ShowsADescriptionHoldingMarkupAsTyped)
+{
+    const QListWidgetItem* item = GetParam().show(pane, side);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ReadInToolTip(item->toolTip()), QString::fromUtf8(Markup));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DescriptionToolTip,
+    ::testing::Values(
+        ToolTipCase{"main pane folder",
+                    [](auto& main, auto&) {
+                        main.addFolderItem(Folder(1, "Projects", Markup));
+                        return main.item(0);
+                    }},
+        ToolTipCase{"main pane document",
+                    [](auto& main, auto&) {
+                        main.addDocumentItem(Document(2, "Plan", Markup));
+                        return main.item(0);
+                    }},
+        ToolTipCase{"main pane document redescribed",
+                    [](auto& main, auto&) {
+                        main.addDocumentItem(Document(2, "Plan", "The plan"));
+                        main.updateDocumentItem(Document(2, "Plan", Markup));
+                        return main.item(0);
+                    }},
+        ToolTipCase{"main pane folder redescribed",
+                    [](auto& main, auto&) {
+                        main.addFolderItem(Folder(1, "Projects", "Current work"));
+                        main.redescribeFolderItem(Folder(1, "Projects", Markup));
+                        return main.item(0);
+                    }},
+        ToolTipCase{"side pane folder",
+                    [](auto&, auto& side) {
+                        side.addFolderShortcutItem(Folder(1, "Projects", Markup));
+                        return side.item(side.count() - 1);
+                    }},
+        ToolTipCase{"side pane folder redescribed",
+                    [](auto&, auto& side) {
+                        side.addFolderShortcutItem(Folder(1, "Projects", "Current work"));
+                        side.redescribeFolderShortcutItem(Folder(1, "Projects", Markup));
+                        return side.item(side.count() - 1);
+                    }}));
 
 } // namespace

@@ -1,13 +1,16 @@
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -25,6 +28,8 @@
 #include "createfolderkeywizard.h"
 #include "cryptographer.h"
 #include "democontent.h"
+#include "documentkeyvalidator.h"
+#include "folderkeyvalidator.h"
 #include "keycreationpages.h"
 #include "keyinserts.h"
 #include "messagedispatcher.h"
@@ -35,6 +40,9 @@
 
 #include "selectdocumentreply3.pb.h"
 #include "selectuserswidget.h"
+#include "timezonedatabase.h"
+#include "setpasscodewizard.h"
+#include "setrevisionwizard.h"
 #include "wizardtestsupport.h"
 
 namespace bd = brel::data;
@@ -285,14 +293,15 @@ TEST_P(KeyBuildTest, DocumentAndFolderKeysStoreTheChoice)
         wizard->setField("expirationDateCalendar", QDate(2026, 3, 20));
         c.choose(*wizard);
     }
-    const bd::DocumentKey document = documentWizard.documentKey();
-    const bd::FolderKey folder = folderWizard.folderKey();
+    const bd::DocumentKey document = documentWizard.documentKey().value();
+    const bd::FolderKey folder = folderWizard.folderKey().value();
     c.check(document.document_key_security_descriptor());
     c.check(folder.folder_key_security_descriptor());
     for (const bd::SecurityDescriptor* d :
          {&document.document_key_security_descriptor(), &folder.folder_key_security_descriptor()}) {
-        // The chosen day, whichever side of UTC the machine is on.
-        EXPECT_EQ(d->expiration_date(), "2026-03-20 00:00:00");
+        // The instant the chosen day begins on the machine's calendar.
+        EXPECT_EQ(d->expiration_date(),
+                  std::string(zone) == BerlinRules ? "2026-03-19 23:00:00" : "2026-03-20 04:00:00");
         EXPECT_TRUE(d->has_expiration_action());
         EXPECT_EQ(d->expiration_action(), 0u);
         EXPECT_TRUE(d->has_audits());
@@ -361,15 +370,217 @@ INSTANTIATE_TEST_SUITE_P(Choices, KeyBuildTest, ::testing::Combine(::testing::Va
               }}),
     ::testing::ValuesIn(Zones)));
 
+// ---- expiration as the key validator reads it ----
+
+// The owner picks the day from his machine's calendar; the key must serve
+// until that day begins there, and not a second longer.
+struct ExpiryCase {
+    const char* name;
+    const char* zone;
+    const char* built;  // UTC
+    QDate chosen;
+    const char* lastValid;  // UTC, the second before the chosen day begins locally
+    const char* expired;    // UTC, the first second of that day
+};
+
+void PrintTo(const ExpiryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ExpiryTest : public KeyWizardTest, public ::testing::WithParamInterface<ExpiryCase> {
+protected:
+    void SetUp() override
+    {
+        KeyWizardTest::SetUp();
+        wizardtest::LoadTimeZones();
+    }
+};
+
+TEST_P(ExpiryTest, TheKeyEndsWhenTheChosenDayBeginsLocally)
+{
+    const ExpiryCase& c = GetParam();
+    bd::DocumentKey document;
+    bd::FolderKey folder;
+    {
+        const wizardtest::PinnedNow now(c.built, c.zone);
+        CreateDocumentKeyWizard documentWizard(DocumentId, "Welcome", nullptr);
+        CreateFolderKeyWizard folderWizard(FolderId, "Projects", nullptr);
+        documentWizard.setField("expirationDateCalendar", c.chosen);
+        folderWizard.setField("expirationDateCalendar", c.chosen);
+        ASSERT_EQ(documentWizard.field("expirationDateCalendar").toDate(), c.chosen);
+        document = documentWizard.documentKey().value();
+        folder = folderWizard.folderKey().value();
+    }
+    const ScopedTz zone(c.zone);
+    const boost::local_time::tz_database& zones =
+        ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->getTimeZoneDatabase();
+    for (const auto& [instant, expired] : {std::pair{c.lastValid, false}, std::pair{c.expired, true}}) {
+        const utils::Clock::Pin pin(boost::posix_time::time_from_string(instant));
+        EXPECT_EQ((DocumentKeyValidator(document, zones).conditions & KeyHasExpiredDate) != 0, expired) << instant;
+        EXPECT_EQ((FolderKeyValidator(folder, zones).conditions & KeyHasExpiredDate) != 0, expired) << instant;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ExpiryTest,
+    ::testing::Values(
+        // Made at 20:00 local time for tomorrow: it must not be born expired.
+        ExpiryCase{"WestOfUtc", "EST5", "2026-03-10 01:00:00", QDate(2026, 3, 10), "2026-03-10 04:59:59",
+                   "2026-03-10 05:00:00"},
+        ExpiryCase{"EastOfUtc", "CET-1", "2026-03-09 12:00:00", QDate(2026, 3, 10), "2026-03-09 22:59:59",
+                   "2026-03-09 23:00:00"},
+        ExpiryCase{"IntoSummerTime", BerlinRules, "2026-03-27 12:00:00", QDate(2026, 3, 30), "2026-03-29 21:59:59",
+                   "2026-03-29 22:00:00"},
+        ExpiryCase{"IntoWinterTime", NewYorkRules, "2026-10-30 12:00:00", QDate(2026, 11, 2), "2026-11-02 04:59:59",
+                   "2026-11-02 05:00:00"},
+        ExpiryCase{"MidnightSkipped", "BRT3BRST,M10.3.0/0,M2.3.0/0", "2026-10-15 12:00:00", QDate(2026, 10, 18),
+                   "2026-10-18 02:59:59", "2026-10-18 03:00:00"}),
+    [](const ::testing::TestParamInfo<ExpiryCase>& param) { return std::string(param.param.name); });
+
 TEST_F(KeyWizardTest, RevisionIsTheMarkerOrTheChosenRevisionsStart)
 {
     serveRevisions();
     CreateDocumentKeyWizard wizard(DocumentId, "Welcome", nullptr);
-    EXPECT_EQ(wizard.documentKey().document_key_document_revision(), "9999-12-31 00:00:00");
+    EXPECT_EQ(wizard.documentKey().value().document_key_document_revision(), "9999-12-31 00:00:00");
     find<QRadioButton>(wizard, "previousRevision")->setChecked(true);
     find<QListWidget>(wizard, "revisions")->setCurrentRow(1);
-    EXPECT_EQ(wizard.documentKey().document_key_document_revision(), "2024-03-01 09:15:00.123456");
+    EXPECT_EQ(wizard.documentKey().value().document_key_document_revision(), "2024-03-01 09:15:00.123456");
 }
+
+// Ctrl+click takes the only selection away. Previous Revision then names no
+// revision, which the key build would read as the current one: neither the
+// creation wizard nor the revision wizard may go on until one is chosen.
+struct RevisionWizardCase {
+    const char* name;
+    std::function<std::unique_ptr<QWizard>()> make;
+};
+
+void PrintTo(const RevisionWizardCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PreviousRevisionTest : public KeyWizardTest, public ::testing::WithParamInterface<RevisionWizardCase> {};
+
+TEST_P(PreviousRevisionTest, NeedsARevisionChosenToGoOn)
+{
+    serveRevisions();
+    const std::unique_ptr<QWizard> wizard = GetParam().make();
+    wizardtest::Show(*wizard);
+    wizard->next();
+    find<QRadioButton>(*wizard, "previousRevision")->setChecked(true);
+    auto* list = find<QListWidget>(*wizard, "revisions");
+    const int revisionPage = wizard->currentId();
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    ASSERT_TRUE(nextEnabled(*wizard));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(nextEnabled(*wizard));
+    wizard->next();
+    EXPECT_EQ(wizard->currentId(), revisionPage);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(nextEnabled(*wizard));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_FALSE(nextEnabled(*wizard));
+    find<QRadioButton>(*wizard, "currentRevision")->setChecked(true);
+    EXPECT_TRUE(nextEnabled(*wizard));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWizards, PreviousRevisionTest,
+    ::testing::Values(RevisionWizardCase{"Creation",
+                                         [] { return std::unique_ptr<QWizard>(new CreateDocumentKeyWizard(DocumentId, "Welcome", nullptr)); }},
+                      RevisionWizardCase{"Property",
+                                         [] {
+                                             return std::unique_ptr<QWizard>(
+                                                 new SetRevisionWizard("Welcome", "Ann Lee", nullptr, DocumentId));
+                                         }}),
+    [](const ::testing::TestParamInfo<RevisionWizardCase>& param) { return std::string(param.param.name); });
+
+// The page said the key has a passcode; when the hash cannot take its lock
+// the key must not be made (or changed) without one: Finish is refused with
+// a warning and no key comes out, until the hash works again.
+struct LockedOutCase {
+    const char* name;
+    std::function<std::unique_ptr<QWizard>(const bd::User& holder)> make;
+    // Whether the wizard hands out the key (or the passcode) it was asked for.
+    std::function<bool(const QWizard&)> handsOut;
+};
+
+void PrintTo(const LockedOutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PasscodeLockedOutTest : public KeyWizardTest, public ::testing::WithParamInterface<LockedOutCase> {};
+
+TEST_P(PasscodeLockedOutTest, RefusesTheKeyWithAWarning)
+{
+    const std::unique_ptr<QWizard> wizard = GetParam().make(stored(7));
+    wizardtest::Show(*wizard);
+    find<QRadioButton>(*wizard, "passcode")->setChecked(true);
+    ASSERT_FALSE(wizard->field("noPasscode").toBool());
+    wizard->setField("passcode", "4711");
+    wizard->setField("passcodeIsValid", true);
+    m_prompter.calls.clear();
+    {
+        const wizardtest::LockedOutHasher lockedOut;
+        EXPECT_FALSE(GetParam().handsOut(*wizard));
+        wizard->accept();
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_NE(wizard->result(), QDialog::Accepted);
+        ASSERT_EQ(m_prompter.calls.size(), 1U);
+        EXPECT_EQ(m_prompter.calls.front().icon, QMessageBox::Warning);
+        EXPECT_EQ(m_prompter.calls.front().text,
+                  QStringLiteral("The passcode could not be encoded, so nothing was saved. Please try again."));
+    }
+    EXPECT_TRUE(GetParam().handsOut(*wizard));
+    wizard->accept();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(m_prompter.calls.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWizard, PasscodeLockedOutTest,
+    ::testing::Values(
+        LockedOutCase{"DocumentKey",
+                      [](const bd::User& holder) {
+                          auto wizard = std::make_unique<CreateDocumentKeyWizard>(DocumentId, "Welcome", nullptr);
+                          wizard->getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(holder);
+                          return std::unique_ptr<QWizard>(std::move(wizard));
+                      },
+                      [](const QWizard& w) {
+                          const auto& wizard = static_cast<const CreateDocumentKeyWizard&>(w);
+                          const QList<bd::DocumentKey> keys = wizard.documentKeys();
+                          return wizard.documentKey().has_value() && keys.size() == 1
+                              && keys.front().document_key_security_descriptor().password().size() == 64;
+                      }},
+        LockedOutCase{"FolderKey",
+                      [](const bd::User& holder) {
+                          auto wizard = std::make_unique<CreateFolderKeyWizard>(FolderId, "Projects", nullptr);
+                          wizard->getSelectFolderKeyUserWizardPage()->m_selectUsersWidget->addUser(holder);
+                          return std::unique_ptr<QWizard>(std::move(wizard));
+                      },
+                      [](const QWizard& w) {
+                          const auto& wizard = static_cast<const CreateFolderKeyWizard&>(w);
+                          const QList<bd::FolderKey> keys = wizard.folderKeys();
+                          return wizard.folderKey().has_value() && keys.size() == 1
+                              && keys.front().folder_key_security_descriptor().password().size() == 64;
+                      }},
+        LockedOutCase{"PasscodeProperty",
+                      [](const bd::User&) {
+                          return std::unique_ptr<QWizard>(new SetPasscodeWizard("Welcome", "Ann Lee", nullptr));
+                      },
+                      [](const QWizard& w) {
+                          const std::optional<std::string> passcode = static_cast<const SetPasscodeWizard&>(w).passcode();
+                          return passcode.has_value() && passcode->size() == 64;
+                      }}),
+    [](const ::testing::TestParamInfo<LockedOutCase>& param) { return std::string(param.param.name); });
 
 TEST_F(KeyWizardTest, EveryChosenUserGetsAKeyNamingOnlyHimAndTheOwner)
 {

@@ -85,26 +85,44 @@ INSTANTIATE_TEST_SUITE_P(Rule, RevisionTest, ::testing::Values(
     RevisionCase{false, "yesterday", ""}));
 
 struct ExpirationCase {
+    const char* name;
     const char* zone;
-    const char* universalNow;
+    QDate chosen;
+    const char* stored;
 };
 
 class ExpirationTest : public ::testing::TestWithParam<ExpirationCase> {};
 
-// The validator expires a key once the UTC date reaches the stored day; the
-// day before, east of UTC, would expire "tomorrow" during today.
-TEST_P(ExpirationTest, StoresTheChosenCalendarDayAtAnyOffset)
+// The validator expires a key once UTC reaches the stored instant: the
+// chosen day must begin where the owner's calendar begins it, not at UTC
+// midnight, which comes hours early west of UTC and hours late east of it.
+TEST_P(ExpirationTest, StoresTheUtcInstantTheChosenDayBeginsLocally)
 {
-    const wizardtest::PinnedNow now(GetParam().universalNow, GetParam().zone);
-    EXPECT_EQ(utils::KeyExpirationDate(QDate(2026, 3, 10)), "2026-03-10 00:00:00");
-    EXPECT_EQ(utils::KeyExpirationDate(utils::Today().addDays(1)), "2026-03-10 00:00:00");
-    EXPECT_EQ(utils::KeyExpirationDate(QDate()), "");
+    const ExpirationCase& c = GetParam();
+    const wizardtest::PinnedNow now("2026-03-01 12:00:00", c.zone);
+    EXPECT_EQ(utils::KeyExpirationDate(c.chosen), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, ExpirationTest, ::testing::Values(
-    ExpirationCase{"CET-1", "2026-03-09 12:00:00"}, ExpirationCase{"EST5", "2026-03-09 12:00:00"},
-    ExpirationCase{"UTC0", "2026-03-09 12:00:00"}, ExpirationCase{"JST-9", "2026-03-08 23:30:00"},
-    ExpirationCase{"HST10", "2026-03-10 05:00:00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ExpirationTest,
+    ::testing::Values(
+        ExpirationCase{"EastOfUtc", "CET-1", QDate(2026, 3, 10), "2026-03-09 23:00:00"},
+        ExpirationCase{"WestOfUtc", "EST5", QDate(2026, 3, 10), "2026-03-10 05:00:00"},
+        ExpirationCase{"AtUtc", "UTC0", QDate(2026, 3, 10), "2026-03-10 00:00:00"},
+        ExpirationCase{"FarWest", "HST10", QDate(2026, 3, 10), "2026-03-10 10:00:00"},
+        ExpirationCase{"FarEast", "JST-9", QDate(2026, 3, 10), "2026-03-09 15:00:00"},
+        ExpirationCase{"BerlinWinter", BerlinRules, QDate(2026, 3, 29), "2026-03-28 23:00:00"},
+        ExpirationCase{"BerlinSummer", BerlinRules, QDate(2026, 3, 30), "2026-03-29 22:00:00"},
+        ExpirationCase{"NewYorkSummer", NewYorkRules, QDate(2026, 3, 9), "2026-03-09 04:00:00"},
+        ExpirationCase{"NewYorkWinter", NewYorkRules, QDate(2026, 11, 2), "2026-11-02 05:00:00"},
+        // Clocks that jump from 00:00 to 01:00 start the day at 01:00.
+        ExpirationCase{"MidnightSkipped", "BRT3BRST,M10.3.0/0,M2.3.0/0", QDate(2026, 10, 18), "2026-10-18 03:00:00"}),
+    [](const ::testing::TestParamInfo<ExpirationCase>& param) { return std::string(param.param.name); });
+
+TEST(ExpirationInvalidTest, StoresNothingForAnInvalidDate)
+{
+    EXPECT_EQ(utils::KeyExpirationDate(QDate()), "");
+}
 
 struct TodayCase {
     const char* zone;
@@ -126,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, TodayTest, ::testing::Values(
 TEST(KeyPasscodeTest, StoresAFreshlySaltedEncodingThatVerifies)
 {
     const Cryptographer* cryptographer = Cryptographer::instance();
-    const std::string first = utils::KeyPasscode(true, QStringLiteral("4711"));
-    const std::string second = utils::KeyPasscode(true, QStringLiteral("4711"));
+    const std::string first = utils::KeyPasscode(true, QStringLiteral("4711")).value();
+    const std::string second = utils::KeyPasscode(true, QStringLiteral("4711")).value();
     ASSERT_EQ(first.size(), 64u);
     EXPECT_NE(first, second);
     EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("4711"), first));
@@ -143,8 +161,17 @@ TEST(KeyPasscodeTest, NoValidPasscodeStoresNone)
 TEST(KeyPasscodeTest, TakesTheTextUpToItsFirstNul)
 {
     const Cryptographer* cryptographer = Cryptographer::instance();
-    const std::string stored = utils::KeyPasscode(true, QString::fromUtf8("12\0" "34", 5));
+    const std::string stored = utils::KeyPasscode(true, QString::fromUtf8("12\0" "34", 5)).value();
     EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("12"), stored));
+}
+
+TEST(KeyPasscodeTest, AChosenPasscodeThatCannotBeHashedHasNoStoredForm)
+{
+    const wizardtest::LockedOutHasher lockedOut;
+    EXPECT_EQ(utils::EncodePasscode(QStringLiteral("4711")), std::nullopt);
+    EXPECT_EQ(utils::KeyPasscode(true, QStringLiteral("4711")), std::nullopt);
+    // No passcode needs no hash.
+    EXPECT_EQ(utils::KeyPasscode(false, QStringLiteral("4711")), std::optional<std::string>(""));
 }
 
 } // namespace

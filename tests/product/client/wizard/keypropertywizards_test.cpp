@@ -281,10 +281,10 @@ TEST_F(PropertyWizardTest, AccessorsReadTheChoicesAfterAcceptance)
     passcode.accept();
     EXPECT_FALSE(passcode.noPasscode());
     EXPECT_TRUE(passcode.passcodeIsValid());
-    const std::string first = passcode.passcode();
+    const std::string first = passcode.passcode().value();
     const Cryptographer* cryptographer = Cryptographer::instance();
     EXPECT_TRUE(cryptographer->decodePassword(cryptographer->hashPassword("2580"), first));
-    EXPECT_NE(passcode.passcode(), first);
+    EXPECT_NE(passcode.passcode().value(), first);
 
     SetRevisionWizard revision(Target, User, nullptr, 7);
     wizardtest::Show(revision);

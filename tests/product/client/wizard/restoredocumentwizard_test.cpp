@@ -16,6 +16,8 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -159,6 +161,61 @@ protected:
     PinnedTime time;
     harness::WindowHarness client;
 };
+
+// A deleted revision another user wrote, whose picture and style sheet name
+// a kernel file that yields hundreds of gigabytes from a size of 0: the
+// revision view shows its text and the missing picture.
+TEST_F(RestoreDocument, RevisionViewShowsABodyNamingAKernelFileWithoutReadingIt)
+{
+    addDeleted("Hostile", 9001, testserver::DemoHomeFolderId);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().deletedDocuments.back().set_document_body(
+            "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"/proc/self/pagemap\"></head><body><p>before</p>"
+            "<img src=\"/proc/self/pagemap\"><p>after</p></body></html>");
+    }
+    QString shown;
+    bool painted = false;
+    client.prompter().onDialog = [&](QDialog& dialog) {
+        dialog.show();
+        painted = !dialog.grab().isNull();
+        if (const auto* view = dialog.findChild<QTextEdit*>())
+            shown = view->toPlainText();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    run([&](QWizard& wizard) {
+        wizard.next();
+        clickDocument(wizard, "Hostile");
+        QListWidget* revisions = Find<QListWidget>(wizard, DocumentPage, "revisionsListWidget");
+        EXPECT_EQ(revisions->count(), 1);
+        if (revisions->count() > 0)
+            emit revisions->itemDoubleClicked(revisions->item(0));
+        return QDialog::Rejected;
+    });
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(shown.contains(QStringLiteral("before")) && shown.contains(QStringLiteral("after")))
+        << shown.toStdString();
+}
+
+TEST_F(RestoreDocument, FitsTheScreensFreeAreaWithItsButtonsInSight)
+{
+    // The headless screen is smaller than the wizard's own minimum.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 1280);
+    QSize minimum;
+    QSize shown;
+    run([&](QWizard& wizard) {
+        minimum = wizard.minimumSize();
+        wizard.show();
+        shown = wizard.frameGeometry().size();
+        wizard.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_LE(minimum.width(), available.width());
+    EXPECT_LE(minimum.height(), available.height());
+    EXPECT_LE(shown.width(), available.width());
+    EXPECT_LE(shown.height(), available.height());
+}
 
 TEST_F(RestoreDocument, ListsEachDocumentDeletedSinceYesterdayOnceWithItsLastRevision)
 {

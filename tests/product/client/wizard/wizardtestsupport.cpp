@@ -1,5 +1,7 @@
 #include "wizardtestsupport.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QTemporaryFile>
 #include <QWizard>
@@ -7,6 +9,8 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include "cryptographer.h"
+#include "testsupport.h"
 #include "timezonedatabase.h"
 #include "utils.h"
 
@@ -34,5 +38,25 @@ void Show(QWizard& wizard)
     // The passcode page's state machine starts from the event loop.
     QCoreApplication::processEvents();
 }
+
+namespace {
+
+class LockedOutCryptographer : public Cryptographer {
+public:
+    LockedOutCryptographer()
+        : Cryptographer(std::make_unique<testsupport::BrokenLock>())
+    {
+    }
+};
+
+} // namespace
+
+LockedOutHasher::LockedOutHasher()
+    : m_cryptographer(std::make_unique<LockedOutCryptographer>())
+    , m_pin(std::make_unique<utils::PasscodeCryptographer::Pin>(*m_cryptographer))
+{
+}
+
+LockedOutHasher::~LockedOutHasher() = default;
 
 } // namespace wizardtest

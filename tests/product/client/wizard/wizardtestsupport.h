@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,8 +10,10 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include "clock.h"
+#include "keyconversions.h"
 #include "scopedtz.h"
 
+class Cryptographer;
 class QWizard;
 
 // Readable texts in a failure's report; defined once when both test
@@ -41,5 +44,19 @@ private:
 
 // The wizard shown on screen (offscreen), at its first page.
 void Show(QWizard& wizard);
+
+// While it lives, passcodes are hashed by a cryptographer whose lock can
+// never be taken, so that no passcode can be encoded.
+class LockedOutHasher {
+public:
+    LockedOutHasher();
+    ~LockedOutHasher();
+    LockedOutHasher(const LockedOutHasher&) = delete;
+    LockedOutHasher& operator=(const LockedOutHasher&) = delete;
+
+private:
+    std::unique_ptr<Cryptographer> m_cryptographer;
+    std::unique_ptr<utils::PasscodeCryptographer::Pin> m_pin;
+};
 
 } // namespace wizardtest
