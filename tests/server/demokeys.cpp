@@ -6,6 +6,7 @@
 
 #include "clock.h"
 #include "crypto.h"
+#include "democontent.h"
 #include "demostore.h"
 
 namespace testserver {
@@ -224,6 +225,48 @@ void AddDocument(DemoStore& store, std::int32_t id, std::int32_t folder, const c
     store.documentKeys.push_back(key);
 }
 
+// Keys "demo" gave: every one usable, the second with search and a session
+// limit, so that rows differ.
+void AddGivenKeys(DemoStore& store)
+{
+    const bd::User owner = KeyUser(store, Holder);
+    int index = 0;
+    for (const std::int32_t holder : GivenKeyHolders) {
+        bd::User user;
+        if (holder == NamelessUserId) {
+            user.set_user_id(holder);
+        } else {
+            user = KeyUser(store, holder);
+        }
+        Condition condition;
+        if (index++ == 1) {
+            condition.permissions = ViewAndSearch;
+            condition.sessionDuration = SharedSessionSeconds;
+        }
+        bd::DocumentKey documentKey;
+        documentKey.mutable_document_key_document()->set_document_id(DemoPlanDocumentId);
+        documentKey.mutable_document_key_document()->set_document_name("Plan");
+        *documentKey.mutable_document_key_user() = user;
+        *documentKey.mutable_document_key_owner() = owner;
+        documentKey.set_document_key_description("");
+        documentKey.set_document_key_properties(0);
+        documentKey.set_document_key_document_revision("9999-12-31 00:00:00");
+        documentKey.set_document_key_creation_date(Created);
+        Fill(*documentKey.mutable_document_key_security_descriptor(), condition);
+        store.documentKeys.push_back(documentKey);
+
+        bd::FolderKey folderKey;
+        *folderKey.mutable_folder_key_folder() = store.folders.at(DemoProjectsFolderId);
+        *folderKey.mutable_folder_key_user() = user;
+        *folderKey.mutable_folder_key_owner() = owner;
+        folderKey.set_folder_key_description("");
+        folderKey.set_folder_key_properties(0);
+        folderKey.set_folder_key_creation_date(Created);
+        Fill(*folderKey.mutable_folder_key_security_descriptor(), condition);
+        store.folderKeys.push_back(folderKey);
+    }
+}
+
 }  // namespace
 
 void AddDemoKeys(DemoStore& store)
@@ -266,6 +309,8 @@ void AddDemoKeys(DemoStore& store)
     AddDocument(store, OvernightDocumentId, ArchiveFolderId, "Overnight Memo", Overnight());
     AddDocument(store, LapsedDocumentId, ArchiveFolderId, "Lapsed Memo", LapsedAfterHours());
     AddDocument(store, UnsignedDocumentId, ArchiveFolderId, "Unsigned Memo", Unsigned());
+
+    AddGivenKeys(store);
 }
 
 void RemoveDemoDocumentKeys(DemoStore& store)
