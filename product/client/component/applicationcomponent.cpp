@@ -4,8 +4,10 @@
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
 #include "documenteditormanager.h"
+#include "documentkeyringmanager.h"
 #include "documentkeysmanager.h"
 #include "evcode.h"
+#include "folderkeyringmanager.h"
 #include "folderkeysmanager.h"
 #include "inserttabledialog.h"
 #include "opcode.h"
@@ -22,6 +24,8 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<ConsoleManager>();
     addViewManager<DocumentBrowserManager>();
     addViewManager<DocumentEditorManager>();
+    addViewManager<FolderKeyringManager>();
+    addViewManager<DocumentKeyringManager>();
     addViewManager<DocumentKeysManager>();
     addViewManager<FolderKeysManager>();
 
