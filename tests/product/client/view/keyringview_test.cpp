@@ -563,6 +563,21 @@ TEST_F(Keyrings, TheClosePromptsThreeAnswers)
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(Keyrings, LoggingOffOffersTheTicksForSaving)
+{
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    const QPointer<DocumentKeyringView> alive(window);
+    pane(window)->keyRow(3)->setCheckState(1, Qt::Unchecked);
+    client.prompter().buttons.push_back(QMessageBox::Yes);   // log off
+    client.prompter().buttons.push_back(QMessageBox::Save);  // the keyring's ticks
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+    EXPECT_FALSE(client.loggedOn());
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(storedDocumentKey(3).active() & 1u, 0u);
+}
+
 TEST_F(Keyrings, DeletingTheDocumentClosesItsKeyringOnly)
 {
     DocumentKeyringView* plan = openDocumentKeyring();
