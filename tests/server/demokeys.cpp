@@ -1,6 +1,8 @@
 #include "demokeys.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -271,6 +273,9 @@ void AddGivenKeys(DemoStore& store)
 
 void AddDemoKeys(DemoStore& store)
 {
+    // First, so that the keys given to "demo" stay the last ones.
+    AddGivenKeys(store);
+
     bd::Group group;
     group.set_group_id(DemoUsersGroupId);
     group.set_group_name("Demo Users");
@@ -309,8 +314,6 @@ void AddDemoKeys(DemoStore& store)
     AddDocument(store, OvernightDocumentId, ArchiveFolderId, "Overnight Memo", Overnight());
     AddDocument(store, LapsedDocumentId, ArchiveFolderId, "Lapsed Memo", LapsedAfterHours());
     AddDocument(store, UnsignedDocumentId, ArchiveFolderId, "Unsigned Memo", Unsigned());
-
-    AddGivenKeys(store);
 }
 
 void RemoveDemoDocumentKeys(DemoStore& store)
@@ -321,6 +324,20 @@ void RemoveDemoDocumentKeys(DemoStore& store)
                                               OvernightDocumentId,    LapsedDocumentId,    UnsignedDocumentId};
     std::erase_if(store.documentKeys, [&documents](const brel::data::DocumentKey& key) {
         return documents.count(key.document_key_document().document_id()) > 0;
+    });
+}
+
+
+void RemoveGivenKeys(DemoStore& store)
+{
+    const auto given = [](std::int32_t user) {
+        return std::find(std::begin(GivenKeyHolders), std::end(GivenKeyHolders), user) != std::end(GivenKeyHolders);
+    };
+    std::erase_if(store.documentKeys, [&given](const bd::DocumentKey& key) {
+        return key.document_key_document().document_id() == DemoPlanDocumentId && given(key.document_key_user().user_id());
+    });
+    std::erase_if(store.folderKeys, [&given](const bd::FolderKey& key) {
+        return key.folder_key_folder().folder_id() == DemoProjectsFolderId && given(key.folder_key_user().user_id());
     });
 }
 

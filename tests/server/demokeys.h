@@ -53,4 +53,8 @@ void AddDemoKeys(DemoStore& store);
 // for other keys in the same folders.
 void RemoveDemoDocumentKeys(DemoStore& store);
 
+// Takes the keys "demo" gave on Plan and Projects out of the store again,
+// for cases that give keys on them themselves.
+void RemoveGivenKeys(DemoStore& store);
+
 }  // namespace testserver
