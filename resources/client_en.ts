@@ -1596,6 +1596,33 @@
     </message>
 </context>
 <context>
+    <name>DocumentKeyringView</name>
+    <message>
+        <source>DocumentKeyringTitle</source>
+        <translation>%1 Document Keyring</translation>
+    </message>
+    <message>
+        <source>DeleteDocumentKeyConfirmationWindowTitle</source>
+        <translation>Delete Document Key Confirmation</translation>
+    </message>
+    <message>
+        <source>DeleteDocumentKeyConfirmation</source>
+        <translation>Delete document key for %1?</translation>
+    </message>
+    <message>
+        <source>SetRevision</source>
+        <translation>Set Revision...</translation>
+    </message>
+    <message>
+        <source>SetRevisionStatusTip</source>
+        <translation>Set Revision.</translation>
+    </message>
+    <message>
+        <source>SetRevisionToolTip</source>
+        <translation>Set Revision&lt;p&gt;&lt;small&gt;Set the document revision associated with the document key (leave blank to associate the document key with the current revision of the document).&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>DocumentKeysView</name>
     <message>
         <source>OpenDocument</source>
@@ -1753,6 +1780,21 @@
     <message>
         <source>SearchFailed</source>
         <translation>The search could not be completed. No results are shown.</translation>
+    </message>
+</context>
+<context>
+    <name>FolderKeyringView</name>
+    <message>
+        <source>FolderKeyringTitle</source>
+        <translation>%1 Folder Keyring</translation>
+    </message>
+    <message>
+        <source>DeleteFolderKeyConfirmationWindowTitle</source>
+        <translation>Delete Folder Key Confirmation</translation>
+    </message>
+    <message>
+        <source>DeleteFolderKeyConfirmation</source>
+        <translation>Delete folder key for %1?</translation>
     </message>
 </context>
 <context>
@@ -1916,6 +1958,37 @@
     <message>
         <source>ColumnWidths</source>
         <translation>Column widths</translation>
+    </message>
+</context>
+<context>
+    <name>KeyringView</name>
+    <message>
+        <source>NewStatusTip</source>
+        <translation>Create a new key for a user.</translation>
+    </message>
+    <message>
+        <source>NewToolTip</source>
+        <translation>New Key&lt;p&gt;&lt;small&gt;Create a new key for a user.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>KeyNotCreated</source>
+        <translation>The server did not create the key.</translation>
+    </message>
+    <message>
+        <source>KeyNotSaved</source>
+        <translation>The server did not save the key. Your change stays in its row, so that you can save it again.</translation>
+    </message>
+    <message>
+        <source>KeyNotDeleted</source>
+        <translation>The server did not delete the key.</translation>
+    </message>
+    <message>
+        <source>ActiveHoursEqual</source>
+        <translation>The active hours must begin and end at different times. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>ActiveHoursWithoutRegion</source>
+        <translation>Choose the time zone of the active hours. Nothing was changed.</translation>
     </message>
 </context>
 <context>

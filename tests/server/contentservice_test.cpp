@@ -18,6 +18,7 @@
 #include "cryptographer.h"
 #include "dbid.h"
 #include "democontent.h"
+#include "demokeys.h"
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentkeyrequest3.pb.h"
 #include "deletedocumentreply3.pb.h"
@@ -397,6 +398,7 @@ TEST_F(ContentServiceTest, WebPagesAreAttachedChangedAndDetachedByTheirHash)
 
 TEST_F(ContentServiceTest, DocumentKeysAreGivenChangedAndWithdrawn)
 {
+    RemoveGivenKeys(m_store);
     bd::SelectDocumentKeyRequest held;
     held.set_document_key_user_id(1);
     held.set_document_key_document_id(OtherNotesDocumentId);
@@ -436,6 +438,7 @@ TEST_F(ContentServiceTest, DocumentKeysAreGivenChangedAndWithdrawn)
 
 TEST_F(ContentServiceTest, FolderKeysAreGivenChangedAndWithdrawn)
 {
+    RemoveGivenKeys(m_store);
     bd::SelectFolderKeyRequest held;
     held.set_folder_key_user_id(1);
     held.set_folder_parent_id(0);

@@ -1,11 +1,14 @@
 #include "demokeys.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include "clock.h"
 #include "crypto.h"
+#include "democontent.h"
 #include "demostore.h"
 
 namespace testserver {
@@ -224,10 +227,55 @@ void AddDocument(DemoStore& store, std::int32_t id, std::int32_t folder, const c
     store.documentKeys.push_back(key);
 }
 
+// Keys "demo" gave: every one usable, the second with search and a session
+// limit, so that rows differ.
+void AddGivenKeys(DemoStore& store)
+{
+    const bd::User owner = KeyUser(store, Holder);
+    int index = 0;
+    for (const std::int32_t holder : GivenKeyHolders) {
+        bd::User user;
+        if (holder == NamelessUserId) {
+            user.set_user_id(holder);
+        } else {
+            user = KeyUser(store, holder);
+        }
+        Condition condition;
+        if (index++ == 1) {
+            condition.permissions = ViewAndSearch;
+            condition.sessionDuration = SharedSessionSeconds;
+        }
+        bd::DocumentKey documentKey;
+        documentKey.mutable_document_key_document()->set_document_id(DemoPlanDocumentId);
+        documentKey.mutable_document_key_document()->set_document_name("Plan");
+        *documentKey.mutable_document_key_user() = user;
+        *documentKey.mutable_document_key_owner() = owner;
+        documentKey.set_document_key_description("");
+        documentKey.set_document_key_properties(0);
+        documentKey.set_document_key_document_revision("9999-12-31 00:00:00");
+        documentKey.set_document_key_creation_date(Created);
+        Fill(*documentKey.mutable_document_key_security_descriptor(), condition);
+        store.documentKeys.push_back(documentKey);
+
+        bd::FolderKey folderKey;
+        *folderKey.mutable_folder_key_folder() = store.folders.at(DemoProjectsFolderId);
+        *folderKey.mutable_folder_key_user() = user;
+        *folderKey.mutable_folder_key_owner() = owner;
+        folderKey.set_folder_key_description("");
+        folderKey.set_folder_key_properties(0);
+        folderKey.set_folder_key_creation_date(Created);
+        Fill(*folderKey.mutable_folder_key_security_descriptor(), condition);
+        store.folderKeys.push_back(folderKey);
+    }
+}
+
 }  // namespace
 
 void AddDemoKeys(DemoStore& store)
 {
+    // First, so that the keys given to "demo" stay the last ones.
+    AddGivenKeys(store);
+
     bd::Group group;
     group.set_group_id(DemoUsersGroupId);
     group.set_group_name("Demo Users");
@@ -276,6 +324,20 @@ void RemoveDemoDocumentKeys(DemoStore& store)
                                               OvernightDocumentId,    LapsedDocumentId,    UnsignedDocumentId};
     std::erase_if(store.documentKeys, [&documents](const brel::data::DocumentKey& key) {
         return documents.count(key.document_key_document().document_id()) > 0;
+    });
+}
+
+
+void RemoveGivenKeys(DemoStore& store)
+{
+    const auto given = [](std::int32_t user) {
+        return std::find(std::begin(GivenKeyHolders), std::end(GivenKeyHolders), user) != std::end(GivenKeyHolders);
+    };
+    std::erase_if(store.documentKeys, [&given](const bd::DocumentKey& key) {
+        return key.document_key_document().document_id() == DemoPlanDocumentId && given(key.document_key_user().user_id());
+    });
+    std::erase_if(store.folderKeys, [&given](const bd::FolderKey& key) {
+        return key.folder_key_folder().folder_id() == DemoProjectsFolderId && given(key.folder_key_user().user_id());
     });
 }
 

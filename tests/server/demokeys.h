@@ -41,10 +41,20 @@ inline constexpr std::int32_t UnsignedDocumentId = 2034;     // its owner has no
 inline constexpr const char* DemoKeyPasscode = "2468";
 inline constexpr std::uint32_t SharedSessionSeconds = 5400;
 
+// What "demo" (user 1) gave on his own Plan document and Projects folder:
+// keys for "mfa-demo" (user 2), for Ada Archer (user 3) and for a user the
+// server knows by id alone, without a name; the keyring windows list them.
+inline constexpr std::int32_t NamelessUserId = 11;
+inline constexpr std::int32_t GivenKeyHolders[] = {2, 3, NamelessUserId};
+
 void AddDemoKeys(DemoStore& store);
 
 // Takes the document keys above out of the store again, for cases written
 // for other keys in the same folders.
 void RemoveDemoDocumentKeys(DemoStore& store);
+
+// Takes the keys "demo" gave on Plan and Projects out of the store again,
+// for cases that give keys on them themselves.
+void RemoveGivenKeys(DemoStore& store);
 
 }  // namespace testserver

@@ -4,8 +4,10 @@
 #include "consolemanager.h"
 #include "documentbrowsermanager.h"
 #include "documenteditormanager.h"
+#include "documentkeyringmanager.h"
 #include "documentkeysmanager.h"
 #include "evcode.h"
+#include "folderkeyringmanager.h"
 #include "folderkeysmanager.h"
 #include "inserttabledialog.h"
 #include "messagebrowsermanager.h"
@@ -25,6 +27,8 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<UserGroupBrowserManager>();
     addViewManager<DocumentBrowserManager>();
     addViewManager<DocumentEditorManager>();
+    addViewManager<FolderKeyringManager>();
+    addViewManager<DocumentKeyringManager>();
     addViewManager<DocumentKeysManager>();
     addViewManager<FolderKeysManager>();
     addViewManager<MessageBrowserManager>();

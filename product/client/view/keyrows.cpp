@@ -228,7 +228,34 @@ void ShowGroup(QTreeWidget& tree, const Kind& kind, Group group, bool view, cons
         ShowGroup(tree.topLevelItem(i), column, tag, view, layout.tagRole);
 }
 
+std::optional<CheckBit> CheckBitOf(const Kind& kind, int tag)
+{
+    if (tag == ActiveStatusTag)
+        return CheckBit{false, proxybits::ActiveStatus};
+    for (const CheckRow& check : kind.permissions) {
+        if (check.tag == tag)
+            return CheckBit{true, check.bit};
+    }
+    const int day = tag - kind.daysTag - 1;
+    if (day >= 0 && day < static_cast<int>(std::size(DayRows)))
+        return CheckBit{false, DayRows[day].bit};
+    const int month = tag - kind.monthsTag;
+    if (month >= 1 && month <= 12)
+        return CheckBit{false, static_cast<unsigned>(month)};
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<CheckBit> DocumentCheckBit(int tag)
+{
+    return CheckBitOf(DocumentKind, tag);
+}
+
+std::optional<CheckBit> FolderCheckBit(int tag)
+{
+    return CheckBitOf(FolderKind, tag);
+}
 
 void Build(brel::data::DocumentKey const& key, QTreeWidgetItem* row, Layout const& layout)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "documentkey3.pb.h"
@@ -46,6 +47,18 @@ struct Layout {
 };
 
 enum class Group { Permissions, Days, Months };
+
+// The bit a check box of a key row stands for: a permission bit, or a bit
+// of the active word (the Active box, a day or a month).
+struct CheckBit {
+    bool permission = false;
+    unsigned bit = 0;
+};
+
+// Read from a row's tag in the column the tag sits in; nothing for the key
+// row's name cell, the group rows and tags no row carries.
+std::optional<CheckBit> DocumentCheckBit(int tag);
+std::optional<CheckBit> FolderCheckBit(int tag);
 
 // Writes the key into a row the caller created and empty: the row becomes
 // the key row and receives its three collapsed groups. The font is left to

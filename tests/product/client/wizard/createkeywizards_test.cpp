@@ -28,6 +28,7 @@
 #include "createfolderkeywizard.h"
 #include "cryptographer.h"
 #include "democontent.h"
+#include "demokeys.h"
 #include "documentkeyvalidator.h"
 #include "folderkeyvalidator.h"
 #include "keycreationpages.h"
@@ -936,6 +937,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, KeyWizardCancelTest,
 
 TEST_F(KeyWizardTest, FolderKeysGoOutOneInsertEach)
 {
+    testserver::RemoveGivenKeys(m_store);
     CreateFolderKeyWizard wizard(FolderId, "Projects", nullptr);
     wizard.getSelectFolderKeyUserWizardPage()->m_selectUsersWidget->addUser(stored(8));
     wizard.getSelectFolderKeyUserWizardPage()->m_selectUsersWidget->addUser(stored(5));

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "documentkey3.pb.h"
+#include "keyringview.h"
+
+class DocumentKeyringPaneTreeWidget;
+
+// "<name> Document Keyring": every key the owner of one document gave to
+// other users. The document keyring manager opens one per document.
+class DocumentKeyringView : public KeyringView {
+    Q_OBJECT
+
+public:
+    DocumentKeyringView(int documentId, const QString& documentName, QWidget* parent);
+    ~DocumentKeyringView() override;
+
+    int getDocumentId() const { return m_documentId; }
+    QString getDocumentName() const { return m_keyedName; }
+
+signals:
+    void addDocumentKey(const brel::data::DocumentKey& documentKey);
+    void updateDocumentKey(const brel::data::DocumentKey& documentKey);
+    void revertDocumentKey(const brel::data::DocumentKey& documentKeyBase);
+    void deleteDocumentKey(int userId);
+
+public slots:
+    void setRevision();
+
+protected:
+    void runCreateWizard() override;
+    void sendUpdate(QTreeWidgetItem* keyRow) override;
+    void sendDelete(QTreeWidgetItem* keyRow) override;
+    void emitRevert(QTreeWidgetItem* keyRow) override;
+    QString userDisplayName(QTreeWidgetItem* keyRow) const override;
+    void writeEdited(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property) override;
+    bool applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply) override;
+
+private:
+    void initializeDocumentKeyringPaneTreeWidget();
+
+    const int m_documentId;
+    DocumentKeyringPaneTreeWidget* m_documentKeyringPaneTreeWidget;
+};
