@@ -188,8 +188,10 @@ namespace {
 
 std::map<std::string, QIcon, std::less<>>& Icons()
 {
-    static std::map<std::string, QIcon, std::less<>> icons;
-    return icons;
+    // Never destroyed: an application object that is itself torn down at exit,
+    // after the static destructors, still runs ForgetIcons on it then.
+    static auto* icons = new std::map<std::string, QIcon, std::less<>>;
+    return *icons;
 }
 
 // The pictures go with the application that drew them.
