@@ -16,6 +16,8 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -837,6 +839,58 @@ TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndA
     EXPECT_EQ(serverCount(common::UpdateMessage), 1U);
     EXPECT_TRUE(client.windows<MessageBrowserView>().empty());
 }
+
+// Logging off asks every window before closing any; a browser with ticked
+// permissions is one of them, asked once, and Cancel keeps the session.
+struct LogOffCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool loggedOn;
+    bool saved;
+};
+
+class MessageBrowserLogOff : public MessageBrowserWindow, public ::testing::WithParamInterface<LogOffCase> {};
+
+TEST_P(MessageBrowserLogOff, TickedPermissionsAreAskedAboutOnceAndSettledAsAnswered)
+{
+    const LogOffCase& c = GetParam();
+    MessageBrowserView* opened = openBrowser();
+    ASSERT_NE(opened, nullptr);
+    const QPointer<MessageBrowserView> browser(opened);
+    browser->show();
+    selectRoot(browser);
+    // Forward (place 8) on Draft, which grants everything, is taken away.
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    client.prompter().calls.clear();
+    client.prompter().buttons = {QMessageBox::Yes, c.answer};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+
+    const std::vector<std::string> told = boxTexts();
+    // The log-off question, then the browser's, naming the changed message.
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_NE(told[1].find("Draft"), std::string::npos);
+    EXPECT_EQ(client.loggedOn(), c.loggedOn);
+    EXPECT_EQ(serverCount(common::UpdateMessage), c.saved ? 1U : 0U);
+    EXPECT_EQ((stored(DraftMessageId).message_security_descriptor().permissions() & (1U << 10)) == 0, c.saved);
+    if (c.loggedOn) {
+        ASSERT_FALSE(browser.isNull());
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_TRUE(mainPane(browser)->isMessageModified()) << "the tick is kept";
+        // The answer is forgotten: closing the window later asks again.
+        client.prompter().buttons = {QMessageBox::No};
+        browser->close();
+        EXPECT_EQ(boxTexts().size(), 3U);
+    } else {
+        EXPECT_TRUE(browser.isNull() || !browser->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MessageBrowserLogOff,
+                         ::testing::Values(LogOffCase{"Cancel", QMessageBox::Cancel, true, false},
+                                           LogOffCase{"Save", QMessageBox::Save, false, true},
+                                           LogOffCase{"Discard", QMessageBox::Discard, false, false}),
+                         [](const auto& answer) { return std::string(answer.param.name); });
 
 TEST_F(MessageBrowserWindow, ASaveRedrawsOnlyTheBrowsersWhoseCurrentMessageItIs)
 {
