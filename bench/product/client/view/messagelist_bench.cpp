@@ -172,6 +172,8 @@ void BM_FillMessageList(benchmark::State& state)
             bd::SelectMessageReply reply;
             reply.ParseFromString(session.reply());
             pane->addMessageItems(reply.message());
+            // The look-ups of the rows on screen wait for the event loop.
+            QApplication::processEvents();
             pane->viewport()->repaint();
             const auto elapsed = Clock::now() - started;
             lookUps += static_cast<double>(session.lookUps() - before);

@@ -38,6 +38,7 @@
 #include "messagesearchdialog.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
 #include "settings.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
@@ -365,6 +366,51 @@ TEST_F(MessageBrowserWindow, AFolderListsItsOwnMessagesAndKeepsTheTree)
     EXPECT_EQ(subjects(browser), std::vector<std::string>{"Draft"});
     EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
     EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageFolderSelected");
+}
+
+// Own and received messages come in two replies; the second sorts its rows
+// among the first's. Only the rows on screen once both are listed are looked
+// up, not those the second pushed out of sight.
+TEST_F(MessageBrowserWindow, TheRootLooksUpTheAddresseesOfTheRowsOnScreenOnly)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        testserver::DemoStore& store = client.store();
+        testserver::AddGeneratedMessages(store, DemoRootMessageFolderId, 100);
+        // The same dates from another user: each received row sorts beside an own one.
+        for (const std::int32_t id :
+             testserver::AddGeneratedMessages(store, testserver::OtherRootMessageFolderId, 100)) {
+            bd::Message copy;
+            copy.set_message_user_message_id(id);
+            copy.set_message_user_user_id(1);
+            copy.set_message_user_message_folder_id(DemoRootMessageFolderId);
+            copy.set_message_user_field(bd::Message::TO);
+            copy.set_message_user_creation_date(store.messages.at(id).message_creation_date());
+            store.messageUsers.push_back(copy);
+        }
+    }
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->show();
+    QApplication::processEvents();
+    client.server().forgetRequests();
+    selectRoot(browser);
+    QApplication::processEvents();
+
+    MessageBrowserMainPaneTreeWidget* list = mainPane(browser);
+    ASSERT_GT(list->topLevelItemCount(), 200);
+    std::size_t lookUps = 0;
+    for (const auto& request : serverBodies<bd::SelectMessageUserRequest>(common::SelectMessageUser)) {
+        if (!request.has_message_user_message_id())
+            continue;
+        ++lookUps;
+        QTreeWidgetItem* looked = row(browser, request.message_user_message_id());
+        ASSERT_NE(looked, nullptr);
+        const QRect place = list->visualItemRect(looked);
+        EXPECT_TRUE(place.isValid() && place.top() < list->viewport()->height())
+            << request.message_user_message_id() << " was looked up off screen";
+    }
+    EXPECT_GT(lookUps, 0U);
 }
 
 TEST_F(MessageBrowserWindow, EachBrowserListsOnlyWhatItAskedFor)
