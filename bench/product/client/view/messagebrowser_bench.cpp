@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "baremessagerows.h"
 #include "dbtimestamp.h"
 #include "democontent.h"
 #include "demomessages.h"
@@ -124,49 +125,6 @@ private:
     bool m_ready = false;
 };
 
-int RowsOnScreen(const QTreeWidget& tree)
-{
-    if (tree.topLevelItemCount() == 0)
-        return 0;
-    const int height = tree.visualItemRect(tree.topLevelItem(0)).height();
-    return height > 0 ? tree.viewport()->height() / height + 1 : 0;
-}
-
-QString Local(const std::string& stored)
-{
-    return QString::fromStdString(DbTimestamp(stored).toLocalRfcString(nullptr));
-}
-
-// The floor's rows: what ours shows, built the plainest way.
-QTreeWidgetItem* BareRow(const bd::Message& message, const QIcon& icon)
-{
-    static const char* const Texts[] = {"View", "Copy to clipboard", "Export to text file", "Export to PDF file",
-                                        "Print", "Search", "Reply", "Reply All", "Forward"};
-    static const int Bits[] = {0, 3, 4, 5, 6, 7, 8, 9, 10};
-    auto* row = new QTreeWidgetItem();
-    row->setText(1, QString::fromStdString(MessageReader(message).senderDisplayNameAlphabetical()));
-    row->setText(2, QString::fromStdString(message.message_subject()));
-    row->setText(3, Local(message.message_creation_date()));
-    row->setText(4, Local(message.message_modification_date()));
-    row->setIcon(0, icon);
-    const QVariant record = QVariant::fromValue(message);
-    row->setData(0, StoredRecordRole, record);
-    row->setData(0, EditedRecordRole, record);
-    row->setData(0, RowTagRole, 0);
-    auto* permissions = new QTreeWidgetItem(row);
-    permissions->setText(0, QStringLiteral("Permissions"));
-    permissions->setData(0, RowTagRole, 1);
-    const std::uint32_t bits = message.message_security_descriptor().permissions();
-    for (int i = 0; i < 9; ++i) {
-        auto* permission = new QTreeWidgetItem(permissions);
-        permission->setText(0, QString::fromLatin1(Texts[i]));
-        permission->setData(0, RowTagRole, 2 + i);
-        permission->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        permission->setCheckState(0, (bits >> Bits[i]) & 1U ? Qt::Checked : Qt::Unchecked);
-    }
-    return row;
-}
-
 // The bytes of the two list replies the root's selection asks for.
 bool FetchListReplies(std::string& own, std::string& received, int& rows)
 {
@@ -220,7 +178,7 @@ void BM_SelectRoot(benchmark::State& state)
             list.viewport()->repaint();
             const auto elapsed = Clock::now() - started;
             const double sent = static_cast<double>(session.requests().size());
-            const double limit = 3.0 + RowsOnScreen(list);
+            const double limit = 3.0 + benchsupport::RowsOnScreen(list);
             requests += sent;
             allowed += limit;
             worst = std::max(worst, sent - limit);
@@ -248,24 +206,10 @@ void BM_SelectRoot(benchmark::State& state)
             QList<QTreeWidgetItem*> items;
             items.reserve(own.message_size() + received.message_size());
             for (const bd::Message& message : own.message())
-                items.append(BareRow(message, icon));
+                items.append(benchsupport::BareMessageRow(message, icon));
             for (const bd::Message& message : received.message())
-                items.append(BareRow(message, icon));
-            tree->setSortingEnabled(false);
-            tree->addTopLevelItems(items);
-            tree->setSortingEnabled(true);
-            for (int column = 0; column < 5; ++column)
-                tree->resizeColumnToContents(column);
-            // The addressees of the rows on screen, as any list must show them.
-            QModelIndex index = tree->indexAt(QPoint(1, 1));
-            while (index.isValid() && tree->visualRect(index).top() < tree->viewport()->height()) {
-                QTreeWidgetItem* row = tree->itemFromIndex(index);
-                row->setText(0, FormatUserNames(SelectMessageUsers(row->data(0, StoredRecordRole).value<bd::Message>(),
-                                                                   bd::Message::TO, IncludeSessionUser)));
-                index = tree->indexBelow(index);
-            }
-            tree->resizeColumnToContents(0);
-            tree->viewport()->repaint();
+                items.append(benchsupport::BareMessageRow(message, icon));
+            benchsupport::ShowBareRows(*tree, items);
             return Timed{Clock::now() - started, tree->topLevelItemCount() == rows};
         });
     if (ourRuns > 0) {
