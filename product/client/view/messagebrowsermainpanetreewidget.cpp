@@ -334,7 +334,9 @@ void MessageBrowserMainPaneTreeWidget::addMessageItems(const google::protobuf::R
     // One sort for the whole batch.
     setSortingEnabled(sorting);
     resizeColumns();
-    lookUpShownAddressees();
+    // A selection lists own and received messages in two replies: only the
+    // rows on screen after the last of them are looked up.
+    scheduleAddresseeLookUp();
 }
 
 void MessageBrowserMainPaneTreeWidget::resizeColumns()

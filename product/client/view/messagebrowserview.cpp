@@ -522,7 +522,8 @@ void MessageBrowserView::toolsOptions()
 
 void MessageBrowserView::closeEvent(QCloseEvent* event)
 {
-    saveAllMessages();
+    if (!m_unsavedSettled)
+        saveAllMessages();
     AbstractBrowserView::closeEvent(event);
 }
 
@@ -685,23 +686,22 @@ void MessageBrowserView::saveMessage()
     SendWaiting(*this, common::UpdateMessage, common::DefaultOpcode, request);
 }
 
-void MessageBrowserView::saveAllMessages()
+QMessageBox::StandardButton MessageBrowserView::askToSavePermissions(QMessageBox::StandardButtons buttons,
+                                                                     QMessageBox::StandardButton defaultButton)
 {
     QList<QString> subjects;
     if (!m_mainPane->isMessageModified(subjects))
-        return;
+        return QMessageBox::NoButton;
     // Subjects are text users wrote: one a line, shown as typed.
-    if (utils::Prompter::instance().message(this, QMessageBox::Question,
-                                            tr("SaveModifiedPermissionsConfirmationWindowTitle"),
-                                            tr("SaveModifiedPermissionsConfirmation") + QStringLiteral("\n\n")
-                                                + QStringList(subjects).join(QLatin1Char('\n')),
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes) {
-        setMode(m_modeMessageReverted);
-        return;
-    }
-    // Each reply refreshes its row, which may sort it elsewhere: the rows to
-    // save are named by id before the first request.
+    return utils::Prompter::instance().message(this, QMessageBox::Question,
+                                               tr("SaveModifiedPermissionsConfirmationWindowTitle"),
+                                               tr("SaveModifiedPermissionsConfirmation") + QStringLiteral("\n\n")
+                                                   + QStringList(subjects).join(QLatin1Char('\n')),
+                                               buttons, defaultButton);
+}
+
+QList<bd::Message> MessageBrowserView::changedOwnMessages() const
+{
     QList<bd::Message> changed;
     for (int i = 0; i < m_mainPane->topLevelItemCount(); ++i) {
         bd::Message edited;
@@ -709,6 +709,14 @@ void MessageBrowserView::saveAllMessages()
         if (m_mainPane->isMessageModified(m_mainPane->topLevelItem(i), edited, stored) && !IsReceived(edited))
             changed.append(edited);
     }
+    return changed;
+}
+
+void MessageBrowserView::sendChangedPermissions()
+{
+    // Each reply refreshes its row, which may sort it elsewhere: the rows to
+    // save are named by id before the first request.
+    const QList<bd::Message> changed = changedOwnMessages();
     const QPointer<MessageBrowserView> self(this);
     for (const bd::Message& message : changed) {
         if (!self)
@@ -717,6 +725,43 @@ void MessageBrowserView::saveAllMessages()
         *request.mutable_message() = message;
         SendWaiting(*this, common::UpdateMessage, common::DefaultOpcode, request);
     }
+}
+
+void MessageBrowserView::saveAllMessages()
+{
+    const QMessageBox::StandardButton answer =
+        askToSavePermissions(QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::NoButton)
+        return;
+    if (answer != QMessageBox::Yes) {
+        setMode(m_modeMessageReverted);
+        return;
+    }
+    sendChangedPermissions();
+}
+
+AbstractViewWindow::UnsavedWork MessageBrowserView::askUnsavedWork()
+{
+    if (m_unsavedSettled)
+        return UnsavedWork::None;
+    switch (askToSavePermissions(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::NoButton: return UnsavedWork::None;
+    case QMessageBox::Save: return UnsavedWork::Save;
+    case QMessageBox::Discard: return UnsavedWork::Discard;
+    default: return UnsavedWork::Cancel;
+    }
+}
+
+bool MessageBrowserView::settleUnsavedWork(UnsavedWork answer)
+{
+    m_unsavedSettled = answer == UnsavedWork::Save || answer == UnsavedWork::Discard;
+    if (answer == UnsavedWork::Save) {
+        const QPointer<MessageBrowserView> self(this);
+        sendChangedPermissions();
+        // A save the server refused leaves its row changed: the window stays.
+        return self && changedOwnMessages().isEmpty();
+    }
+    return answer != UnsavedWork::Cancel;
 }
 
 void MessageBrowserView::searchMessages()

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <QList>
+#include <QMessageBox>
 #include <QString>
 
 #include "abstractbrowserview.h"
@@ -39,6 +41,9 @@ public:
     // A message opened in a reader: one unread by the user is marked read
     // on the server, and every browser then stops showing it as unread.
     void handleOpenMessage(const brel::data::Message& message);
+
+    UnsavedWork askUnsavedWork() override;
+    bool settleUnsavedWork(UnsavedWork answer) override;
 
 signals:
     void showPanes();
@@ -135,6 +140,14 @@ private:
     // Enters the mode that says which rows hold unsaved permissions, judged
     // by the given row (null: the current row).
     void enterModifiedMode(const QTreeWidgetItem* item);
+    // Asks whether the ticked permissions are to be saved; NoButton when no
+    // row holds any.
+    QMessageBox::StandardButton askToSavePermissions(QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton);
+    // The own rows whose permissions differ from the server's: received
+    // copies carry the author's permissions and are never sent.
+    QList<brel::data::Message> changedOwnMessages() const;
+    void sendChangedPermissions();
     void forgetCurrentMessage(int messageId);
 
     QMenu* m_newMenu;
@@ -162,6 +175,8 @@ private:
     QString m_renderedChain;
 
     Listing m_listing = Listing::Nothing;
+    // The session closing has had its answer: closing asks nothing more.
+    bool m_unsavedSettled = false;
     bool m_foldersListed = false;
 
     int m_modeStart;

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "accountservice.h"
+#include "baremessagerows.h"
 #include "clientlogon.h"
 #include "contentservice.h"
 #include "dbtimestamp.h"
@@ -106,47 +107,6 @@ struct Shown {
     QWidget window;
 };
 
-int RowsOnScreen(const QTreeWidget& tree)
-{
-    const int height = tree.visualItemRect(tree.topLevelItem(0)).height();
-    return height > 0 ? tree.viewport()->height() / height + 1 : 0;
-}
-
-QString Local(const std::string& stored)
-{
-    return QString::fromStdString(DbTimestamp(stored).toLocalRfcString(nullptr));
-}
-
-// The floor's rows: what ours shows, built the plainest way.
-QTreeWidgetItem* BareRow(const bd::Message& message, const QIcon& icon)
-{
-    static const char* const Texts[] = {"View", "Copy to clipboard", "Export to text file", "Export to PDF file",
-                                        "Print", "Search", "Reply", "Reply All", "Forward"};
-    static const int Bits[] = {0, 3, 4, 5, 6, 7, 8, 9, 10};
-    auto* row = new QTreeWidgetItem();
-    row->setText(1, QString::fromStdString(MessageReader(message).senderDisplayNameAlphabetical()));
-    row->setText(2, QString::fromStdString(message.message_subject()));
-    row->setText(3, Local(message.message_creation_date()));
-    row->setText(4, Local(message.message_modification_date()));
-    row->setIcon(0, icon);
-    const QVariant record = QVariant::fromValue(message);
-    row->setData(0, StoredRecordRole, record);
-    row->setData(0, EditedRecordRole, record);
-    row->setData(0, RowTagRole, 0);
-    auto* permissions = new QTreeWidgetItem(row);
-    permissions->setText(0, QStringLiteral("Permissions"));
-    permissions->setData(0, RowTagRole, 1);
-    const std::uint32_t bits = message.message_security_descriptor().permissions();
-    for (int i = 0; i < 9; ++i) {
-        auto* permission = new QTreeWidgetItem(permissions);
-        permission->setText(0, QString::fromLatin1(Texts[i]));
-        permission->setData(0, RowTagRole, 2 + i);
-        permission->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        permission->setCheckState(0, (bits >> Bits[i]) & 1U ? Qt::Checked : Qt::Unchecked);
-    }
-    return row;
-}
-
 void BM_FillMessageList(benchmark::State& state)
 {
     using benchsupport::Clock;
@@ -172,10 +132,12 @@ void BM_FillMessageList(benchmark::State& state)
             bd::SelectMessageReply reply;
             reply.ParseFromString(session.reply());
             pane->addMessageItems(reply.message());
+            // The look-ups of the rows on screen wait for the event loop.
+            QApplication::processEvents();
             pane->viewport()->repaint();
             const auto elapsed = Clock::now() - started;
             lookUps += static_cast<double>(session.lookUps() - before);
-            onScreen += RowsOnScreen(*pane);
+            onScreen += benchsupport::RowsOnScreen(*pane);
             ++ourRuns;
             return Timed{elapsed, pane->topLevelItemCount() == count};
         },
@@ -193,22 +155,8 @@ void BM_FillMessageList(benchmark::State& state)
             QList<QTreeWidgetItem*> rows;
             rows.reserve(reply.message_size());
             for (const bd::Message& message : reply.message())
-                rows.append(BareRow(message, icon));
-            tree->setSortingEnabled(false);
-            tree->addTopLevelItems(rows);
-            tree->setSortingEnabled(true);
-            for (int column = 0; column < 5; ++column)
-                tree->resizeColumnToContents(column);
-            // The addressees of the rows on screen, as any list must show them.
-            QModelIndex index = tree->indexAt(QPoint(1, 1));
-            while (index.isValid() && tree->visualRect(index).top() < tree->viewport()->height()) {
-                QTreeWidgetItem* row = tree->itemFromIndex(index);
-                row->setText(0, FormatUserNames(SelectMessageUsers(row->data(0, StoredRecordRole).value<bd::Message>(),
-                                                                   bd::Message::TO, IncludeSessionUser)));
-                index = tree->indexBelow(index);
-            }
-            tree->resizeColumnToContents(0);
-            tree->viewport()->repaint();
+                rows.append(benchsupport::BareMessageRow(message, icon));
+            benchsupport::ShowBareRows(*tree, rows);
             return Timed{Clock::now() - started, tree->topLevelItemCount() == count};
         });
     if (ourRuns > 0) {

@@ -132,6 +132,8 @@ protected:
     {
         m_pane->show();
         m_pane->addMessageItems(folder(DemoRootMessageFolderId));
+        // The addressees are looked up once the event loop turns.
+        QApplication::processEvents();
     }
 
     std::unique_ptr<MessageBrowserMainPaneTreeWidget> m_pane;

@@ -16,6 +16,8 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -36,6 +38,7 @@
 #include "messagesearchdialog.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
 #include "settings.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
@@ -363,6 +366,51 @@ TEST_F(MessageBrowserWindow, AFolderListsItsOwnMessagesAndKeepsTheTree)
     EXPECT_EQ(subjects(browser), std::vector<std::string>{"Draft"});
     EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
     EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageFolderSelected");
+}
+
+// Own and received messages come in two replies; the second sorts its rows
+// among the first's. Only the rows on screen once both are listed are looked
+// up, not those the second pushed out of sight.
+TEST_F(MessageBrowserWindow, TheRootLooksUpTheAddresseesOfTheRowsOnScreenOnly)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        testserver::DemoStore& store = client.store();
+        testserver::AddGeneratedMessages(store, DemoRootMessageFolderId, 100);
+        // The same dates from another user: each received row sorts beside an own one.
+        for (const std::int32_t id :
+             testserver::AddGeneratedMessages(store, testserver::OtherRootMessageFolderId, 100)) {
+            bd::Message copy;
+            copy.set_message_user_message_id(id);
+            copy.set_message_user_user_id(1);
+            copy.set_message_user_message_folder_id(DemoRootMessageFolderId);
+            copy.set_message_user_field(bd::Message::TO);
+            copy.set_message_user_creation_date(store.messages.at(id).message_creation_date());
+            store.messageUsers.push_back(copy);
+        }
+    }
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->show();
+    QApplication::processEvents();
+    client.server().forgetRequests();
+    selectRoot(browser);
+    QApplication::processEvents();
+
+    MessageBrowserMainPaneTreeWidget* list = mainPane(browser);
+    ASSERT_GT(list->topLevelItemCount(), 200);
+    std::size_t lookUps = 0;
+    for (const auto& request : serverBodies<bd::SelectMessageUserRequest>(common::SelectMessageUser)) {
+        if (!request.has_message_user_message_id())
+            continue;
+        ++lookUps;
+        QTreeWidgetItem* looked = row(browser, request.message_user_message_id());
+        ASSERT_NE(looked, nullptr);
+        const QRect place = list->visualItemRect(looked);
+        EXPECT_TRUE(place.isValid() && place.top() < list->viewport()->height())
+            << request.message_user_message_id() << " was looked up off screen";
+    }
+    EXPECT_GT(lookUps, 0U);
 }
 
 TEST_F(MessageBrowserWindow, EachBrowserListsOnlyWhatItAskedFor)
@@ -837,6 +885,58 @@ TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndA
     EXPECT_EQ(serverCount(common::UpdateMessage), 1U);
     EXPECT_TRUE(client.windows<MessageBrowserView>().empty());
 }
+
+// Logging off asks every window before closing any; a browser with ticked
+// permissions is one of them, asked once, and Cancel keeps the session.
+struct LogOffCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool loggedOn;
+    bool saved;
+};
+
+class MessageBrowserLogOff : public MessageBrowserWindow, public ::testing::WithParamInterface<LogOffCase> {};
+
+TEST_P(MessageBrowserLogOff, TickedPermissionsAreAskedAboutOnceAndSettledAsAnswered)
+{
+    const LogOffCase& c = GetParam();
+    MessageBrowserView* opened = openBrowser();
+    ASSERT_NE(opened, nullptr);
+    const QPointer<MessageBrowserView> browser(opened);
+    browser->show();
+    selectRoot(browser);
+    // Forward (place 8) on Draft, which grants everything, is taken away.
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    client.prompter().calls.clear();
+    client.prompter().buttons = {QMessageBox::Yes, c.answer};
+
+    ASSERT_TRUE(client.trigger("LogOff"));
+
+    const std::vector<std::string> told = boxTexts();
+    // The log-off question, then the browser's, naming the changed message.
+    ASSERT_EQ(told.size(), 2U);
+    EXPECT_NE(told[1].find("Draft"), std::string::npos);
+    EXPECT_EQ(client.loggedOn(), c.loggedOn);
+    EXPECT_EQ(serverCount(common::UpdateMessage), c.saved ? 1U : 0U);
+    EXPECT_EQ((stored(DraftMessageId).message_security_descriptor().permissions() & (1U << 10)) == 0, c.saved);
+    if (c.loggedOn) {
+        ASSERT_FALSE(browser.isNull());
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_TRUE(mainPane(browser)->isMessageModified()) << "the tick is kept";
+        // The answer is forgotten: closing the window later asks again.
+        client.prompter().buttons = {QMessageBox::No};
+        browser->close();
+        EXPECT_EQ(boxTexts().size(), 3U);
+    } else {
+        EXPECT_TRUE(browser.isNull() || !browser->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MessageBrowserLogOff,
+                         ::testing::Values(LogOffCase{"Cancel", QMessageBox::Cancel, true, false},
+                                           LogOffCase{"Save", QMessageBox::Save, false, true},
+                                           LogOffCase{"Discard", QMessageBox::Discard, false, false}),
+                         [](const auto& answer) { return std::string(answer.param.name); });
 
 TEST_F(MessageBrowserWindow, ASaveRedrawsOnlyTheBrowsersWhoseCurrentMessageItIs)
 {
