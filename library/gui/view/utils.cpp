@@ -188,8 +188,11 @@ namespace {
 
 std::map<std::string, QIcon, std::less<>>& Icons()
 {
-    static std::map<std::string, QIcon, std::less<>> icons;
-    return icons;
+    // Never destroyed: the application empties it when it goes, and a
+    // program whose application is itself a static lets it go after the
+    // other statics.
+    static auto* const icons = new std::map<std::string, QIcon, std::less<>>;
+    return *icons;
 }
 
 // The pictures go with the application that drew them.
