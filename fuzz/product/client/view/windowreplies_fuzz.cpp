@@ -30,6 +30,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -249,6 +250,23 @@ void GoTo(QWizard& wizard, int id)
     }
 }
 
+// Answers a dialog as a user who types each text into its named field and
+// accepts; one without the fields is cancelled.
+std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>> fields)
+{
+    return [fields = std::move(fields)](QDialog& dialog) {
+        std::vector<QLineEdit*> edits;
+        for (const auto& [name, text] : fields) {
+            edits.push_back(dialog.findChild<QLineEdit*>(QString::fromLatin1(name)));
+            if (edits.back() == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            edits[i]->setText(fields[i].second);
+        return static_cast<int>(QDialog::Accepted);
+    };
+}
+
 // The latest window of its kind, or a new one from the console's command.
 template <class Window>
 Window* OpenedOrLatest(harness::WindowHarness& client, const char* command)
@@ -333,19 +351,14 @@ void RunGroups(harness::WindowHarness& client, unsigned choice)
         return;
     switch (choice & 3U) {
     case SelectGroup:
-        if (QTreeWidget* groups = GroupPane(window); groups->topLevelItemCount() > 0)
-            groups->setCurrentItem(groups->topLevelItem(static_cast<int>(row % static_cast<unsigned>(groups->topLevelItemCount()))));
+        if (QTreeWidget* groups = GroupPane(window); groups->topLevelItemCount() > 0) {
+            const auto count = static_cast<unsigned>(groups->topLevelItemCount());
+            groups->setCurrentItem(groups->topLevelItem(static_cast<int>(row % count)));
+        }
         return;
     case NewGroup:
-        client.prompter().onDialog = [row](QDialog& dialog) {
-            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("groupName"));
-            auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("groupDescription"));
-            if (name == nullptr || description == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            name->setText(QStringLiteral("Group %1").arg(row));
-            description->setText(QStringLiteral("Made by a step"));
-            return static_cast<int>(QDialog::Accepted);
-        };
+        client.prompter().onDialog = FillIn({{"groupName", QStringLiteral("Group %1").arg(row)},
+                                             {"groupDescription", QStringLiteral("Made by a step")}});
         client.trigger("NewUserGroup", window);
         return;
     default:
@@ -446,15 +459,8 @@ void Run(harness::WindowHarness& client, Step step, unsigned choice)
                 return;
             if (!dock->isVisible())
                 client.trigger("ViewUrlAttachments", editor);
-            prompter.onDialog = [choice](QDialog& dialog) {
-                auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("Url"));
-                auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("UrlDescription"));
-                if (address == nullptr || description == nullptr)
-                    return static_cast<int>(QDialog::Rejected);
-                address->setText(QStringLiteral("tessarin.invalid/page%1").arg(choice));
-                description->setText(QStringLiteral("Page"));
-                return static_cast<int>(QDialog::Accepted);
-            };
+            prompter.onDialog = FillIn({{"Url", QStringLiteral("tessarin.invalid/page%1").arg(choice)},
+                                        {"UrlDescription", QStringLiteral("Page")}});
             if (auto* add = dock->findChild<QToolButton*>(QStringLiteral("Add")); add != nullptr && add->isEnabled())
                 add->click();
         }
