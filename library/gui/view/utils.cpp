@@ -188,9 +188,10 @@ namespace {
 
 std::map<std::string, QIcon, std::less<>>& Icons()
 {
-    // Never destroyed: an application object that is itself torn down at exit,
-    // after the static destructors, still runs ForgetIcons on it then.
-    static auto* icons = new std::map<std::string, QIcon, std::less<>>;
+    // Never destroyed: the application empties it when it goes, and a
+    // program whose application is itself a static lets it go after the
+    // other statics.
+    static auto* const icons = new std::map<std::string, QIcon, std::less<>>;
     return *icons;
 }
 

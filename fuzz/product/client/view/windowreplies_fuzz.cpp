@@ -30,6 +30,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QWizard>
 
@@ -47,13 +49,20 @@
 #include "consoleview.h"
 #include "createdocumentkeywizard.h"
 #include "democontent.h"
+#include "demokeys.h"
 #include "documentbrowserview.h"
 #include "documenteditor.h"
 #include "documenteditorview.h"
+#include "documentkeysview.h"
+#include "folderkeysview.h"
 #include "itemtype.h"
+#include "keyspanetreewidget.h"
 #include "mainpanelistwidget.h"
+#include "passcodedialog.h"
+#include "selectusersdialog.h"
 #include "sidepanelistwidget.h"
 #include "urldockwidget.h"
+#include "usergroupbrowserview.h"
 #include "windowharness.h"
 #include "windowscript.h"
 
@@ -76,6 +85,9 @@ enum Step : std::uint8_t {
     IncludeGroup,
     MoveFolder,
     CloseEditor,
+    GrantedKeys,
+    Groups,
+    GroupMembers,
     StepCount
 };
 
@@ -238,6 +250,161 @@ void GoTo(QWizard& wizard, int id)
     }
 }
 
+// Answers a dialog as a user who types each text into its named field and
+// accepts; one without the fields is cancelled.
+std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>> fields)
+{
+    return [fields = std::move(fields)](QDialog& dialog) {
+        std::vector<QLineEdit*> edits;
+        for (const auto& [name, text] : fields) {
+            edits.push_back(dialog.findChild<QLineEdit*>(QString::fromLatin1(name)));
+            if (edits.back() == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            edits[i]->setText(fields[i].second);
+        return static_cast<int>(QDialog::Accepted);
+    };
+}
+
+// The latest window of its kind, or a new one from the console's command.
+template <class Window>
+Window* OpenedOrLatest(harness::WindowHarness& client, const char* command)
+{
+    if (Window* open = Latest<Window>(client))
+        return open;
+    client.trigger(command);
+    return Latest<Window>(client);
+}
+
+// One step in a granted-keys window: bit 0 of the choice takes the folder
+// keys instead of the document keys, the rest what is done there.
+void RunGrantedKeys(harness::WindowHarness& client, unsigned choice)
+{
+    const bool folders = (choice & 1U) != 0;
+    const char* command = folders ? "FolderKeys" : "DocumentKeys";
+    enum : unsigned { Another, Refresh, Months, Days, Permissions, PreviousKey, OpenRight, OpenWrong };
+    const unsigned action = choice >> 1U;
+    if (action == Another) {
+        client.trigger(command);
+        return;
+    }
+    GrantedKeysView* window = folders ? static_cast<GrantedKeysView*>(OpenedOrLatest<FolderKeysView>(client, command))
+                                      : OpenedOrLatest<DocumentKeysView>(client, command);
+    auto* pane = window != nullptr ? window->findChild<KeysPaneTreeWidget*>() : nullptr;
+    if (pane == nullptr)
+        return;
+    static constexpr const char* Toggles[] = {"Refresh", "ViewMonths", "ViewDays", "ViewPermissions"};
+    if (action < PreviousKey) {
+        client.trigger(Toggles[action - Refresh], window);
+        return;
+    }
+    const int keys = pane->topLevelItemCount();
+    if (keys == 0)
+        return;
+    QTreeWidgetItem* current = pane->currentItem();
+    while (current != nullptr && current->parent() != nullptr)
+        current = current->parent();
+    // Up from the current key, round from the first to the last: without
+    // one, the first.
+    if (action == PreviousKey || current == nullptr) {
+        const int row = current == nullptr ? 0 : (pane->indexOfTopLevelItem(current) + keys - 1) % keys;
+        pane->setCurrentItem(pane->topLevelItem(row));
+        if (action == PreviousKey)
+            return;
+    }
+    client.prompter().onDialog = [right = action == OpenRight](QDialog& dialog) {
+        auto* passcode = dynamic_cast<PasscodeDialog*>(&dialog);
+        if (passcode == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        for (const char* digit = right ? testserver::DemoKeyPasscode : "1357"; *digit != '\0'; ++digit)
+            passcode->enterPasscodeDigit(*digit);
+        // Its Enter key, which takes what was typed.
+        passcode->passcode10ButtonClicked(false);
+        return passcode->result();
+    };
+    client.trigger(folders ? "OpenFolder" : "OpenDocument", window);
+}
+
+QTreeWidget* GroupPane(UserGroupBrowserView* window)
+{
+    return window->findChild<QTreeWidget*>(QStringLiteral("SidePane"));
+}
+
+QListWidget* MemberPane(UserGroupBrowserView* window)
+{
+    return window->findChild<QListWidget*>(QStringLiteral("MainPane"));
+}
+
+// One step in a group window: the low two bits of the choice say what is
+// done, the others which row or answer it takes.
+void RunGroups(harness::WindowHarness& client, unsigned choice)
+{
+    enum : unsigned { Another, SelectGroup, NewGroup, DeleteGroup };
+    const unsigned row = choice >> 2U;
+    if ((choice & 3U) == Another) {
+        client.trigger("UserGroupBrowser");
+        return;
+    }
+    UserGroupBrowserView* window = OpenedOrLatest<UserGroupBrowserView>(client, "UserGroupBrowser");
+    if (window == nullptr)
+        return;
+    switch (choice & 3U) {
+    case SelectGroup:
+        if (QTreeWidget* groups = GroupPane(window); groups->topLevelItemCount() > 0) {
+            const auto count = static_cast<unsigned>(groups->topLevelItemCount());
+            groups->setCurrentItem(groups->topLevelItem(static_cast<int>(row % count)));
+        }
+        return;
+    case NewGroup:
+        client.prompter().onDialog = FillIn({{"groupName", QStringLiteral("Group %1").arg(row)},
+                                             {"groupDescription", QStringLiteral("Made by a step")}});
+        client.trigger("NewUserGroup", window);
+        return;
+    default:
+        client.prompter().buttons.push_back((row & 1U) != 0 ? QMessageBox::Ok : QMessageBox::Cancel);
+        client.trigger("DeleteUserGroup", window);
+        return;
+    }
+}
+
+// A member added through the picker (bit 0 of the choice clear) or removed
+// from the group the window lists.
+void RunGroupMembers(harness::WindowHarness& client, unsigned choice)
+{
+    UserGroupBrowserView* window = OpenedOrLatest<UserGroupBrowserView>(client, "UserGroupBrowser");
+    if (window == nullptr)
+        return;
+    const unsigned row = choice >> 1U;
+    if ((choice & 1U) == 0) {
+        client.prompter().onDialog = [row](QDialog& dialog) {
+            if (qobject_cast<SelectUsersDialog*>(&dialog) == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            if (auto* source = dialog.findChild<QAbstractButton*>(
+                    QString::fromLatin1((row & 1U) != 0 ? "userGroups" : "homeGroups")))
+                source->click();
+            if (auto* includeAll = dialog.findChild<QAbstractButton*>(QStringLiteral("includeAll")))
+                includeAll->click();
+            auto* unselected = dialog.findChild<QListWidget*>(QStringLiteral("unselectedUsers"));
+            if (unselected != nullptr && unselected->count() > 0) {
+                const int picked = static_cast<int>((row >> 1U) % static_cast<unsigned>(unselected->count()));
+                unselected->setCurrentRow(picked);
+                if (auto* add = dialog.findChild<QAbstractButton*>(QStringLiteral("add")))
+                    add->click();
+            }
+            return static_cast<int>(QDialog::Accepted);
+        };
+        client.trigger("NewUser", window);
+        return;
+    }
+    QListWidget* members = MemberPane(window);
+    if (members->count() == 0)
+        return;
+    members->setCurrentRow(static_cast<int>(row % static_cast<unsigned>(members->count())));
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    client.trigger("DeleteUser", window);
+}
+
 void Run(harness::WindowHarness& client, Step step, unsigned choice)
 {
     utils::ScriptedPrompter& prompter = client.prompter();
@@ -292,15 +459,8 @@ void Run(harness::WindowHarness& client, Step step, unsigned choice)
                 return;
             if (!dock->isVisible())
                 client.trigger("ViewUrlAttachments", editor);
-            prompter.onDialog = [choice](QDialog& dialog) {
-                auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("Url"));
-                auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("UrlDescription"));
-                if (address == nullptr || description == nullptr)
-                    return static_cast<int>(QDialog::Rejected);
-                address->setText(QStringLiteral("tessarin.invalid/page%1").arg(choice));
-                description->setText(QStringLiteral("Page"));
-                return static_cast<int>(QDialog::Accepted);
-            };
+            prompter.onDialog = FillIn({{"Url", QStringLiteral("tessarin.invalid/page%1").arg(choice)},
+                                        {"UrlDescription", QStringLiteral("Page")}});
             if (auto* add = dock->findChild<QToolButton*>(QStringLiteral("Add")); add != nullptr && add->isEnabled())
                 add->click();
         }
@@ -376,6 +536,15 @@ void Run(harness::WindowHarness& client, Step step, unsigned choice)
             prompter.buttons.push_back((choice & 1U) != 0 ? QMessageBox::Save : QMessageBox::Discard);
             editor->close();
         }
+        return;
+    case GrantedKeys:
+        RunGrantedKeys(client, choice);
+        return;
+    case Groups:
+        RunGroups(client, choice);
+        return;
+    case GroupMembers:
+        RunGroupMembers(client, choice);
         return;
     case StepCount:
         return;
