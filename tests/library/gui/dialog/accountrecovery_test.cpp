@@ -126,6 +126,18 @@ protected:
                 return &*it;
         return nullptr;
     }
+    // Runs a recovery through to its reset request with the issued code and
+    // a new value.
+    void runResetWithItsCode(bool password)
+    {
+        answerDialogs(DemoAddress, QStringLiteral("new-value-1"));
+        m_prompter.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+        m_prompter.texts = {QString::fromUtf8(password ? testserver::PasswordResetCode : testserver::UserNameResetCode)};
+        if (password)
+            runPasswordRecovery();
+        else
+            runUserNameRecovery();
+    }
     bool asked(Kind kind) const
     {
         return std::any_of(m_prompter.calls.begin(), m_prompter.calls.end(),
@@ -394,13 +406,7 @@ TEST_P(RefusedReset, WarnsThatNothingChanged)
             outcome.body = c.rawBody;
         return outcome;
     });
-    answerDialogs(DemoAddress, QStringLiteral("new-value-1"));
-    m_prompter.buttons = {QMessageBox::Yes, QMessageBox::Ok};
-    m_prompter.texts = {QString::fromUtf8(c.password ? testserver::PasswordResetCode : testserver::UserNameResetCode)};
-    if (c.password)
-        runPasswordRecovery();
-    else
-        runUserNameRecovery();
+    runResetWithItsCode(c.password);
     ASSERT_NE(lastMessage(), nullptr);
     EXPECT_EQ(lastMessage()->icon, QMessageBox::Warning);
     EXPECT_EQ(lastMessage()->text, QString::fromUtf8(c.text));
@@ -438,13 +444,7 @@ TEST_P(LostReset, SaysTheChangeMayHaveBeenMade)
             outcome.body = "\xff\xff\xff";
         return outcome;
     });
-    answerDialogs(DemoAddress, QStringLiteral("new-value-1"));
-    m_prompter.buttons = {QMessageBox::Yes, QMessageBox::Ok};
-    m_prompter.texts = {QString::fromUtf8(c.password ? testserver::PasswordResetCode : testserver::UserNameResetCode)};
-    if (c.password)
-        runPasswordRecovery();
-    else
-        runUserNameRecovery();
+    runResetWithItsCode(c.password);
     m_server.setFault(testserver::Fault::None);
     ASSERT_NE(lastMessage(), nullptr);
     EXPECT_EQ(lastMessage()->icon, QMessageBox::Warning);
