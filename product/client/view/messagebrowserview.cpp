@@ -1,5 +1,7 @@
 #include "messagebrowserview.h"
 
+#include <optional>
+
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -379,24 +381,9 @@ void MessageBrowserView::messagesSelected()
     folders.set_message_folder_user_id(user.user_id());
     folders.set_message_folder_parent_id(rootId);
     Send(*this, common::SelectMessageFolder, common::DefaultOpcode, folders);
-    bd::SelectMessageRequest messages;
-    messages.set_message_user_id(user.user_id());
-    if (activationMode == 1)
-        messages.set_message_folder_id(rootId);
-    Send(*this, common::SelectMessage, common::DefaultOpcode, messages);
-    bd::SelectMessageUserRequest received;
-    received.set_message_user_user_id(user.user_id());
-    if (activationMode == 1)
-        received.set_message_user_message_folder_id(rootId);
-    Send(*this, common::SelectMessageUser, common::DefaultOpcode, received);
     if (!self)
         return;
-    if (m_mainPane->topLevelItemCount() > 0) {
-        m_mainPane->scrollToTop();
-        m_mainPane->clearSelection();
-        m_mainPane->setFocus();
-    }
-    setMode(m_modeMessagesSelected);
+    listMessages(activationMode == 1 ? std::optional<int>(rootId) : std::nullopt, m_modeMessagesSelected);
 }
 
 void MessageBrowserView::messageFolderItemSelected(const bd::MessageFolder& messageFolder)
@@ -411,14 +398,24 @@ void MessageBrowserView::messageFolderItemSelected(const bd::MessageFolder& mess
     emit resetMessageViewerPane();
     m_listing = Listing::OneFolder;
 
+    listMessages(folderId, m_modeMessageFolderSelected);
+}
+
+// Asks for the user's own and received messages, of one folder or of all, and
+// then enters the mode of that listing.
+void MessageBrowserView::listMessages(std::optional<int> folderId, int mode)
+{
+    const QPointer<MessageBrowserView> self(this);
     const bd::User& user = SessionUser();
     bd::SelectMessageRequest messages;
     messages.set_message_user_id(user.user_id());
-    messages.set_message_folder_id(folderId);
+    if (folderId)
+        messages.set_message_folder_id(*folderId);
     Send(*this, common::SelectMessage, common::DefaultOpcode, messages);
     bd::SelectMessageUserRequest received;
     received.set_message_user_user_id(user.user_id());
-    received.set_message_user_message_folder_id(folderId);
+    if (folderId)
+        received.set_message_user_message_folder_id(*folderId);
     Send(*this, common::SelectMessageUser, common::DefaultOpcode, received);
     if (!self)
         return;
@@ -427,7 +424,7 @@ void MessageBrowserView::messageFolderItemSelected(const bd::MessageFolder& mess
         m_mainPane->clearSelection();
         m_mainPane->setFocus();
     }
-    setMode(m_modeMessageFolderSelected);
+    setMode(mode);
 }
 
 void MessageBrowserView::resetRendering()

@@ -95,6 +95,7 @@ private:
     void initializeEditMenu();
     void initializeViewMenu();
     void initializeStandardToolBar();
+    void listMessages(std::optional<int> folderId, int mode);
 
     // What the list shows: nothing yet, every message of the user, or the
     // messages of one folder (the main pane's folder id).
