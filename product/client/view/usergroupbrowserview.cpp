@@ -279,7 +279,7 @@ void UserGroupBrowserView::reportMembersNotLoaded(const brel::data::UserGroup& u
 {
     utils::Prompter::warning(
         this, QCoreApplication::applicationName(),
-        utils::AsPlainText(tr("GroupUsersNotLoaded").arg(utils::FromUtf8(userGroup.user_group_name()))));
+        tr("GroupUsersNotLoaded").arg(utils::FromUtf8(userGroup.user_group_name())));
 }
 
 template <class Request>
@@ -418,7 +418,7 @@ bool UserGroupBrowserView::confirmed(const Delivery& delivery, Request& request,
         return false;
     const QString clash = clashText(request);
     if (!clash.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), utils::AsPlainText(clash));
+        utils::Prompter::information(this, QCoreApplication::applicationName(), clash);
     else
         utils::Prompter::warning(this, QCoreApplication::applicationName(),
                                  UserGroupBrowserView::tr("ChangeNotMadeWarning"));

@@ -90,7 +90,7 @@ void UserGroupMainPaneListWidget::deleteUser()
     const brel::data::User user = utils::GetItemRecord<brel::data::User>(*item, UserItemRole);
     const QString name = utils::FromUtf8(UserReader(user).displayName());
     if (utils::Prompter::question(this, tr("DeleteGroupUserWindowTitle"),
-                                  utils::AsPlainText(tr("DeleteGroupUserConfirmation").arg(name)),
+                                  tr("DeleteGroupUserConfirmation").arg(name),
                                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok)
         emit deleteUser(user.user_id());

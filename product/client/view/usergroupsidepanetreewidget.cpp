@@ -106,7 +106,7 @@ void UserGroupSidePaneTreeWidget::deleteUserGroup()
     const brel::data::UserGroup userGroup = UserGroupOf(*item);
     const QString text = tr("DeleteUserGroupConfirmation") + QStringLiteral("\n\n")
         + utils::FromUtf8(userGroup.user_group_name());
-    if (utils::Prompter::question(this, tr("DeleteUserGroupWindowTitle"), utils::AsPlainText(text),
+    if (utils::Prompter::question(this, tr("DeleteUserGroupWindowTitle"), text,
                                   QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok)
         emit deleteUserGroup(userGroup.user_group_group_id());
