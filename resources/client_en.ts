@@ -3132,6 +3132,49 @@
     </message>
 </context>
 <context>
+    <name>MessageReaderView</name>
+    <message>
+        <source>ExportToTextFile</source>
+        <translation>Export to Text File...</translation>
+    </message>
+    <message>
+        <source>ExportToPdfFile</source>
+        <translation>Export to PDF File...</translation>
+    </message>
+    <message>
+        <source>ReplyTo</source>
+        <translation>Reply...</translation>
+    </message>
+    <message>
+        <source>ReplyToAll</source>
+        <translation>Reply to All...</translation>
+    </message>
+    <message>
+        <source>ForwardTo</source>
+        <translation>Forward...</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Subject:</translation>
+    </message>
+    <message>
+        <source>AddresseeToolbar</source>
+        <translation>Addresse Toolbar</translation>
+    </message>
+    <message>
+        <source>HandleSelectDocumentKeyFailureText</source>
+        <translation>Access denied: %1</translation>
+    </message>
+    <message>
+        <source>HandleSelectDocumentKeyFailureInformativeText</source>
+        <translation>You do not have a document key for this document (&apos;%1&apos;). In order for you to have access to this document, the owner of &apos;%1&apos; must create a document key for you.</translation>
+    </message>
+    <message>
+        <source>AnswerNotCreatedWarning</source>
+        <translation>The answer could not be created. Please try again.</translation>
+    </message>
+</context>
+<context>
     <name>MessageSearchDialog</name>
     <message>
         <source>WindowTitle</source>
