@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,15 @@
 #include "sentrequests.h"
 #include "textreader.h"
 #include "windowharness.h"
+
+// Readable texts in a failure's report.
+#ifndef TESSARIN_QSTRING_PRINTTO
+#define TESSARIN_QSTRING_PRINTTO
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+#endif
 
 namespace {
 
@@ -319,6 +330,11 @@ struct ButtonsCase {
     bool forward;
 };
 
+void PrintTo(const ButtonsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MessageReaderButtons : public MessageReaderWindow, public ::testing::WithParamInterface<ButtonsCase> {};
 
 TEST_P(MessageReaderButtons, FollowTheMessagesAnswerPermissions)
@@ -343,6 +359,11 @@ struct FilterCase {
     const char* filter;
     std::vector<const char*> enabled;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out)
+{
+    *out << c.filter;
+}
 
 class MessageReaderFilters : public MessageReaderWindow, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -587,6 +608,11 @@ struct AnswerCase {
     std::vector<std::pair<int, int>> rows;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out)
+{
+    *out << c.button;
+}
+
 class MessageReaderAnswers : public MessageReaderWindow, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(MessageReaderAnswers, CreateTheAnswerAskForItsEditorAndClose)
@@ -666,6 +692,42 @@ TEST_F(MessageReaderWindow, AFailedAnswerKeepsTheReaderOpenAndSaysSo)
         EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("The answer could not be created. Please try again."));
     }
     EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
+}
+
+// ---- desktop habits ----
+
+TEST_F(MessageReaderWindow, StandardKeysRunTheirCommandsOnlyWhileTheFilterAllows)
+{
+    const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
+    ASSERT_FALSE(reader.isNull());
+    const auto press = [&](QKeySequence::StandardKey key) {
+        QApplication::setActiveWindow(reader);
+        text(reader)->setFocus();
+        QTest::keySequence(text(reader), QKeySequence(QKeySequence(key)[0]));
+    };
+    const auto printsAsked = [&] {
+        return std::count_if(client.prompter().calls.begin(), client.prompter().calls.end(),
+                             [](const auto& call) { return call.kind == utils::ScriptedPrompter::Kind::Print; });
+    };
+    press(QKeySequence::Print);
+    EXPECT_EQ(printsAsked(), 0);
+    filter(reader, PrintFilter)->click();
+    client.prompter().printAnswers.push_back({QString(), false});
+    press(QKeySequence::Print);
+    EXPECT_EQ(printsAsked(), 1);
+
+    // Each key is held by one command and shown with it in the menus.
+    std::map<QString, int> holders;
+    for (const QAction* action : reader->findChildren<QAction*>()) {
+        for (const QKeySequence& key : action->shortcuts())
+            ++holders[key.toString()];
+    }
+    for (const QKeySequence::StandardKey key :
+         {QKeySequence::Close, QKeySequence::Print, QKeySequence::Copy, QKeySequence::SelectAll, QKeySequence::Find})
+        EXPECT_EQ(holders[QKeySequence(key).toString()], 1) << QKeySequence(key).toString().toStdString();
+
+    press(QKeySequence::Close);
+    EXPECT_TRUE(reader.isNull() || !reader->isVisible());
 }
 
 } // namespace
