@@ -2,14 +2,11 @@
 
 #include <optional>
 
-#include <QApplication>
-#include <QList>
-#include <QPointer>
-
 #include "applicationcomponent.h"
 #include "busedge.h"
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
+#include "keyringwindows.h"
 #include "messagereaderview.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
@@ -20,29 +17,12 @@ namespace {
 
 enum MessageAction { RaiseMessage = 1, CloseMessage = 2 };
 
-// Raises or closes every open reader of the message; whether there was one.
+// Raises or closes the open reader of the message; whether there was one.
 bool MessageReaderViewExists(int key, MessageAction action)
 {
-    // Closing one reader deletes it: the list is walked over guarded
-    // pointers taken before anything happens.
-    QList<QPointer<MessageReaderView>> readers;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* reader = qobject_cast<MessageReaderView*>(widget))
-            readers.append(reader);
-    }
-    bool found = false;
-    for (const QPointer<MessageReaderView>& reader : readers) {
-        if (reader.isNull() || reader->getMessage().message_id() != key)
-            continue;
-        found = true;
-        if (action == CloseMessage) {
-            reader->close();
-        } else {
-            reader->activateWindow();
-            reader->raise();
-        }
-    }
-    return found;
+    return keyringwindows::Find<MessageReaderView>(
+        key, [](const MessageReaderView& reader) { return reader.getMessage().message_id(); },
+        action == CloseMessage ? keyringwindows::Action::Close : keyringwindows::Action::Raise);
 }
 
 } // namespace
