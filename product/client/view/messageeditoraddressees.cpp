@@ -31,6 +31,11 @@ void MessageEditorView::detachDocument() {}
 
 void MessageEditorView::handleDeleteMessageDocument(int, int, const std::string&, const std::string&) {}
 
+void MessageEditorView::handleAddresseeReply(common::Opcode, common::Opcode, const std::string&, common::Ercode,
+                                             common::Ercode, const std::string&)
+{
+}
+
 void MessageEditorView::openDocument(QListWidgetItem*) {}
 
 void MessageEditorView::verifyDocumentKeys(int) {}

@@ -667,6 +667,7 @@ void MessageEditorView::processError(const common::Opcode majorOpcode, const com
                                      const std::string& request, const common::Ercode majorErcode,
                                      const common::Ercode minorErcode, const std::string& reply)
 {
+    handleAddresseeReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
     // A success and a refusal are judged alike: a reply with error codes
     // (0,0) may still carry the server's refusal.
     if (majorOpcode == common::UpdateMessage) {

@@ -148,6 +148,9 @@ private:
     void initializeDocumentsListWidget();
     void handleDeleteMessageDocument(int majorOpcode, int minorOpcode, const std::string& request,
                                      const std::string& reply);
+    // Sees every reply first, success (error codes 0,0) and failure alike.
+    void handleAddresseeReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+                              common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
 
     brel::data::Message m_message;
     QMenu* m_attachMenu;
