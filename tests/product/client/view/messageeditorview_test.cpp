@@ -43,6 +43,7 @@
 #include "sentrequests.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
+#include "messagebrowserview.h"
 #include "messageeditorfixture.h"
 
 namespace {
@@ -361,7 +362,9 @@ TEST_F(MessageEditorAuditedActions, ExportsWriteTheFileChosenAndSendTheirSize)
     EXPECT_EQ(pdfAudits[0].size(), body.size());
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+    const QByteArray bytes = printed.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
 }
 
 TEST_F(MessageEditorAuditedActions, PrintAndAnAcceptedPreviewPrintIntoTheFileAndSendTheirSize)
@@ -382,7 +385,9 @@ TEST_F(MessageEditorAuditedActions, PrintAndAnAcceptedPreviewPrintIntoTheFileAnd
     for (const QString& name : {printed, previewed}) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+        const QByteArray pdf = file.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF-"));
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     }
 }
 
@@ -665,11 +670,11 @@ TEST_F(MessageEditorWindow, AnotherWindowsMoveAndPermissionsSurviveTheEditorsNex
     ASSERT_NE(editor, nullptr);
     type(editor, QStringLiteral(" keep me"));
 
-    // The browser moves the message, then saves changed permissions.
-    bd::UpdateMessageRequest move;
-    move.mutable_message()->set_message_id(DraftMessageId);
-    move.mutable_message()->set_message_folder_id(DemoArchiveMessageFolderId);
-    client.console()->sendRequest(common::UpdateMessage, common::MoveMessage, move.SerializeAsString());
+    // A browser moves the message; then its permissions are saved the way
+    // the browser saves them, as a whole record.
+    ASSERT_TRUE(client.trigger("MessageBrowser"));
+    ASSERT_EQ(client.windows<MessageBrowserView>().size(), 1U);
+    client.windows<MessageBrowserView>().front()->moveMessage(stored(DraftMessageId), DemoArchiveMessageFolderId);
     bd::UpdateMessageRequest permissions;
     *permissions.mutable_message() = stored(DraftMessageId);
     permissions.mutable_message()->mutable_message_security_descriptor()->set_permissions(0x149);
