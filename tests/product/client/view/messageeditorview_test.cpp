@@ -204,6 +204,18 @@ TEST_F(MessageEditorWindow, ShowsTheBrowsersChainWithoutAskingFetchesItAnewOnAFi
     EXPECT_FALSE(updates()[0].has_message_parent_chain_cache());
 }
 
+TEST_F(MessageEditorWindow, AChainTheServerCannotGiveLeavesTheReaderAsItWas)
+{
+    bd::Message message = stored(ConversationReplyId);
+    message.set_message_parent_chain_cache("<p>Chain as the browser rendered it</p>");
+    MessageEditorView* editor = open(message);
+    ASSERT_NE(editor, nullptr);
+    testserver::BreakOperation(client.server(), common::SelectMessage);
+    filters(editor)[3]->setCheckState(Qt::Checked);
+    EXPECT_TRUE(readerPane(editor)->toPlainText().contains(QStringLiteral("Chain as the browser rendered it")));
+    EXPECT_TRUE(messageTexts().empty());
+}
+
 TEST_F(MessageEditorWindow, FetchesTheAnsweredChainWhenNoneCameWithTheMessage)
 {
     MessageEditorView* editor = open(ConversationReplyId);
@@ -594,6 +606,38 @@ INSTANTIATE_TEST_SUITE_P(Answers, MessageEditorClosePrompt,
                          ::testing::Values(ClosePromptCase{"Save", QMessageBox::Save, true, true},
                                            ClosePromptCase{"Discard", QMessageBox::Discard, true, false},
                                            ClosePromptCase{"Cancel", QMessageBox::Cancel, false, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct LogOffCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool loggedOff;
+    bool saved;
+};
+
+class MessageEditorLogOff : public MessageEditorWindow, public ::testing::WithParamInterface<LogOffCase> {};
+
+TEST_P(MessageEditorLogOff, AsksAboutTheUnsavedTextBeforeTheSessionEnds)
+{
+    QPointer<MessageEditorView> editor = open(DraftMessageId);
+    ASSERT_NE(editor, nullptr);
+    type(editor, QStringLiteral(" before leaving"));
+    client.prompter().buttons.push_back(QMessageBox::Yes);  // log off
+    client.prompter().buttons.push_back(GetParam().answer);
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+    EXPECT_EQ(!client.loggedOn(), GetParam().loggedOff);
+    EXPECT_EQ(editor.isNull(), GetParam().loggedOff);
+    EXPECT_EQ(stored(DraftMessageId).message_body().find("demo. before leaving") != std::string::npos,
+              GetParam().saved);
+    // Asked once: the close that follows does not ask again.
+    EXPECT_EQ(messageTexts().size(), 2U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MessageEditorLogOff,
+                         ::testing::Values(LogOffCase{"Save", QMessageBox::Save, true, true},
+                                           LogOffCase{"Discard", QMessageBox::Discard, true, false},
+                                           LogOffCase{"Cancel", QMessageBox::Cancel, false, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MessageEditorWindow, AnUnchangedMessageClosesWithoutAQuestion)
