@@ -18,11 +18,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "applicationcomponent.h"
 #include "consoleview.h"
@@ -271,6 +273,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ReaderPdfFile", 2, true, {"Find", "ExportToPdfFile"}},
                       ModeCase{"ReaderPrint", 3, true, {"Find", "Print", "PrintPreview"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(MessageEditorWindow, TheReadersContextMenuOffersCopySelectAllAndFind)
+{
+    MessageEditorView* editor = open(ConversationReplyId);
+    ASSERT_NE(editor, nullptr);
+    QStringList offered;
+    QTimer::singleShot(0, editor, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (const QAction* entry : menu->actions())
+            offered << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
+        menu->close();
+    });
+    emit readerPane(editor)->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("SelectAll"),
+                                    QStringLiteral("-"), QStringLiteral("Find")}));
+}
 
 TEST_F(MessageEditorWindow, WithoutAnAnsweredMessageTheReaderNeverTakesTheActions)
 {
