@@ -11,6 +11,7 @@
 #include "folderkeysmanager.h"
 #include "inserttabledialog.h"
 #include "messagebrowsermanager.h"
+#include "messageeditormanager.h"
 #include "messagereadermanager.h"
 #include "opcode.h"
 #include "texteditor.h"
@@ -33,6 +34,7 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<DocumentKeysManager>();
     addViewManager<FolderKeysManager>();
     addViewManager<MessageBrowserManager>();
+    addViewManager<MessageEditorManager>();
     // After the browsers' manager: they mark a message read before its
     // reader opens.
     addViewManager<MessageReaderManager>();
