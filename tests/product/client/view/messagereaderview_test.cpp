@@ -2,8 +2,8 @@
 // browser opens a received message once, after the browsers marked it read;
 // the content filters decide what may be copied, exported and printed, each
 // such act audited with its size; attachments open through the user's own
-// key; Reply, Reply to All and Forward create the answer on the server, ask
-// for its editor and close the reader, or keep it open and say so.
+// key; Reply, Reply to All and Forward create the answer on the server, open
+// it in the message editor and close the reader, or keep it open and say so.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,7 @@
 #include "messagebrowsermainpanetreewidget.h"
 #include "messagebrowsersidepanetreewidget.h"
 #include "messagebrowserview.h"
+#include "messageeditorview.h"
 #include "messagereaderview.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
@@ -643,10 +644,10 @@ TEST_P(MessageReaderAnswers, CreateTheAnswerAskForItsEditorAndClose)
         rows.emplace_back(row.message_user_user_id(), row.message_user_field());
     EXPECT_EQ(rows, GetParam().rows);
 
-    const std::vector<BusRequest> editors = busOf(common::OpenMessageEditor);
-    ASSERT_EQ(editors.size(), 1U);
+    const std::vector<BusRequest> editorRequests = busOf(common::OpenMessageEditor);
+    ASSERT_EQ(editorRequests.size(), 1U);
     bd::OpenMessageRequest opened;
-    ASSERT_TRUE(opened.ParseFromString(editors[0].body));
+    ASSERT_TRUE(opened.ParseFromString(editorRequests[0].body));
     std::int32_t created = 0;
     {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
@@ -659,6 +660,10 @@ TEST_P(MessageReaderAnswers, CreateTheAnswerAskForItsEditorAndClose)
     EXPECT_EQ(opened.message().message_id(), created);
     EXPECT_EQ(opened.message().message_subject(), "RE: Welcome aboard");
     EXPECT_TRUE(reader.isNull() || !reader->isVisible());
+    const std::vector<MessageEditorView*> editors = client.windows<MessageEditorView>();
+    ASSERT_EQ(editors.size(), 1U);
+    EXPECT_TRUE(editors.front()->isVisible());
+    EXPECT_EQ(editors.front()->getMessage().message_id(), created);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(serverCount(common::InsertMessage), 1U);
