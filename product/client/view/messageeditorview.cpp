@@ -557,8 +557,9 @@ bool MessageEditorView::exportBody(std::string& body)
     const QByteArray bytes = html.toUtf8();
     const auto size = static_cast<std::size_t>(bytes.size());
     if (size > MaximumBodySize) {
+        // Over the window, so that it stays with the text to be cut.
         utils::Prompter::instance().message(
-            this, QMessageBox::Warning, QCoreApplication::applicationName(),
+            this, QMessageBox::NoIcon, QString(),
             tr("MessageContainsExcessCharacters").arg(static_cast<qulonglong>(size - MaximumBodySize)),
             QMessageBox::Ok, QMessageBox::Ok);
         return false;
