@@ -502,11 +502,7 @@ void MessageEditorView::audit(common::Opcode majorOpcode, unsigned int size)
 {
     Request request;
     *request.mutable_message() = m_message;
-    request.set_size(static_cast<std::int32_t>(std::min<unsigned int>(size, std::numeric_limits<std::int32_t>::max())));
-    std::string serialized;
-    if (!request.SerializeToString(&serialized))
-        return;
-    runAtBusEdge(majorOpcode, [&] { sendRequest(majorOpcode, common::DefaultOpcode, serialized); });
+    sendAudit(majorOpcode, request, size);
 }
 
 void MessageEditorView::exportBytesToTextFile(unsigned int bytesOut)
