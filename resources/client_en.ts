@@ -3132,6 +3132,109 @@
     </message>
 </context>
 <context>
+    <name>MessageEditorView</name>
+    <message>
+        <source>Attach</source>
+        <translation>Attach</translation>
+    </message>
+    <message>
+        <source>AttachDocument</source>
+        <translation>Document...</translation>
+    </message>
+    <message>
+        <source>VerifyDocumentKeys</source>
+        <translation>Verify Document Keys...</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To...</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc...</translation>
+    </message>
+    <message>
+        <source>Bcc</source>
+        <translation>Bcc...</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Subject...</translation>
+    </message>
+    <message>
+        <source>AddDocument</source>
+        <translation>Add Document&lt;p&gt;&lt;small&gt;Attach document to message.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>RemoveDocument</source>
+        <translation>Remove Document&lt;p&gt;&lt;small&gt;Remove document attachment.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>VerifyDocuments</source>
+        <translation>Verify Documents&lt;p&gt;&lt;small&gt;Verify documents have document keys for message recipients.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>AddresseeToolbar</source>
+        <translation>Addressee Toolbar</translation>
+    </message>
+    <message>
+        <source>ExportedTo</source>
+        <translation>Exported to %1</translation>
+    </message>
+    <message>
+        <source>MessageContainsExcessCharacters</source>
+        <translation>The message is %1 bytes longer than a message may be. Shorten it and save again.</translation>
+    </message>
+    <message>
+        <source>EditMessageInputDialog</source>
+        <translation>Edit Message Subject</translation>
+    </message>
+    <message>
+        <source>MessageSubject:</source>
+        <translation>Message Subject:</translation>
+    </message>
+    <message>
+        <source>DeleteMessageDialogText</source>
+        <translation>Are you sure you want to delete this message?</translation>
+    </message>
+    <message>
+        <source>DeleteMessageDialogTitle</source>
+        <translation>Delete Message</translation>
+    </message>
+    <message>
+        <source>MessageNotSavedRefused</source>
+        <translation>The message was not saved: the server refused the change. Your text is still here, unsaved.</translation>
+    </message>
+    <message>
+        <source>MessageNotSavedFailed</source>
+        <translation>The message was not saved: the server could not be reached. Your text is still here, unsaved.</translation>
+    </message>
+    <message>
+        <source>DeleteMessageWarning</source>
+        <translation>This message is part of a message chain and cannot be deleted at this time.</translation>
+    </message>
+    <message>
+        <source>MessageNotDeleted</source>
+        <translation>The message was not deleted: the server refused it or could not be reached.</translation>
+    </message>
+    <message>
+        <source>DoYouWantToSaveChangesYouMadeTo</source>
+        <translation>Do you want to save changes you made to</translation>
+    </message>
+    <message>
+        <source>QuestionMark</source>
+        <translation>?</translation>
+    </message>
+</context>
+<context>
     <name>MessageSearchDialog</name>
     <message>
         <source>WindowTitle</source>

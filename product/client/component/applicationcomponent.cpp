@@ -11,6 +11,7 @@
 #include "folderkeysmanager.h"
 #include "inserttabledialog.h"
 #include "messagebrowsermanager.h"
+#include "messageeditormanager.h"
 #include "opcode.h"
 #include "texteditor.h"
 #include "usergroupbrowsermanager.h"
@@ -32,6 +33,7 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<DocumentKeysManager>();
     addViewManager<FolderKeysManager>();
     addViewManager<MessageBrowserManager>();
+    addViewManager<MessageEditorManager>();
 
     // One chain: the first connection that cannot be made leaves the rest of
     // the managers off the bus.
