@@ -211,15 +211,7 @@ protected:
         return majors;
     }
 
-    std::vector<utils::ScriptedPrompter::Call> boxes()
-    {
-        std::vector<utils::ScriptedPrompter::Call> found;
-        for (const auto& call : client.prompter().calls) {
-            if (call.kind == utils::ScriptedPrompter::Kind::Message)
-                found.push_back(call);
-        }
-        return found;
-    }
+    std::vector<utils::ScriptedPrompter::Call> boxes() { return client.prompter().messages(); }
 
     static QLineEdit* field(MessageEditorView* window, const char* name)
     {
