@@ -120,6 +120,16 @@ common::ReplyJudgement Judged(common::Ercode majorErcode, common::Ercode minorEr
     return common::JudgeReply(majorErcode, minorErcode, reply, parsed);
 }
 
+// Some servers refuse an insert with error codes (0,0), return code 0 and
+// only the diagnostics naming the state; such an addressee, attachment or
+// key is not there, whatever the error codes say.
+template <class Reply>
+common::ReplyJudgement JudgedInsert(common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply)
+{
+    Reply parsed;
+    return common::JudgeReply<common::ReplyRule::UnlessDiagnosed>(majorErcode, minorErcode, reply, parsed);
+}
+
 } // namespace
 
 QString MessageEditorView::userName(const bd::User& user)
@@ -294,19 +304,19 @@ void MessageEditorView::handleAddresseeReply(common::Opcode majorOpcode, common:
         return;
     switch (majorOpcode) {
     case common::InsertMessageUser:
-        m_changeJudgement = Judged<bd::InsertMessageUserReply>(majorErcode, minorErcode, reply);
+        m_changeJudgement = JudgedInsert<bd::InsertMessageUserReply>(majorErcode, minorErcode, reply);
         break;
     case common::DeleteMessageUser:
         m_changeJudgement = Judged<bd::DeleteMessageUserReply>(majorErcode, minorErcode, reply);
         break;
     case common::InsertMessageDocument:
-        m_changeJudgement = Judged<bd::InsertMessageDocumentReply>(majorErcode, minorErcode, reply);
+        m_changeJudgement = JudgedInsert<bd::InsertMessageDocumentReply>(majorErcode, minorErcode, reply);
         break;
     case common::DeleteMessageDocument:
         m_changeJudgement = Judged<bd::DeleteMessageDocumentReply>(majorErcode, minorErcode, reply);
         break;
     case common::InsertDocumentKey:
-        m_changeJudgement = Judged<bd::InsertDocumentKeyReply>(majorErcode, minorErcode, reply);
+        m_changeJudgement = JudgedInsert<bd::InsertDocumentKeyReply>(majorErcode, minorErcode, reply);
         break;
     default:
         break;

@@ -509,6 +509,7 @@ TEST_F(MessageEditorAddressees, AttachingTwoDocumentsSendsTwoRequestsAndAddsTwoR
 struct RefusedAttachCase {
     const char* name;
     bool deleted;  // else attached by someone else meanwhile
+    testserver::RefusalForm form;
     const char* text;
 };
 
@@ -527,6 +528,7 @@ TEST_P(RefusedAttachment, GetsNoRowAndIsTold)
     pickDocuments({document(DemoWelcomeDocumentId), document(DemoBudgetDocumentId)});
     {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam().form;
         if (GetParam().deleted)
             client.store().documents.erase(DemoWelcomeDocumentId);
         else
@@ -543,8 +545,14 @@ TEST_P(RefusedAttachment, GetsNoRowAndIsTold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Meanwhile, RefusedAttachment,
-                         ::testing::Values(RefusedAttachCase{"Deleted", true, "DocumentNotAttachedEr"},
-                                           RefusedAttachCase{"AttachedElsewhere", false, "DocumentAlreadyAttachedEr"}),
+                         ::testing::Values(RefusedAttachCase{"Deleted", true, testserver::RefusalForm::ErrorCode,
+                                                             "DocumentNotAttachedEr"},
+                                           RefusedAttachCase{"AttachedElsewhere", false,
+                                                             testserver::RefusalForm::ErrorCode,
+                                                             "DocumentAlreadyAttachedEr"},
+                                           RefusedAttachCase{"AttachedElsewhereToldWithoutErrorCode", false,
+                                                             testserver::RefusalForm::DiagnosticsOnly,
+                                                             "DocumentAlreadyAttachedEr"}),
                          [](const ::testing::TestParamInfo<RefusedAttachCase>& param) {
                              return std::string(param.param.name);
                          });
@@ -677,16 +685,23 @@ TEST_F(MessageEditorAddressees, AnAddresseeWithoutAKeyIsOfferedOneThroughTheWiza
     EXPECT_TRUE(keyHeld(DemoBudgetDocumentId, testserver::DraftCcUserId));
 }
 
-TEST_F(MessageEditorAddressees, ARefusedKeyNamesTheAddresseeLeftWithout)
+class RefusedKey : public MessageEditorAddressees, public ::testing::WithParamInterface<testserver::RefusalForm> {};
+
+TEST_P(RefusedKey, NamesTheAddresseeLeftWithout)
 {
     attach({DemoBudgetDocumentId});
     MessageEditorView* window = open();
     ASSERT_NE(window, nullptr);
-    client.server().setHandler(common::InsertDocumentKey, [](const testserver::Request&) {
-        return testserver::Failure(common::DatabaseExecuteStatementEr);
-    });
     client.prompter().buttons.push_back(QMessageBox::Yes);
-    client.prompter().onWizard = [](QWizard&) { return static_cast<int>(QDialog::Accepted); };
+    // Meanwhile the owner gave Ada a key from another window: the server
+    // refuses a second one.
+    client.prompter().onWizard = [this](QWizard& wizard) {
+        const QList<bd::DocumentKey> keys = static_cast<CreateDocumentKeyWizard&>(wizard).documentKeys();
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam();
+        client.store().documentKeys.insert(client.store().documentKeys.end(), keys.begin(), keys.end());
+        return static_cast<int>(QDialog::Accepted);
+    };
     click(tool(window, "VerifyDocuments"));
 
     const auto shown = boxes();
@@ -694,8 +709,16 @@ TEST_F(MessageEditorAddressees, ARefusedKeyNamesTheAddresseeLeftWithout)
     EXPECT_EQ(shown[1].icon, QMessageBox::Warning);
     EXPECT_TRUE(shown[1].text.startsWith(Text("DocumentKeysNotCreatedEr").arg("Budget")));
     EXPECT_TRUE(shown[1].text.contains("Archer, Ada"));
-    EXPECT_FALSE(keyHeld(DemoBudgetDocumentId, testserver::DraftCcUserId));
+    EXPECT_EQ(sent<bd::InsertDocumentKeyRequest>(common::InsertDocumentKey).size(), 1U);
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherForm, RefusedKey,
+                         ::testing::Values(testserver::RefusalForm::ErrorCode,
+                                           testserver::RefusalForm::DiagnosticsOnly),
+                         [](const ::testing::TestParamInfo<testserver::RefusalForm>& param) {
+                             return std::string(param.param == testserver::RefusalForm::ErrorCode ? "WithErrorCode"
+                                                                                                  : "DiagnosticsOnly");
+                         });
 
 class FailedKeyLookUp : public MessageEditorAddressees, public ::testing::WithParamInterface<std::int32_t> {};
 
