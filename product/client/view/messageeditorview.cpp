@@ -555,8 +555,9 @@ bool MessageEditorView::exportBody(std::string& body)
     const QByteArray bytes = html.toUtf8();
     const auto size = static_cast<std::size_t>(bytes.size());
     if (size > MaximumBodySize) {
+        // Over the window, so that it stays with the text to be cut.
         utils::Prompter::instance().message(
-            this, QMessageBox::Warning, QCoreApplication::applicationName(),
+            this, QMessageBox::NoIcon, QString(),
             tr("MessageContainsExcessCharacters").arg(static_cast<qulonglong>(size - MaximumBodySize)),
             QMessageBox::Ok, QMessageBox::Ok);
         return false;
@@ -753,6 +754,7 @@ QMessageBox::StandardButton MessageEditorView::askToSave()
 
 void MessageEditorView::closeEvent(QCloseEvent* event)
 {
+    // The message is gone: there is nothing to check or to save.
     if (m_deleted) {
         event->accept();
         return;
@@ -761,28 +763,13 @@ void MessageEditorView::closeEvent(QCloseEvent* event)
     verifyDocumentKeys(1);
     if (!self)
         return;
-    if (!m_text->isModified()) {
-        event->accept();
-        return;
-    }
-    const QMessageBox::StandardButton answer = askToSave();
+    const UnsavedWork answer = askUnsavedWork();
     if (!self)
         return;
-    if (answer == QMessageBox::Discard) {
-        event->accept();
-        return;
-    }
-    if (answer != QMessageBox::Save) {
-        event->ignore();
-        return;
-    }
-    saveMessage();
-    if (!self)
-        return;
-    if (m_text->isModified())
-        event->ignore();
-    else
-        event->accept();
+    // A save the server refused keeps the window, and the text with it.
+    const bool settled = answer == UnsavedWork::None || settleUnsavedWork(answer);
+    if (self)
+        event->setAccepted(settled);
 }
 
 AbstractViewWindow::UnsavedWork MessageEditorView::askUnsavedWork()

@@ -18,11 +18,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "applicationcomponent.h"
 #include "consoleview.h"
@@ -43,7 +45,8 @@
 #include "sentrequests.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
-#include "windowharness.h"
+#include "messagebrowserview.h"
+#include "messageeditorfixture.h"
 
 namespace {
 
@@ -54,152 +57,7 @@ using testserver::DemoArchiveMessageFolderId;
 using testserver::DraftMessageId;
 using testserver::ReceivedMessageId;
 
-struct BusRequest {
-    int major;
-    std::string body;
-};
-
-// The editing actions the two panes share, by name.
-const char* const Shared[] = {"Save", "Undo",  "Cut",     "Copy",             "Paste",           "SelectAll",
-                              "Find", "Replace", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"};
-
-class MessageEditorWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        {
-            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-            testserver::AddDemoConversation(client.store());
-        }
-        ASSERT_TRUE(client.ready());
-        ASSERT_TRUE(client.logOn());
-        client.prompter().calls.clear();
-    }
-
-    // A window closed is deleted once the event loop comes round.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    bd::Message stored(int id)
-    {
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        return client.store().messages.at(id);
-    }
-    bool storeHolds(int id)
-    {
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        return client.store().messages.count(id) != 0;
-    }
-
-    // Asks for the editor the way the browser and the reader do: the
-    // message, as they hold it, in an open-editor request on the bus.
-    void request(const bd::Message& message)
-    {
-        bd::OpenMessageRequest open;
-        *open.mutable_message() = message;
-        client.console()->sendRequest(common::OpenMessageEditor, common::DefaultOpcode, open.SerializeAsString());
-    }
-
-    MessageEditorView* editorOf(int id) const
-    {
-        for (MessageEditorView* editor : client.windows<MessageEditorView>()) {
-            if (editor->getMessageId() == id && editor->isVisible())
-                return editor;
-        }
-        return nullptr;
-    }
-
-    MessageEditorView* open(const bd::Message& message)
-    {
-        request(message);
-        MessageEditorView* editor = editorOf(message.message_id());
-        if (editor == nullptr)
-            return nullptr;
-        editor->resize(1280, 720);
-        QObject::connect(editor, &AbstractMainWindow::deliverRequest, editor,
-                         [this](int major, int, const std::string& body) { busRequests.push_back({major, body}); });
-        return editor;
-    }
-    MessageEditorView* open(int id) { return open(stored(id)); }
-
-    std::vector<std::string> sentOnBus(int major) const
-    {
-        std::vector<std::string> bodies;
-        for (const BusRequest& sent : busRequests) {
-            if (sent.major == major)
-                bodies.push_back(sent.body);
-        }
-        return bodies;
-    }
-
-    std::size_t served(int major)
-    {
-        std::size_t count = 0;
-        for (const testserver::Request& received : client.server().requests())
-            count += received.majorOpcode == major ? 1 : 0;
-        return count;
-    }
-
-    // The messages of the update requests the server received, in order.
-    std::vector<bd::Message> updates()
-    {
-        std::vector<bd::Message> messages;
-        for (const bd::UpdateMessageRequest& update :
-             testserver::SentBodies<bd::UpdateMessageRequest>(client.server(), common::UpdateMessage))
-            messages.push_back(update.message());
-        return messages;
-    }
-
-    static MessageEditor* editorPane(QWidget* window) { return window->findChild<MessageEditor*>(); }
-    static TextReader* readerPane(QWidget* window) { return window->findChild<TextReader*>(); }
-    static QAction* action(QWidget* window, const char* name)
-    {
-        return window->findChild<QAction*>(QString::fromLatin1(name));
-    }
-    // The filters in the order copy, text file, PDF file, print.
-    static QList<QCheckBox*> filters(QWidget* window) { return window->findChildren<QCheckBox*>(); }
-    static QPushButton* button(QWidget* window, const char* name)
-    {
-        return window->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
-
-    static std::set<std::string> enabledActions(QWidget* window)
-    {
-        std::set<std::string> enabled;
-        for (const char* name : Shared) {
-            if (QAction* found = action(window, name); found != nullptr && found->isEnabled())
-                enabled.insert(name);
-        }
-        return enabled;
-    }
-
-    static void type(QWidget* window, const QString& text)
-    {
-        QTextCursor cursor(editorPane(window)->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
-    }
-
-    static void focusIn(QWidget* pane)
-    {
-        QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(pane, &event);
-    }
-
-    std::vector<QString> messageTexts()
-    {
-        std::vector<QString> texts;
-        for (const utils::ScriptedPrompter::Call& call : client.prompter().calls) {
-            if (call.kind == utils::ScriptedPrompter::Kind::Message)
-                texts.push_back(call.text);
-        }
-        return texts;
-    }
-
-    static QString english(const char* key) { return QCoreApplication::translate("MessageEditorView", key); }
-
-    harness::WindowHarness client;
-    std::vector<BusRequest> busRequests;
-};
+using messageeditortest::MessageEditorWindow;
 
 // Opening and closing through the bus.
 
@@ -348,6 +206,18 @@ TEST_F(MessageEditorWindow, ShowsTheBrowsersChainWithoutAskingFetchesItAnewOnAFi
     EXPECT_FALSE(updates()[0].has_message_parent_chain_cache());
 }
 
+TEST_F(MessageEditorWindow, AChainTheServerCannotGiveLeavesTheReaderAsItWas)
+{
+    bd::Message message = stored(ConversationReplyId);
+    message.set_message_parent_chain_cache("<p>Chain as the browser rendered it</p>");
+    MessageEditorView* editor = open(message);
+    ASSERT_NE(editor, nullptr);
+    testserver::BreakOperation(client.server(), common::SelectMessage);
+    filters(editor)[3]->setCheckState(Qt::Checked);
+    EXPECT_TRUE(readerPane(editor)->toPlainText().contains(QStringLiteral("Chain as the browser rendered it")));
+    EXPECT_TRUE(messageTexts().empty());
+}
+
 TEST_F(MessageEditorWindow, FetchesTheAnsweredChainWhenNoneCameWithTheMessage)
 {
     MessageEditorView* editor = open(ConversationReplyId);
@@ -403,6 +273,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"ReaderPdfFile", 2, true, {"Find", "ExportToPdfFile"}},
                       ModeCase{"ReaderPrint", 3, true, {"Find", "Print", "PrintPreview"}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(MessageEditorWindow, TheReadersContextMenuOffersCopySelectAllAndFind)
+{
+    MessageEditorView* editor = open(ConversationReplyId);
+    ASSERT_NE(editor, nullptr);
+    QStringList offered;
+    QTimer::singleShot(0, editor, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (const QAction* entry : menu->actions())
+            offered << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
+        menu->close();
+    });
+    emit readerPane(editor)->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("SelectAll"),
+                                    QStringLiteral("-"), QStringLiteral("Find")}));
+}
 
 TEST_F(MessageEditorWindow, WithoutAnAnsweredMessageTheReaderNeverTakesTheActions)
 {
@@ -506,7 +394,9 @@ TEST_F(MessageEditorAuditedActions, ExportsWriteTheFileChosenAndSendTheirSize)
     EXPECT_EQ(pdfAudits[0].size(), body.size());
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+    const QByteArray bytes = printed.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
 }
 
 TEST_F(MessageEditorAuditedActions, PrintAndAnAcceptedPreviewPrintIntoTheFileAndSendTheirSize)
@@ -527,7 +417,9 @@ TEST_F(MessageEditorAuditedActions, PrintAndAnAcceptedPreviewPrintIntoTheFileAnd
     for (const QString& name : {printed, previewed}) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+        const QByteArray pdf = file.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF-"));
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     }
 }
 
@@ -736,6 +628,38 @@ INSTANTIATE_TEST_SUITE_P(Answers, MessageEditorClosePrompt,
                                            ClosePromptCase{"Cancel", QMessageBox::Cancel, false, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+struct LogOffCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    bool loggedOff;
+    bool saved;
+};
+
+class MessageEditorLogOff : public MessageEditorWindow, public ::testing::WithParamInterface<LogOffCase> {};
+
+TEST_P(MessageEditorLogOff, AsksAboutTheUnsavedTextBeforeTheSessionEnds)
+{
+    QPointer<MessageEditorView> editor = open(DraftMessageId);
+    ASSERT_NE(editor, nullptr);
+    type(editor, QStringLiteral(" before leaving"));
+    client.prompter().buttons.push_back(QMessageBox::Yes);  // log off
+    client.prompter().buttons.push_back(GetParam().answer);
+    ASSERT_TRUE(client.trigger("LogOff"));
+    settle();
+    EXPECT_EQ(!client.loggedOn(), GetParam().loggedOff);
+    EXPECT_EQ(editor.isNull(), GetParam().loggedOff);
+    EXPECT_EQ(stored(DraftMessageId).message_body().find("demo. before leaving") != std::string::npos,
+              GetParam().saved);
+    // Asked once: the close that follows does not ask again.
+    EXPECT_EQ(messageTexts().size(), 2U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MessageEditorLogOff,
+                         ::testing::Values(LogOffCase{"Save", QMessageBox::Save, true, true},
+                                           LogOffCase{"Discard", QMessageBox::Discard, true, false},
+                                           LogOffCase{"Cancel", QMessageBox::Cancel, false, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(MessageEditorWindow, AnUnchangedMessageClosesWithoutAQuestion)
 {
     QPointer<MessageEditorView> editor = open(DraftMessageId);
@@ -810,11 +734,11 @@ TEST_F(MessageEditorWindow, AnotherWindowsMoveAndPermissionsSurviveTheEditorsNex
     ASSERT_NE(editor, nullptr);
     type(editor, QStringLiteral(" keep me"));
 
-    // The browser moves the message, then saves changed permissions.
-    bd::UpdateMessageRequest move;
-    move.mutable_message()->set_message_id(DraftMessageId);
-    move.mutable_message()->set_message_folder_id(DemoArchiveMessageFolderId);
-    client.console()->sendRequest(common::UpdateMessage, common::MoveMessage, move.SerializeAsString());
+    // A browser moves the message; then its permissions are saved the way
+    // the browser saves them, as a whole record.
+    ASSERT_TRUE(client.trigger("MessageBrowser"));
+    ASSERT_EQ(client.windows<MessageBrowserView>().size(), 1U);
+    client.windows<MessageBrowserView>().front()->moveMessage(stored(DraftMessageId), DemoArchiveMessageFolderId);
     bd::UpdateMessageRequest permissions;
     *permissions.mutable_message() = stored(DraftMessageId);
     permissions.mutable_message()->mutable_message_security_descriptor()->set_permissions(0x149);
