@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QWizard>
 
@@ -45,9 +44,9 @@
 #include "itemtype.h"
 #include "keycreationpages.h"
 #include "messageeditor.h"
+#include "messageeditorfixture.h"
 #include "messageeditorview.h"
 #include "opcode.h"
-#include "openmessagerequest3.pb.h"
 #include "recordmetatypes.h"
 #include "selectdocumentrequest3.pb.h"
 #include "selectdocumentsdialog.h"
@@ -69,11 +68,6 @@ using testserver::DraftMessageId;
 
 using Row = std::pair<std::int32_t, bd::Message_ufield>;
 
-QString Text(const char* key)
-{
-    return QCoreApplication::translate("MessageEditorView", key);
-}
-
 QStringList Texts(const QListWidget* list)
 {
     QStringList texts;
@@ -93,17 +87,13 @@ bool IsNow(const std::string& stored)
     return std::abs(utc.secsTo(QDateTime::currentDateTimeUtc())) < 60;
 }
 
-class MessageEditorAddressees : public ::testing::Test {
+class MessageEditorAddressees : public messageeditortest::MessageEditorWindow {
 protected:
     void SetUp() override
     {
-        {
-            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-            testserver::AddDemoConversation(client.store());
-            testserver::AddDemoAddressedDraft(client.store());
-        }
-        ASSERT_TRUE(client.ready());
-        ASSERT_TRUE(client.logOn());
+        MessageEditorWindow::SetUp();
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        testserver::AddDemoAddressedDraft(client.store());
     }
 
     // The draft's addressees replaced by these, in this order.
@@ -146,24 +136,13 @@ protected:
         return attachment;
     }
 
-    // Opens the draft as the message browser asks for it; from then on only
-    // the window's own requests count.
+    // Opens the draft; from then on only what the window does counts.
     MessageEditorView* open()
     {
-        bd::OpenMessageRequest request;
-        {
-            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-            *request.mutable_message() = client.store().messages.at(DraftMessageId);
-        }
-        emit client.application().getExecutiveConnector()->deliverRequest(
-            common::OpenMessageEditor, common::DefaultOpcode, request.SerializeAsString());
-        const std::vector<MessageEditorView*> editors = client.windows<MessageEditorView>();
-        if (editors.size() != 1)
-            return nullptr;
-        editors.front()->resize(1280, 720);
+        MessageEditorView* window = MessageEditorWindow::open(DraftMessageId);
         client.server().forgetRequests();
         client.prompter().calls.clear();
-        return editors.front();
+        return window;
     }
 
     bd::User user(std::int32_t id)
@@ -217,10 +196,6 @@ protected:
     {
         return window->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
-    static QPushButton* button(MessageEditorView* window, const char* name)
-    {
-        return window->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
     static QListWidget* attachments(MessageEditorView* window)
     {
         return window->findChild<QListWidget*>(QStringLiteral("Attachments"));
@@ -229,7 +204,7 @@ protected:
     static QToolButton* tool(MessageEditorView* window, const char* toolTip)
     {
         for (QToolButton* found : window->findChildren<QToolButton*>()) {
-            if (found->toolTip() == Text(toolTip))
+            if (found->toolTip() == english(toolTip))
                 return found;
         }
         return nullptr;
@@ -279,8 +254,6 @@ protected:
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         return client.store().documents.at(id);
     }
-
-    harness::WindowHarness client;
 };
 
 // ---- addressee fields and Send ----
@@ -438,7 +411,7 @@ TEST_F(MessageEditorAddressees, ARefusedChangeIsToldAndTheFieldShowsWhatTheServe
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(shown[0].text.contains(Text("AddresseeNotRemovedEr").arg("Reed, Ravi")))
+    EXPECT_TRUE(shown[0].text.contains(english("AddresseeNotRemovedEr").arg("Reed, Ravi")))
         << shown[0].text.toStdString();
     EXPECT_FALSE(shown[0].text.contains("Thorn, Tom"));
 }
@@ -454,7 +427,7 @@ TEST_F(MessageEditorAddressees, AnUnreadableFieldOpensNoPickerAndChangesNothing)
     EXPECT_TRUE(majorsOf({common::InsertMessageUser, common::DeleteMessageUser}).empty());
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
-    EXPECT_EQ(shown[0].text, Text("SelectMessageUsersEr"));
+    EXPECT_EQ(shown[0].text, english("SelectMessageUsersEr"));
     EXPECT_EQ(field(window, "ToField")->text(), QStringLiteral("Factor, Milo"));
 }
 
@@ -541,7 +514,7 @@ TEST_P(RefusedAttachment, GetsNoRowAndIsTold)
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(shown[0].text, Text(GetParam().text).arg("Welcome"));
+    EXPECT_EQ(shown[0].text, english(GetParam().text).arg("Welcome"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Meanwhile, RefusedAttachment,
@@ -570,7 +543,7 @@ TEST_F(MessageEditorAddressees, DetachingRemovesTheRowOnceTheServerHas)
     EXPECT_EQ(Texts(attachments(window)), QStringList({"Plan"}));
     auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
-    EXPECT_EQ(shown[0].text, Text("DocumentNotDetachedEr").arg("Plan"));
+    EXPECT_EQ(shown[0].text, english("DocumentNotDetachedEr").arg("Plan"));
 
     testserver::ContentService again(client.server(), client.store());
     client.prompter().calls.clear();
@@ -650,8 +623,8 @@ TEST_F(MessageEditorAddressees, WithEveryAddresseeKeyedTheKeyCheckSaysSo)
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].icon, QMessageBox::Information);
-    EXPECT_EQ(shown[0].title, Text("AllDocumentKeysVerifiedWindowTitle"));
-    EXPECT_EQ(shown[0].text, Text("AllDocumentKeysVerified"));
+    EXPECT_EQ(shown[0].title, english("AllDocumentKeysVerifiedWindowTitle"));
+    EXPECT_EQ(shown[0].text, english("AllDocumentKeysVerified"));
     EXPECT_TRUE(majorsOf({common::InsertDocumentKey}).empty());
 }
 
@@ -675,7 +648,7 @@ TEST_F(MessageEditorAddressees, AnAddresseeWithoutAKeyIsOfferedOneThroughTheWiza
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].icon, QMessageBox::Question);
-    EXPECT_EQ(shown[0].title, Text("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
+    EXPECT_EQ(shown[0].title, english("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
     EXPECT_TRUE(shown[0].text.endsWith("Budget")) << shown[0].text.toStdString();
     EXPECT_EQ(preselected, (std::vector<std::int32_t>{testserver::DraftCcUserId}));
     const auto keys = sent<bd::InsertDocumentKeyRequest>(common::InsertDocumentKey);
@@ -707,7 +680,7 @@ TEST_P(RefusedKey, NamesTheAddresseeLeftWithout)
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 2U);
     EXPECT_EQ(shown[1].icon, QMessageBox::Warning);
-    EXPECT_TRUE(shown[1].text.startsWith(Text("DocumentKeysNotCreatedEr").arg("Budget")));
+    EXPECT_TRUE(shown[1].text.startsWith(english("DocumentKeysNotCreatedEr").arg("Budget")));
     EXPECT_TRUE(shown[1].text.contains("Archer, Ada"));
     EXPECT_EQ(sent<bd::InsertDocumentKeyRequest>(common::InsertDocumentKey).size(), 1U);
 }
@@ -734,7 +707,7 @@ TEST_P(FailedKeyLookUp, SaysTheKeysCouldNotBeVerifiedAndOffersNothing)
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(shown[0].text.startsWith(Text("DocumentKeysNotVerifiedEr")));
+    EXPECT_TRUE(shown[0].text.startsWith(english("DocumentKeysNotVerifiedEr")));
     EXPECT_TRUE(shown[0].text.endsWith("Budget"));
     EXPECT_EQ(client.prompter().calls.size(), 1U);
     EXPECT_TRUE(majorsOf({common::InsertDocumentKey}).empty());
@@ -749,7 +722,7 @@ TEST_F(MessageEditorAddressees, AtCloseTheKeyCheckComesFirstAndNeverSaysAllVerif
     ASSERT_NE(keyed, nullptr);
     const QPointer<MessageEditorView> first(keyed);
     keyed->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(client.prompter().calls.empty());
     EXPECT_EQ(majorsOf({common::SelectDocumentKey}).size(), 1U);
@@ -757,16 +730,15 @@ TEST_F(MessageEditorAddressees, AtCloseTheKeyCheckComesFirstAndNeverSaysAllVerif
     attach({DemoBudgetDocumentId});
     MessageEditorView* window = open();
     ASSERT_NE(window, nullptr);
-    QTextCursor cursor(window->findChild<MessageEditor*>()->document());
-    cursor.insertText(QStringLiteral("More."));
+    type(window, QStringLiteral("More."));
     client.prompter().buttons = {QMessageBox::No, QMessageBox::Discard};
     const QPointer<MessageEditorView> second(window);
     window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
 
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 2U);
-    EXPECT_EQ(shown[0].title, Text("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
+    EXPECT_EQ(shown[0].title, english("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
     EXPECT_EQ(shown[1].title, QCoreApplication::applicationName());
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(majorsOf({common::InsertDocumentKey}).empty());
