@@ -3233,6 +3233,74 @@
         <source>QuestionMark</source>
         <translation>?</translation>
     </message>
+    <message>
+        <source>UnnamedUser</source>
+        <translation>User %1</translation>
+    </message>
+    <message>
+        <source>AddresseesErTitle</source>
+        <translation>Addressees</translation>
+    </message>
+    <message>
+        <source>SelectMessageUsersEr</source>
+        <translation>The addressees of this message could not be read from the server. Nothing was changed; please try again.</translation>
+    </message>
+    <message>
+        <source>AddresseesNotChangedEr</source>
+        <translation>The server refused some of the changes. The field shows the addressees the message has now.</translation>
+    </message>
+    <message>
+        <source>AddresseeNotAddedEr</source>
+        <translation>%1 was not added.</translation>
+    </message>
+    <message>
+        <source>AddresseeNotRemovedEr</source>
+        <translation>%1 was not removed.</translation>
+    </message>
+    <message>
+        <source>DocumentAlreadyAttachedEr</source>
+        <translation>%1 is attached to this message already.</translation>
+    </message>
+    <message>
+        <source>DocumentNotAttachedEr</source>
+        <translation>%1 could not be attached. It may have been deleted meanwhile.</translation>
+    </message>
+    <message>
+        <source>AttachDocumentErTitle</source>
+        <translation>Attach Document</translation>
+    </message>
+    <message>
+        <source>DetachDocumentErTitle</source>
+        <translation>Remove Document</translation>
+    </message>
+    <message>
+        <source>DocumentNotDetachedEr</source>
+        <translation>%1 could not be removed from this message.</translation>
+    </message>
+    <message>
+        <source>AllDocumentKeysVerifiedWindowTitle</source>
+        <translation>Verify Document Keys</translation>
+    </message>
+    <message>
+        <source>DocumentKeysNotVerifiedEr</source>
+        <translation>The document keys of the addressees could not be verified, because the addressees or the keys could not be read from the server. No keys were offered for these attached documents:</translation>
+    </message>
+    <message>
+        <source>AllDocumentKeysVerified</source>
+        <translation>All document keys have been verified.</translation>
+    </message>
+    <message>
+        <source>CreateDocumentKeysForMessageUsersConfirmation</source>
+        <translation>One or more users to whom this message is addressed lack document keys for the attached document specified below.&lt;br&gt;&lt;br&gt;Do you want to create document keys for these users that will allow them to access the following attached document:</translation>
+    </message>
+    <message>
+        <source>CreateDocumentKeysForMessageUsersConfirmationWindowTitle</source>
+        <translation>Create Document Keys</translation>
+    </message>
+    <message>
+        <source>DocumentKeysNotCreatedEr</source>
+        <translation>The server refused to create a document key to %1 for these addressees:</translation>
+    </message>
 </context>
 <context>
     <name>MessageReaderView</name>

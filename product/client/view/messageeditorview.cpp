@@ -211,8 +211,6 @@ void MessageEditorView::initializeAddresseeToolBar()
     m_addresseeToolBar->setFloatable(false);
     insertToolBar(m_standardToolBar, m_addresseeToolBar);
     insertToolBarBreak(m_standardToolBar);
-    // Comes alive with the addressees: nothing can be sent to nobody.
-    m_sendPushButton->setEnabled(false);
 }
 
 void MessageEditorView::initializeWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,11 +8,14 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
+#include "document3.pb.h"
 #include "message3.pb.h"
 #include "messageeditor.h"
 #include "messagereadermixin.h"
 #include "opcode.h"
+#include "replyjudgement.h"
 #include "texteditorview.h"
 #include "user3.pb.h"
 #include "users3.pb.h"
@@ -153,6 +157,19 @@ private:
     // Sees every reply first, success (error codes 0,0) and failure alike.
     void handleAddresseeReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
                               common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
+    // A user's name for the boxes that tell what the server refused.
+    static QString userName(const brel::data::User& user);
+    QLineEdit* addresseeLineEdit(brel::data::Message_ufield field) const;
+    // Shows one field's addressees and counts them for Send.
+    void showAddressees(brel::data::Message_ufield field, const brel::data::Users& users);
+    void chooseAddressees(brel::data::Message_ufield field);
+    // Sends one change of addressees, attachments or keys up the bus and
+    // gives the server's judgement of it.
+    common::ReplyJudgement sendChange(common::Opcode majorOpcode, const std::string& request);
+    void addDocumentRow(const brel::data::Document& document);
+    // Asks whether to create keys to the document for the users, and runs
+    // the key wizard for them.
+    void offerDocumentKeys(const brel::data::Document& document, const brel::data::Users& users);
 
     brel::data::Message m_message;
     QMenu* m_attachMenu;
@@ -184,6 +201,13 @@ private:
     // The close that follows this window's own successful deletion asks
     // nothing: the message is gone.
     bool m_deleted = false;
+    // The addressees of To, Cc and Bcc as last read from the server: a
+    // field's text cannot tell an empty field from nameless addressees.
+    std::array<int, 3> m_addresseeCounts{};
+    // The addressee changes the server refused during one pick.
+    QStringList m_refusedAddresseeChanges;
+    // The judgement of the change sendChange() is waiting for.
+    std::optional<common::ReplyJudgement> m_changeJudgement;
 };
 
 namespace messageeditorview {
@@ -196,7 +220,9 @@ public:
 
 extern const UserLessOperatorClass UserLessOperator;
 
-// The recipients of the message who hold no key for the document.
-brel::data::Users GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId);
+// The recipients of the message who hold no key for the document, once for
+// each field they stand in; none when either look-up failed, for then
+// nobody can be said to hold or to lack a key.
+std::optional<brel::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId);
 
 } // namespace messageeditorview
