@@ -31,6 +31,7 @@
 #include "deletemessageuserrequest3.pb.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
+#include "insertmessageuserrequest3.pb.h"
 #include "itemtype.h"
 #include "messagebrowsermainpanetreewidget.h"
 #include "messagebrowsersidepanetreewidget.h"
@@ -57,6 +58,7 @@ using testserver::DraftMessageId;
 using testserver::ReceivedMessageId;
 
 constexpr int SubjectColumn = 2;
+constexpr int ToColumn = 0;
 const QString ActivationModeKey = QStringLiteral("MessageBrowser/Options/ActivationMode");
 
 struct BusRequest {
@@ -857,6 +859,42 @@ TEST_F(MessageBrowserWindow, SaveSendsTheTickedRowAndSaveAllEveryOwnChangedRow)
     ASSERT_EQ(told.size(), 1U);
     EXPECT_NE(told[0].find("Draft"), std::string::npos);
     EXPECT_NE(told[0].find("Welcome aboard"), std::string::npos) << "the received row is listed as changed";
+}
+
+TEST_F(MessageBrowserWindow, SavedPermissionsKeepTheAddresseesUntilAnAddresseeChanges)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->show();
+    selectRoot(browser);
+    QApplication::processEvents();
+    ASSERT_EQ(row(browser, DraftMessageId)->text(ToColumn), QString());
+
+    // Save All of two rows, neither of them the one being read, asks the
+    // server for the two updates and nothing else.
+    row(browser, DraftMessageId)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
+    row(browser, ConversationReplyId)->child(0)->child(5)->setCheckState(0, Qt::Checked);
+    client.server().forgetRequests();
+    client.prompter().buttons.push_back(QMessageBox::Yes);
+    browser->saveAllMessages();
+    QApplication::processEvents();
+    EXPECT_EQ(serverCount(common::UpdateMessage), 2U);
+    EXPECT_EQ(client.server().requests().size(), 2U);
+    EXPECT_EQ(row(browser, ConversationReplyId)->text(ToColumn).toStdString(), "Factor, Milo");
+
+    // What a message editor sends when it adds an addressee and saves.
+    bd::InsertMessageUserRequest addressee;
+    *addressee.mutable_message() = browser->getMessage(row(browser, DraftMessageId));
+    addressee.mutable_message()->set_message_user_message_id(DraftMessageId);
+    addressee.mutable_message()->set_message_user_user_id(3);
+    addressee.mutable_message()->set_message_user_field(bd::Message::TO);
+    browser->sendRequest(common::InsertMessageUser, common::DefaultOpcode, addressee.SerializeAsString());
+    bd::UpdateMessageRequest save;
+    *save.mutable_message() = browser->getMessage(row(browser, DraftMessageId));
+    browser->sendRequest(common::UpdateMessage, common::DefaultOpcode, save.SerializeAsString());
+    QApplication::processEvents();
+    EXPECT_EQ(row(browser, DraftMessageId)->text(ToColumn).toStdString(), "Archer, Ada");
+    EXPECT_EQ(boxTexts().size(), 1U) << "only Save All's question";
 }
 
 TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndAtClose)
