@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,6 +32,7 @@
 #include "democontent.h"
 #include "demomessages.h"
 #include "deletemessageuserrequest3.pb.h"
+#include "documenttransfer.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "insertmessageuserrequest3.pb.h"
@@ -37,6 +41,7 @@
 #include "messagebrowsersidepanetreewidget.h"
 #include "messagebrowserview.h"
 #include "messagesearchdialog.h"
+#include "messagetransfer.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
@@ -730,6 +735,61 @@ TEST_F(MessageBrowserWindow, AMovedMessageKeepsItsRowWholeAndAppearsInTheFolderI
     EXPECT_EQ(stored(DraftMessageId).message_folder_id(), DemoRootMessageFolderId);
     EXPECT_EQ(subjects(all), std::vector<std::string>{"Welcome aboard"});
     EXPECT_EQ(archive->getMessage(row(archive, DraftMessageId)).message_subject(), "Draft");
+}
+
+// A drag of a message row as the window's list starts it, dropped through
+// the event dispatch of the widget under the pointer; whether the drop was
+// taken.
+bool DropRow(MessageBrowserView* from, const bd::Message& message, QWidget* onto, QPoint at)
+{
+    const std::unique_ptr<QMimeData> data(
+        utils::MessageDragData(message, from->findChild<MessageBrowserMainPaneTreeWidget*>()));
+    EXPECT_NE(data, nullptr);
+    EXPECT_TRUE(onto->acceptDrops()) << "the toolkit would not offer the drop";
+    if (data == nullptr)
+        return false;
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(onto, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(onto, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(onto, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(MessageBrowserWindow, ARowDroppedOnAFolderOrOnAnotherBrowsersListMovesThere)
+{
+    MessageBrowserView* all = nullptr;
+    MessageBrowserView* archive = nullptr;
+    ASSERT_TRUE(openTwoListingAll(all, archive));
+    all->show();
+    archive->show();
+    selectFolder(archive, QStringLiteral("Archive"));
+    ASSERT_TRUE(subjects(archive).empty());
+
+    // The own draft onto the folder tree's "Archive".
+    QTreeWidget* folders = sidePane(all);
+    const QPoint onArchive = folders->visualItemRect(folderItem(all, QStringLiteral("Archive"))).center();
+    EXPECT_TRUE(DropRow(all, all->getMessage(row(all, DraftMessageId)), folders->viewport(), onArchive));
+    EXPECT_EQ(stored(DraftMessageId).message_folder_id(), DemoArchiveMessageFolderId);
+
+    // The received message onto the list of the browser showing "Archive".
+    QWidget* archiveList = mainPane(archive)->viewport();
+    const QPoint inList = archiveList->rect().center();
+    EXPECT_TRUE(DropRow(all, all->getMessage(row(all, ReceivedMessageId)), archiveList, inList));
+    const auto moves = serverBodies<bd::UpdateMessageUserRequest>(common::UpdateMessageUser);
+    ASSERT_EQ(moves.size(), 1U);
+    EXPECT_EQ(moves[0].message().message_user_message_folder_id(), DemoArchiveMessageFolderId);
+    EXPECT_EQ(subjects(archive), (std::vector<std::string>{"Draft", "Welcome aboard"}));
+
+    // Onto the list it came from, or onto the folder it lies in: no move.
+    client.server().forgetRequests();
+    EXPECT_FALSE(DropRow(archive, archive->getMessage(row(archive, DraftMessageId)), archiveList, inList));
+    EXPECT_FALSE(DropRow(all, all->getMessage(row(all, DraftMessageId)), folders->viewport(), onArchive));
+    EXPECT_TRUE(client.server().requests().empty());
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 // A message deleted by the user and what the server and the browsers make of it.
