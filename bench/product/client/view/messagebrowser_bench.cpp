@@ -9,11 +9,16 @@
 // trips the floor is spared. Each iteration runs one of each, in alternating
 // order; the counters give both medians, their ratio, the requests ours sent
 // per selection and the most it may send: the three lists and one look-up a
-// row on screen.
+// row on screen. The floor fetches the two list replies afresh before each
+// fill, untimed; "ratio_with_lists" sets ours beside the floor's fill plus
+// those two round trips, as any client must make them.
 //
-// BM_SaveAll: n own messages listed, a few of them with a permission ticked,
-// Save All answered Yes; the counters give the updates it sent beside the
-// rows changed, and the other requests that followed them.
+// BM_SaveAll: n own messages listed, a few of them with a permission ticked
+// as a user ticks them (each row scrolled into view first, so its To is
+// looked up as it shows, then back to the top of the list), Save All
+// answered Yes; the counters give the updates it sent beside the rows
+// changed, and the other requests that followed them until the event loop
+// was idle.
 
 #include <benchmark/benchmark.h>
 
@@ -165,6 +170,8 @@ void BM_SelectRoot(benchmark::State& state)
     double allowed = 0;
     double worst = 0;
     int ourRuns = 0;
+    std::vector<double> oursTimes;
+    std::vector<double> floorWithLists;
     benchsupport::RunPaired<std::milli>(
         state, "ms", "a list did not take every message",
         [&] {
@@ -183,9 +190,15 @@ void BM_SelectRoot(benchmark::State& state)
             allowed += limit;
             worst = std::max(worst, sent - limit);
             ++ourRuns;
+            oursTimes.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
             return Timed{elapsed, list.topLevelItemCount() == rows};
         },
         [&] {
+            int fetched = 0;
+            const auto fetching = Clock::now();
+            if (!FetchListReplies(ownBytes, receivedBytes, fetched) || fetched != rows)
+                return Timed{Clock::duration{}, false};
+            const auto lists = Clock::now() - fetching;
             auto* tree = new QTreeWidget();
             QWidget window;
             window.resize(1280, 720);
@@ -210,8 +223,14 @@ void BM_SelectRoot(benchmark::State& state)
             for (const bd::Message& message : received.message())
                 items.append(benchsupport::BareMessageRow(message, icon));
             benchsupport::ShowBareRows(*tree, items);
-            return Timed{Clock::now() - started, tree->topLevelItemCount() == rows};
+            const auto elapsed = Clock::now() - started;
+            floorWithLists.push_back(std::chrono::duration<double, std::milli>(elapsed + lists).count());
+            return Timed{elapsed, tree->topLevelItemCount() == rows};
         });
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(oursTimes.size(), floorWithLists.size()); ++i)
+        ratios.push_back(oursTimes[i] / floorWithLists[i]);
+    state.counters["ratio_with_lists"] = benchsupport::Median(ratios);
     if (ourRuns > 0) {
         state.counters["requests"] = requests / ourRuns;
         state.counters["requests_allowed"] = allowed / ourRuns;
@@ -220,7 +239,7 @@ void BM_SelectRoot(benchmark::State& state)
         state.counters["rows"] = rows;
     }
 }
-BENCHMARK(BM_SelectRoot)->Arg(1000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRoot)->Arg(1000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Ticks one permission box of the row, as a click on it would.
 void Toggle(QTreeWidgetItem& row, int place)
@@ -252,13 +271,22 @@ void BM_SaveAll(benchmark::State& state)
     for (auto _ : state) {
         // Rows spread over the list, each changed in Print (place 4).
         const int step = list.topLevelItemCount() / changed;
+        QList<QTreeWidgetItem*> rows;
         for (int i = 0; i < changed; ++i)
-            Toggle(*list.topLevelItem(i * step), 4);
+            rows.append(list.topLevelItem(i * step));
+        for (QTreeWidgetItem* row : rows) {
+            list.scrollToItem(row);
+            QApplication::processEvents();
+            Toggle(*row, 4);
+        }
+        list.scrollToTop();
+        QApplication::processEvents();
         session.forgetRequests();
         session.client().prompter().buttons.push_back(QMessageBox::Yes);
         const auto started = Clock::now();
         session.browser().saveAllMessages();
         const auto elapsed = Clock::now() - started;
+        QApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
         for (const testserver::Request& request : session.requests())
             (request.majorOpcode == common::UpdateMessage ? updates : others) += 1;
