@@ -12,8 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
 #include "democontent.h"
@@ -22,27 +20,12 @@
 #include "documentkeyringview.h"
 #include "opcode.h"
 #include "pairedtiming.h"
+#include "privatesettings.h"
 #include "windowharness.h"
 
 namespace {
 
 namespace bd = brel::data;
-
-// The settings the client writes stay out of the settings of the user
-// running the benchmark.
-class PrivateSettings {
-public:
-    PrivateSettings()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("TessarinBench"));
-        QCoreApplication::setApplicationName(QStringLiteral("KeyringSaveAllBench"));
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, m_directory.path());
-    }
-
-private:
-    QTemporaryDir m_directory;
-};
 
 // The demo user's Plan document with n more keys, one a user id from 1000
 // up, its keyring open.
@@ -89,7 +72,7 @@ private:
         return {};
     }
 
-    PrivateSettings m_settings;
+    benchsupport::PrivateSettings m_settings{"KeyringSaveAllBench"};
     harness::WindowHarness m_client;
     bd::Document m_document;
     DocumentKeyringView* m_keyring = nullptr;

@@ -29,8 +29,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -47,6 +45,7 @@
 #include "messageviewer.h"
 #include "opcode.h"
 #include "pairedtiming.h"
+#include "privatesettings.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
@@ -59,22 +58,6 @@ namespace bd = brel::data;
 
 constexpr int DemoUserId = 1;
 constexpr int OtherUserId = 2;
-
-// The settings the client writes stay out of the settings of the user
-// running the benchmark.
-class PrivateSettings {
-public:
-    PrivateSettings()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("TessarinBench"));
-        QCoreApplication::setApplicationName(QStringLiteral("MessageBrowserBench"));
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, m_directory.path());
-    }
-
-private:
-    QTemporaryDir m_directory;
-};
 
 // The whole client logged on as the demo user, whose root holds n messages
 // of their own and n received from another user, in one browser shown at
@@ -124,7 +107,7 @@ public:
     void forgetRequests() { m_client.server().forgetRequests(); }
 
 private:
-    PrivateSettings m_settings;
+    benchsupport::PrivateSettings m_settings{"MessageBrowserBench"};
     mutable harness::WindowHarness m_client;
     MessageBrowserView* m_browser = nullptr;
     bool m_ready = false;
