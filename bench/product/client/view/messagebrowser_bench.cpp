@@ -9,9 +9,10 @@
 // trips the floor is spared. Each iteration runs one of each, in alternating
 // order; the counters give both medians, their ratio, the requests ours sent
 // per selection and the most it may send: the three lists and one look-up a
-// row on screen. The floor fetches the two list replies afresh before each
-// fill, untimed; "ratio_with_lists" sets ours beside the floor's fill plus
-// those two round trips, as any client must make them.
+// row on screen. Ours starts from an empty list, as a browser just opened
+// does. The floor fetches the three list replies afresh before each fill,
+// untimed; "ratio_with_lists" sets ours beside the floor's fill plus those
+// three round trips, as any client must make them.
 //
 // BM_SaveAll: n own messages listed, a few of them with a permission ticked
 // as a user ticks them (each row scrolled into view first, so its To is
@@ -46,6 +47,8 @@
 #include "opcode.h"
 #include "pairedtiming.h"
 #include "privatesettings.h"
+#include "selectmessagefolderreply3.pb.h"
+#include "selectmessagefolderrequest3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
@@ -113,9 +116,17 @@ private:
     bool m_ready = false;
 };
 
-// The bytes of the two list replies the root's selection asks for.
+// The bytes of the two message list replies the root's selection asks for;
+// it asks for the root's folders too.
 bool FetchListReplies(std::string& own, std::string& received, int& rows)
 {
+    bd::SelectMessageFolderRequest foldersRequest;
+    foldersRequest.set_message_folder_user_id(DemoUserId);
+    foldersRequest.set_message_folder_parent_id(testserver::DemoRootMessageFolderId);
+    bd::SelectMessageFolderReply foldersReply;
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageFolder, foldersRequest, foldersReply)
+             .succeeded())
+        return false;
     bd::SelectMessageRequest ownRequest;
     ownRequest.set_message_user_id(DemoUserId);
     bd::SelectMessageReply ownReply;
@@ -159,6 +170,8 @@ void BM_SelectRoot(benchmark::State& state)
         state, "ms", "a list did not take every message",
         [&] {
             MessageBrowserMainPaneTreeWidget& list = session.list();
+            list.resetPane();
+            QApplication::processEvents();
             session.forgetRequests();
             const auto started = Clock::now();
             folders->setCurrentItem(folders->rootItem());
