@@ -21,6 +21,7 @@
 #include "opcode.h"
 #include "pairedtiming.h"
 #include "privatesettings.h"
+#include "requesttally.h"
 #include "windowharness.h"
 
 namespace {
@@ -88,9 +89,7 @@ void BM_SaveAllOfDocumentKeyring(benchmark::State& state)
         state.SkipWithError("the keyring did not open with every key");
         return;
     }
-    double updates = 0;
-    double others = 0;
-    int runs = 0;
+    benchsupport::RequestTally tally(common::UpdateDocumentKey);
     for (auto _ : state) {
         // Rows spread over the keyring, each changed in its Print box, as a
         // click on it would.
@@ -105,19 +104,13 @@ void BM_SaveAllOfDocumentKeyring(benchmark::State& state)
         session.client().trigger("SaveAll", &session.keyring());
         const auto elapsed = benchsupport::Clock::now() - started;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-        for (const testserver::Request& request : session.client().server().requests())
-            (request.majorOpcode == common::UpdateDocumentKey ? updates : others) += 1;
-        ++runs;
+        tally.add(session.client().server().requests());
         if (session.keyring().isModified()) {
             state.SkipWithError("a changed row was left unsaved");
             break;
         }
     }
-    if (runs > 0) {
-        state.counters["update_requests"] = updates / runs;
-        state.counters["other_requests"] = others / runs;
-        state.counters["rows_changed"] = changed;
-    }
+    tally.report(state, changed);
 }
 BENCHMARK(BM_SaveAllOfDocumentKeyring)->Args({1000, 10})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -47,6 +47,7 @@
 #include "opcode.h"
 #include "pairedtiming.h"
 #include "privatesettings.h"
+#include "requesttally.h"
 #include "selectmessagefolderreply3.pb.h"
 #include "selectmessagefolderrequest3.pb.h"
 #include "selectmessagereply3.pb.h"
@@ -261,9 +262,7 @@ void BM_SaveAll(benchmark::State& state)
         state.SkipWithError("the test server did not list the messages");
         return;
     }
-    double updates = 0;
-    double others = 0;
-    int runs = 0;
+    benchsupport::RequestTally tally(common::UpdateMessage);
     for (auto _ : state) {
         // Rows spread over the list, each changed in Print (place 4).
         const int step = list.topLevelItemCount() / changed;
@@ -284,19 +283,13 @@ void BM_SaveAll(benchmark::State& state)
         const auto elapsed = Clock::now() - started;
         QApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-        for (const testserver::Request& request : session.requests())
-            (request.majorOpcode == common::UpdateMessage ? updates : others) += 1;
-        ++runs;
+        tally.add(session.requests());
         if (list.isMessageModified()) {
             state.SkipWithError("a changed row was left unsaved");
             break;
         }
     }
-    if (runs > 0) {
-        state.counters["update_requests"] = updates / runs;
-        state.counters["other_requests"] = others / runs;
-        state.counters["rows_changed"] = changed;
-    }
+    tally.report(state, changed);
 }
 BENCHMARK(BM_SaveAll)->Args({1000, 10})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
