@@ -172,6 +172,28 @@ TEST(DbTimestampText, WritesEveryDayOfWholeErasAsTheDateLibraryNamesIt)
     }
 }
 
+// The reader counts days itself as well: every day of the same eras, at its
+// last microsecond, reads as the instant the date library makes of it.
+TEST(DbTimestampText, ReadsEveryDayOfWholeErasAsTheDateLibraryCountsIt)
+{
+    const auto lastMicrosecond = hours(24) - microseconds(1);
+    int wrong = 0;
+    for (const auto& [first, last] : {std::pair(date(1400, 1, 1), date(2401, 12, 31)),
+                                      std::pair(date(9600, 1, 1), date(9999, 12, 31))}) {
+        for (boost::gregorian::day_iterator day(first); *day <= last && wrong < 5; ++day) {
+            const auto ymd = day->year_month_day();
+            char text[40];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d 23:59:59.999999", int(ymd.year), int(ymd.month),
+                          int(ymd.day));
+            const std::optional<ptime> read = utils::ReadDbText(text);
+            if (!read || *read != ptime(*day, lastMicrosecond)) {
+                ADD_FAILURE() << text << " read as " << read.value_or(ptime());
+                ++wrong;
+            }
+        }
+    }
+}
+
 TEST(DbTimestampText, WritesTheDatabaseTextAtFixedWidth)
 {
     const ptime time(date(1400, 1, 2), hours(3) + minutes(4) + seconds(5) + microseconds(60));
