@@ -38,7 +38,7 @@ boost::regex const& TimestampFormat()
 }
 
 // Only ASCII digits: anything else is left to the full reader.
-bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, std::int64_t& value)
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, std::uint64_t& value)
 {
     value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
@@ -51,7 +51,7 @@ bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, std::i
     return true;
 }
 
-void WriteDigits(char* out, std::int64_t value, int count)
+void WriteDigits(char* out, std::uint64_t value, int count)
 {
     for (int i = count - 1; i >= 0; --i) {
         out[i] = static_cast<char>('0' + value % 10);
@@ -59,30 +59,65 @@ void WriteDigits(char* out, std::int64_t value, int count)
     }
 }
 
-// The calendar date of a day as the date library numbers them (the Julian
-// day number), by the civil-from-days arithmetic of the proleptic Gregorian
-// calendar in eras of 400 years: the library's own conversion cost as much
-// as all the rest of writing a text.
+// Days and calendar dates converted by the arithmetic of the proleptic
+// Gregorian calendar in eras of 400 years, counted from the first valid day:
+// the date library's own conversions, which go through a checked
+// year-month-day and a day number each way, cost as much as all the rest of
+// reading or writing a text. Every count here is of the valid years, so
+// none is negative, and unsigned division by a constant is a multiplication.
 struct CivilDate
 {
-    std::int64_t year;
-    std::int64_t month;
-    std::int64_t day;
+    std::uint64_t year;
+    std::uint64_t month;
+    std::uint64_t day;
 };
 
-CivilDate FromDayNumber(std::int64_t dayNumber)
+constexpr std::uint64_t DaysPerEra = 146097;
+
+// Days since 0000-03-01, so that the leap day ends each year.
+constexpr std::uint64_t DaysFromMarchZero(std::uint64_t year, std::uint64_t month, std::uint64_t day)
 {
-    // Days since 0000-03-01: the leap day then ends each year.
-    const std::int64_t days = dayNumber - 1721120;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t dayOfEra = days - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const std::int64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const std::int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const std::uint64_t marchYear = month <= 2 ? year - 1 : year;
+    const std::uint64_t era = marchYear / 400;
+    const std::uint64_t yearOfEra = marchYear - era * 400;
+    const std::uint64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const std::uint64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * DaysPerEra + dayOfEra;
+}
+
+constexpr std::uint64_t FirstDay = DaysFromMarchZero(1400, 1, 1);
+constexpr std::uint64_t MicrosecondsPerDay = 86400ULL * 1000000;
+
+// The first valid instant, the origin of the counts below.
+ptime const& First()
+{
+    static const ptime first(boost::gregorian::date(1400, 1, 1));
+    return first;
+}
+
+// The days since the first valid day of a date from 1400 on.
+constexpr std::uint64_t DaysSinceFirst(std::uint64_t year, std::uint64_t month, std::uint64_t day)
+{
+    return DaysFromMarchZero(year, month, day) - FirstDay;
+}
+
+constexpr CivilDate FromDaysSinceFirst(std::uint64_t daysSinceFirst)
+{
+    const std::uint64_t days = daysSinceFirst + FirstDay;
+    const std::uint64_t era = days / DaysPerEra;
+    const std::uint64_t dayOfEra = days - era * DaysPerEra;
+    const std::uint64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::uint64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::uint64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const std::uint64_t day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const std::uint64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
+
+static_assert(DaysSinceFirst(1970, 1, 1) == 208188);
+static_assert(DaysSinceFirst(2000, 3, 1) - DaysSinceFirst(2000, 2, 28) == 2);
+static_assert(DaysSinceFirst(1900, 3, 1) - DaysSinceFirst(1900, 2, 28) == 1);
+static_assert(FromDaysSinceFirst(DaysSinceFirst(2024, 2, 29)).day == 29);
 
 }  // namespace
 
@@ -95,7 +130,7 @@ std::optional<ptime> ReadDbText(std::string_view text)
         (text.size() > WholeLength && text[WholeLength] != '.')) {
         return std::nullopt;
     }
-    std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0;
+    std::uint64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0;
     const std::size_t fractionDigits = text.size() > WholeLength ? text.size() - WholeLength - 1 : 0;
     if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day) ||
         !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second) ||
@@ -113,10 +148,9 @@ std::optional<ptime> ReadDbText(std::string_view text)
     }
     // Like the full reader, the time of day is added to the date as a duration
     // without range checks, so an hour of 24 is the next day's midnight.
-    const boost::gregorian::date date(static_cast<unsigned short>(year), static_cast<unsigned short>(month),
-                                      static_cast<unsigned short>(day));
-    return ptime(date, time_duration(static_cast<int>(hour), static_cast<short>(minute),
-                                     static_cast<short>(second), fraction));
+    const std::uint64_t microseconds = DaysSinceFirst(year, month, day) * MicrosecondsPerDay +
+                                       ((hour * 60 + minute) * 60 + second) * 1000000 + fraction;
+    return First() + boost::posix_time::microseconds(static_cast<std::int64_t>(microseconds));
 }
 
 ptime ReadTimestampText(std::string const& text)
@@ -150,13 +184,16 @@ std::string WriteDbText(ptime const& time, bool withFraction)
 {
     // The facet's own texts for the special values, and its "" for a date
     // the date library cannot hold, are left to it: both are rare.
-    static const ptime first(boost::gregorian::date(1400, 1, 1));
-    static const ptime end(boost::gregorian::date(9999, 12, 31), boost::posix_time::hours(24));
-    if (time.is_special() || time < first || !(time < end)) {
+    constexpr auto ValidMicroseconds =
+        static_cast<std::int64_t>((DaysSinceFirst(9999, 12, 31) + 1) * MicrosecondsPerDay);
+    const std::int64_t sinceFirst = time.is_special() ? -1 : (time - First()).total_microseconds();
+    if (sinceFirst < 0 || sinceFirst >= ValidMicroseconds) {
         return FormatPosixTime(time, withFraction ? "%Y-%m-%d %H:%M:%S%F" : "%Y-%m-%d %H:%M:%S");
     }
-    const CivilDate ymd = FromDayNumber(static_cast<std::int64_t>(time.date().day_number()));
-    const time_duration timeOfDay = time.time_of_day();
+    const auto microseconds = static_cast<std::uint64_t>(sinceFirst);
+    const CivilDate ymd = FromDaysSinceFirst(microseconds / MicrosecondsPerDay);
+    const std::uint64_t microsecondOfDay = microseconds % MicrosecondsPerDay;
+    const std::uint64_t secondOfDay = microsecondOfDay / 1000000;
     char text[LongestLength];
     WriteDigits(text, ymd.year, 4);
     text[4] = '-';
@@ -164,12 +201,12 @@ std::string WriteDbText(ptime const& time, bool withFraction)
     text[7] = '-';
     WriteDigits(text + 8, ymd.day, 2);
     text[10] = ' ';
-    WriteDigits(text + 11, timeOfDay.hours(), 2);
+    WriteDigits(text + 11, secondOfDay / 3600, 2);
     text[13] = ':';
-    WriteDigits(text + 14, timeOfDay.minutes(), 2);
+    WriteDigits(text + 14, secondOfDay / 60 % 60, 2);
     text[16] = ':';
-    WriteDigits(text + 17, timeOfDay.seconds(), 2);
-    const std::int64_t fraction = timeOfDay.fractional_seconds();
+    WriteDigits(text + 17, secondOfDay % 60, 2);
+    const std::uint64_t fraction = microsecondOfDay % 1000000;
     if (!withFraction || fraction == 0) {
         return std::string(text, WholeLength);
     }

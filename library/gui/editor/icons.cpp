@@ -1,6 +1,7 @@
 #include "icons.h"
 
 #include <array>
+#include <map>
 
 #include <QAction>
 #include <QComboBox>
@@ -121,11 +122,28 @@ void InitIconSelectionToolButton(QToolButton* toolButton, Group group, Size size
     fill(GroupDirectory(group), SizeName(size));
 }
 
+namespace {
+
+// The icons of a built-in folder, sorted by name. The catalogue is compiled
+// in and never changes, yet every new editor window listed its folder
+// again, a tenth of what the window costs besides its text: each folder is
+// listed once (GUI thread only).
+QStringList Entries(const QString& directory)
+{
+    static std::map<QString, QStringList> listed;
+    const auto found = listed.find(directory);
+    if (found != listed.end())
+        return found->second;
+    return listed.emplace(directory, QDir(directory).entryList()).first->second;
+}
+
+} // namespace
+
 void CInitIconSelectionToolButton::operator()(const QString& groupDirectory,
                                               const QString& sizeName) const
 {
     const QString directory = PrefixAction + groupDirectory + SuffixAction + sizeName + DirSeparator;
-    const QStringList entries = QDir(directory).entryList();
+    const QStringList entries = Entries(directory);
     auto* menu = new QMenu;
     const auto add = [menu, directory](const QString& entry) {
         const QString path = directory + entry;

@@ -14,6 +14,8 @@
 
 namespace {
 
+const char NotWritten[] = "the dictionary files could not be written";
+
 std::unique_ptr<Hunspell> Load(const std::string& affixFile, const std::string& dictionaryFile) {
     return std::make_unique<Hunspell>(affixFile.c_str(), dictionaryFile.c_str());
 }
@@ -48,18 +50,21 @@ void SpellChecker::reset() {
     m_dictionaryEntries.clear();
 }
 
-void SpellChecker::resetInBackground() {
+void SpellChecker::resetInBackground(std::function<bool()> prepare) {
     adoptLoaded();
     // Hunspell keeps process-wide tables that its objects set up and tear
     // down unguarded: no other checker is made or destroyed while one loads.
     m_spellChecker.reset();
     auto loading = std::make_shared<Loading>();
     try {
-        std::thread([loading, affixFile = m_affixFile, dictionaryFile = m_dictionaryFile] {
+        std::thread([loading, prepare, affixFile = m_affixFile, dictionaryFile = m_dictionaryFile] {
             std::unique_ptr<Hunspell> result;
             std::string error;
             try {
-                result = Load(affixFile, dictionaryFile);
+                if (prepare && !prepare())
+                    error = NotWritten;
+                else
+                    result = Load(affixFile, dictionaryFile);
             } catch (const std::exception& failure) {
                 error = failure.what();
             } catch (...) {
@@ -76,7 +81,10 @@ void SpellChecker::resetInBackground() {
         m_loading = std::move(loading);
     } catch (const std::system_error&) {
         // No thread to spare: load here and now.
-        m_spellChecker = Load(m_affixFile, m_dictionaryFile);
+        if (!prepare || prepare())
+            m_spellChecker = Load(m_affixFile, m_dictionaryFile);
+        else
+            ACE_ERROR((LM_ERROR, ACE_TEXT("Cannot load the spelling dictionary: %C\n"), NotWritten));
     }
     m_dictionaryEntries.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,10 @@ public:
     // reset(), with the loading done on a thread of its own, so start-up
     // need not wait for it; the first getSpellChecker() or reset() waits only
     // if the load is still running. A checker destroyed meanwhile does not
-    // wait: the load ends on its own and its result goes unused.
-    void resetInBackground();
+    // wait: the load ends on its own and its result goes unused. `prepare`,
+    // when given, runs first on that thread and makes the two files; when it
+    // fails nothing is loaded and the failure is logged.
+    void resetInBackground(std::function<bool()> prepare = {});
 
     // Null before the first reset().
     Hunspell* getSpellChecker();

@@ -1,5 +1,7 @@
 #include "abstractviewwindow.h"
 
+#include <string_view>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -221,8 +223,13 @@ QAction* AbstractViewWindow::makeAction(QObject* parent, const char* context, co
                                         const QString& iconPath, QMenu* menu,
                                         const QString& shortcut)
 {
-    const QIcon icon(iconPath);
-    QAction* action = NewAction(parent, menu, iconPath.isEmpty() ? nullptr : &icon,
+    // Every window of a kind makes the same actions: one icon per picture
+    // spares each window reading every picture again.
+    const QByteArray path = iconPath.toUtf8();
+    const QIcon* icon = iconPath.isEmpty() ? nullptr
+                                           : &utils::SharedIcon(std::string_view(
+                                                 path.constData(), static_cast<std::size_t>(path.size())));
+    QAction* action = NewAction(parent, menu, icon,
                                 QCoreApplication::translate(context, key),
                                 shortcut.isEmpty() ? nullptr : &shortcut,
                                 utils::CatalogueText(context, QByteArray(key) + "StatusTip"));

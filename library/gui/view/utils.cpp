@@ -1,6 +1,10 @@
 #include "utils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -11,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QResource>
 #include <QIcon>
 #include <QTemporaryFile>
 #include <QTextDocument>
@@ -156,6 +161,22 @@ QList<QDialog*> DialogsOf(QWidget* window)
     return dialogs;
 }
 
+namespace {
+
+// Lines end in "\n", the last one too, as the line-wise copy left them.
+// Looking for the carriage return first is a plain byte scan; the
+// replacement's own search is many times slower on a table that has none.
+QByteArray WithUnixLineEnds(QByteArray bytes)
+{
+    if (bytes.contains('\r'))
+        bytes.replace("\r\n", "\n");
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes.append('\n');
+    return bytes;
+}
+
+} // namespace
+
 QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file)
 {
     if (resource.isEmpty())
@@ -164,18 +185,39 @@ QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& fil
     if (!file.open() || !source.open(QIODevice::ReadOnly))
         return {};
     // The bytes as they are, in one piece: start-up waits for this copy, and
-    // decoding the dictionary line by line took most of its time. Lines still
-    // end in "\n", the last one too, as the line-wise copy left them.
-    QByteArray bytes = source.readAll();
-    // Looking for the carriage return first is a plain byte scan; the
-    // replacement's own search is many times slower on a table that has none.
-    if (bytes.contains('\r'))
-        bytes.replace("\r\n", "\n");
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes.append('\n');
+    // decoding the dictionary line by line took most of its time.
+    const QByteArray bytes = WithUnixLineEnds(source.readAll());
     if (file.write(bytes) != bytes.size() || !file.flush())
         return {};
     return QDir::toNativeSeparators(file.fileName());
+}
+
+QByteArray ResourceBytesInPlace(const QString& resource)
+{
+    const QResource stored(resource);
+    if (!stored.isValid() || stored.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size());
+}
+
+bool WriteTextToExistingFile(const QByteArray& bytes, const std::string& path)
+{
+    const QByteArray text = WithUnixLineEnds(bytes);
+    const int file = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const char* next = text.constData();
+    qsizetype left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file, next, static_cast<std::size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        next += written;
+        left -= written;
+    }
+    return ::close(file) == 0 && left == 0;
 }
 
 QString CatalogueText(const char* context, const QByteArray& key)

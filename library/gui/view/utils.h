@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -60,6 +61,16 @@ QList<QDialog*> DialogsOf(QWidget* window);
 // Copies a text resource into an open temporary file for libraries that read
 // files from disk; the file's native path, or a null string on failure.
 QString CopyResourceToTempororyFile(const QString& resource, QTemporaryFile& file);
+
+// The bytes of a resource stored uncompressed, where they lie in the program
+// itself: no copy is made, and they stay readable until the process ends.
+// Empty for a missing or a compressed resource.
+QByteArray ResourceBytesInPlace(const QString& resource);
+// Writes text bytes into a file that already exists, lines ending in "\n" as
+// CopyResourceToTempororyFile writes them; false on failure. It never makes
+// the file: one removed meanwhile stays removed. It uses no toolkit file
+// classes, so it may run on a thread that outlives the application object.
+bool WriteTextToExistingFile(const QByteArray& bytes, const std::string& path);
 
 // The suffix a save dialog's filter such as "Text Files (*.txt)" names
 // first ("txt"), or a null string when it names none.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QSocketNotifier>
@@ -100,19 +101,53 @@ void LoadTimeZones() {
     }
 }
 
-// Gives the spell checker disk copies of its two files; false when it has
-// none, and then there is nothing it could load.
-bool PrepareSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
+// Makes an empty temporary file for a library to read once it is filled;
+// false, with a warning, when it cannot be made.
+bool CreateEmptyFile(const char* resource, QTemporaryFile& file, std::string& path) {
+    if (!file.open()) {
+        qWarning("Cannot copy %s to a temporary file!", resource);
+        return false;
+    }
+    path = QDir::toNativeSeparators(file.fileName()).toStdString();
+    file.close();
+    return true;
+}
+
+// A resource's bytes where they lie in the program; empty, with a warning,
+// when it is missing or was stored packed.
+QByteArray StoredBytes(const char* resource) {
+    const QByteArray bytes = utils::ResourceBytesInPlace(QString::fromLatin1(resource));
+    if (bytes.isEmpty()) {
+        qWarning("Cannot copy %s to a temporary file!", resource);
+    }
+    return bytes;
+}
+
+// Gives the spell checker its two files and loads the dictionary on a
+// thread of its own, which also writes the files: the copy of nearly a
+// megabyte would otherwise hold up the first moments after the console
+// appears, a quit among them. The thread reads the bytes where they lie in
+// the program, which outlives it; a file removed at exit before the thread
+// writes it stays removed and only ends the load sooner.
+void StartSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
+    const QByteArray dictionaryBytes = StoredBytes(DictionaryResourceFileName);
+    const QByteArray affixBytes = StoredBytes(AffixResourceFileName);
+    if (dictionaryBytes.isEmpty() || affixBytes.isEmpty()) {
+        return;
+    }
     std::string dictionaryPath;
     std::string affixPath;
-    if (!CopyResource(DictionaryResourceFileName, dictionary, dictionaryPath) ||
-        !CopyResource(AffixResourceFileName, affix, affixPath)) {
-        return false;
+    if (!CreateEmptyFile(DictionaryResourceFileName, dictionary, dictionaryPath) ||
+        !CreateEmptyFile(AffixResourceFileName, affix, affixPath)) {
+        return;
     }
     SpellChecker* spellChecker = SpellChecker::instance();
     spellChecker->setDictionaryFile(dictionaryPath);
     spellChecker->setAffixFile(affixPath);
-    return true;
+    spellChecker->resetInBackground([dictionaryBytes, dictionaryPath, affixBytes, affixPath] {
+        return utils::WriteTextToExistingFile(dictionaryBytes, dictionaryPath) &&
+               utils::WriteTextToExistingFile(affixBytes, affixPath);
+    });
 }
 
 // Copies the spelling files and loads the dictionary in the background once
@@ -146,9 +181,7 @@ private:
         }
         m_started = true;
         QCoreApplication::instance()->removeEventFilter(this);
-        if (PrepareSpelling(m_dictionary, m_affix)) {
-            SpellChecker::instance()->resetInBackground();
-        }
+        StartSpelling(m_dictionary, m_affix);
         deleteLater();
     }
 

@@ -243,7 +243,9 @@ QVariant DocumentEditorView::loadResource(int type, const QUrl& name)
 void DocumentEditorView::initializeEditor()
 {
     // Loaded before the editor shows it: an editor would follow the text
-    // block by block as it is built.
+    // block by block as it is built. Without a page the text is not laid
+    // out as it is taken in: the editor lays it out at its own width anyway.
+    m_workingText->setPageSize(QSizeF(0, 0));
     m_workingText->setHtml(utils::DocumentBodyText(m_document.document_body()));
     m_workingText->setModified(false);
     m_editor->setDocument(m_workingText);

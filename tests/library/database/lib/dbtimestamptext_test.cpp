@@ -151,25 +151,47 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"MinusInfinity", ptime(boost::posix_time::neg_infin)}),
     [](auto const& instant) { return std::string(instant.param.name); });
 
-// The writer counts days itself, in eras of 400 years: every day of more
-// than two whole eras from the first valid year, and of the last era up to
-// the last valid day, is written as the date library names it.
-TEST(DbTimestampText, WritesEveryDayOfWholeErasAsTheDateLibraryNamesIt)
+// Both fixed-width forms count days themselves, in eras of 400 years: every
+// day of more than two whole eras from the first valid year, and of the last
+// era up to the last valid day, goes through `check` with its date as
+// "YYYY-MM-DD"; it tells whether ours agreed with the date library. The
+// first few disagreements are enough.
+template <typename Check>
+void ForEveryDayOfWholeEras(Check check)
 {
     int wrong = 0;
     for (const auto& [first, last] : {std::pair(date(1400, 1, 1), date(2401, 12, 31)),
                                       std::pair(date(9600, 1, 1), date(9999, 12, 31))}) {
         for (boost::gregorian::day_iterator day(first); *day <= last && wrong < 5; ++day) {
             const auto ymd = day->year_month_day();
-            char expected[40];
-            std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", int(ymd.year), int(ymd.month), int(ymd.day));
-            const std::string written = utils::WriteDbText(ptime(*day), false);
-            if (written.compare(0, 10, expected) != 0) {
-                ADD_FAILURE() << written << " for " << expected;
+            char text[40];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(ymd.year), int(ymd.month), int(ymd.day));
+            if (!check(*day, std::string(text))) {
                 ++wrong;
             }
         }
     }
+}
+
+TEST(DbTimestampText, WritesEveryDayOfWholeErasAsTheDateLibraryNamesIt)
+{
+    ForEveryDayOfWholeEras([](date const& day, std::string const& expected) {
+        const std::string written = utils::WriteDbText(ptime(day), false);
+        EXPECT_EQ(written.substr(0, 10), expected);
+        return written.compare(0, 10, expected) == 0;
+    });
+}
+
+// Read at its last microsecond, every such day is the instant the date
+// library makes of it.
+TEST(DbTimestampText, ReadsEveryDayOfWholeErasAsTheDateLibraryCountsIt)
+{
+    ForEveryDayOfWholeEras([](date const& day, std::string const& text) {
+        const ptime expected(day, hours(24) - microseconds(1));
+        const std::optional<ptime> read = utils::ReadDbText(text + " 23:59:59.999999");
+        EXPECT_EQ(read, std::optional<ptime>(expected)) << text;
+        return read == std::optional<ptime>(expected);
+    });
 }
 
 TEST(DbTimestampText, WritesTheDatabaseTextAtFixedWidth)

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <hunspell/hunspell.hxx>
+
+#include <ace/Log_Msg.h>
 
 #include "dictionaryentry.h"
 #include "spellchecker.h"
@@ -102,6 +105,28 @@ TEST_F(SpellCheckerTest, ResetWhileLoadingWaitsForTheLoad) {
     m_checker.reset();
     ASSERT_NE(m_checker.getSpellChecker(), nullptr);
     EXPECT_TRUE(m_checker.getSpellChecker()->spell(std::string("house")));
+}
+
+// Start-up has the loading thread write the two files first: the load must
+// read what that step wrote, and a step that fails loads nothing.
+TEST_F(SpellCheckerTest, BackgroundLoadReadsTheFilesItsFirstStepWrote) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const std::string dictionary = directory.filePath(QStringLiteral("later.dic")).toStdString();
+    const std::string affix = directory.filePath(QStringLiteral("later.aff")).toStdString();
+    m_checker.setDictionaryFile(dictionary);
+    m_checker.setAffixFile(affix);
+    m_checker.resetInBackground([this, dictionary, affix] {
+        return QFile::copy(QString::fromStdString(m_dictionary), QString::fromStdString(dictionary)) &&
+               QFile::copy(QString::fromStdString(m_affix), QString::fromStdString(affix));
+    });
+    ASSERT_NE(m_checker.getSpellChecker(), nullptr);
+    EXPECT_TRUE(m_checker.getSpellChecker()->spell(std::string("houses")));
+
+    ACE_LOG_MSG->clr_flags(ACE_Log_Msg::STDERR);
+    m_checker.resetInBackground([] { return false; });
+    EXPECT_EQ(m_checker.getSpellChecker(), nullptr);
+    ACE_LOG_MSG->set_flags(ACE_Log_Msg::STDERR);
 }
 
 // A user who quits while the dictionary still loads must not wait for a

@@ -115,6 +115,10 @@ TEST_F(WindowTest, ActionsTakeTheirKeyFamilyFromTheCatalogue)
     EXPECT_EQ(window.m_save->toolTip(),
               QStringLiteral("Save Changes<p><small>Save your changes.</small></p>"));
     EXPECT_TRUE(guitest::IconRenders(window.m_save->icon()));
+    // A second window's action shows the same picture without reading it again.
+    SampleWindow other;
+    EXPECT_EQ(other.m_save->icon().cacheKey(), window.m_save->icon().cacheKey());
+    EXPECT_TRUE(window.m_close->icon().isNull());
     EXPECT_EQ(window.m_save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(window.m_close->statusTip(), QStringLiteral("Close this window."));
     auto* about = window.findChild<QAction*>(QStringLiteral("AboutBREL"));

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QResource>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QVariant>
 
@@ -231,12 +233,52 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"NulByte", QByteArray("a\0b\n", 4), QByteArray("a\0b\n", 4)}),
     [](const auto& p) { return std::string(p.param.label); });
 
+// The spelling files are written on the loading thread, by a writer of its
+// own: it must leave the same bytes as the copy above, over whatever the
+// file held before.
+TEST_P(ResourceBytes, WritingIntoAnExistingFileLeavesTheSameBytes)
+{
+    QTemporaryFile target;
+    ASSERT_TRUE(target.open());
+    ASSERT_GT(target.write("an older and longer content than any of the cases\n"), 0);
+    target.close();
+    ASSERT_TRUE(utils::WriteTextToExistingFile(GetParam().source, target.fileName().toStdString()));
+    QFile copy(target.fileName());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), GetParam().copy);
+}
+
 TEST(ResourceCopy, MissingOrEmptyResourceGivesANullPath)
 {
     QTemporaryFile file;
     EXPECT_TRUE(utils::CopyResourceToTempororyFile("", file).isNull());
     QTemporaryFile other;
     EXPECT_TRUE(utils::CopyResourceToTempororyFile(":no/such/resource", other).isNull());
+}
+
+// A file that start-up removes at exit while the loading thread has yet to
+// write it must not come back as a stray temporary file.
+TEST(ResourceCopy, WritingNeverMakesAMissingFile)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("removed.dic"));
+    EXPECT_FALSE(utils::WriteTextToExistingFile(QByteArray("word\n"), path.toStdString()));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// Only a resource stored as it is can be handed over without a copy; a
+// packed one would hand over its packed bytes.
+TEST(ResourceCopy, BytesInPlaceOnlyOfAResourceStoredAsItIs)
+{
+    QFile stored(QStringLiteral(":resources/resource.aff"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(utils::ResourceBytesInPlace(stored.fileName()), stored.readAll());
+
+    ASSERT_NE(QResource(QStringLiteral(":resources/license.txt")).compressionAlgorithm(),
+              QResource::NoCompression);
+    EXPECT_TRUE(utils::ResourceBytesInPlace(QStringLiteral(":resources/license.txt")).isEmpty());
+    EXPECT_TRUE(utils::ResourceBytesInPlace(QStringLiteral(":no/such/resource")).isEmpty());
 }
 
 int OverrideDepth()

@@ -28,6 +28,9 @@
 #include <QPrintPreviewDialog>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QMessageBox>
@@ -376,6 +379,39 @@ TEST_F(DocumentEditorViewTest, BodyIsReadAsUtf8WhateverCharsetItDeclares)
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(editorWidget(window)->document()->toPlainText(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
+}
+
+// A long body is laid out at the width the editor shows it in: lines wrap
+// at the editor's edge and the scroll bar reaches the end of the text.
+TEST_F(DocumentEditorViewTest, ShownBodyWrapsAtTheEditorsWidth)
+{
+    std::string body = "<html><body>";
+    for (int i = 0; i < 400; ++i)
+        body += "<p>Paragraph " + std::to_string(i) +
+                " of the minutes, long enough to wrap in any window the screen holds: the members agreed to "
+                "meet again next week and to read the report before then.</p>";
+    body += "</body></html>";
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoWelcomeDocumentId).set_document_body(body);
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_FALSE(window->grab().isNull());
+    DocumentEditor* editor = editorWidget(window);
+    QTextDocument* text = editor->document();
+    EXPECT_EQ(text->pageSize().width(), editor->viewport()->width());
+    const QTextLayout* first = text->firstBlock().layout();
+    ASSERT_GT(first->lineCount(), 1);
+    for (int i = 0; i < first->lineCount(); ++i)
+        EXPECT_LE(first->lineAt(i).naturalTextWidth(), editor->viewport()->width());
+    EXPECT_GT(editor->verticalScrollBar()->maximum(), 0);
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+    EXPECT_TRUE(editor->cursorForPosition(QPoint(10, editor->viewport()->height() - 10))
+                    .block()
+                    .text()
+                    .startsWith(QStringLiteral("Paragraph 399 ")));
 }
 
 // A body another user wrote whose picture and style sheet name a kernel
