@@ -7,6 +7,7 @@
 #include "busedge.h"
 #include "linguist.h"
 #include "prompter.h"
+#include "rewrittenrequest.h"
 
 AbstractMainWindow::AbstractMainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -80,7 +81,8 @@ bool AbstractMainWindow::isOwnReply(common::Opcode majorOpcode, common::Opcode m
 {
     for (const Pending& pending : m_pending) {
         if (pending.majorOpcode == majorOpcode && pending.minorOpcode == minorOpcode
-            && *pending.request == request)
+            && (*pending.request == request
+                || RewrittenRequest::IsRewriteOf(majorOpcode, minorOpcode, *pending.request, request)))
             return true;
     }
     return false;

@@ -48,7 +48,8 @@ public:
     // back before this returns; while it is on its way isOwnReply() tells
     // this window's reply from the same reply seen by every other window.
     // Helpers that ask on a window's behalf (the key openers) send through
-    // here as well, or the window would not know the reply as its own.
+    // here as well, or the window would not know the reply as its own. A
+    // request changed on its way (see RewrittenRequest) is still known.
     void sendRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
                      const std::string& request);
 

@@ -262,12 +262,12 @@ std::vector<ScriptedPrompter::Call> ScriptedPrompter::messages() const
     return found;
 }
 
-QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, QMessageBox::Icon icon,
+QMessageBox::StandardButton ScriptedPrompter::message(QWidget* parent, QMessageBox::Icon icon,
                                                       const QString& title, const QString& text,
                                                       QMessageBox::StandardButtons,
                                                       QMessageBox::StandardButton)
 {
-    calls.push_back({Kind::Message, icon, title, text});
+    calls.push_back({Kind::Message, icon, title, text, parent});
     // Closing a box without a button answers Escape's button; Cancel stands for it.
     return TakeFront(buttons, QMessageBox::Cancel);
 }

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,9 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
         QString text;
+        // The window a message box stands over: a reply is told only in
+        // the window that asked.
+        QPointer<QWidget> parent = nullptr;
     };
 
     ScriptedPrompter();

@@ -15,6 +15,7 @@
 #include "encryptedpair.h"
 #include "messagedispatcher.h"
 #include "registry.h"
+#include "rewrittenrequest.h"
 #include "updatemessagerequest3.pb.h"
 #include "user3.pb.h"
 #include "waitcursor.h"
@@ -168,5 +169,9 @@ void ServerComponent::updateMessageRequestHandler(const common::Opcode majorOpco
     if (!update.SerializeToString(&stamped)) {
         return;
     }
+    // The reply names the stamped request, which the sending window has
+    // never seen: until every window has had the reply, the stamped one
+    // stands for the one it sent.
+    const RewrittenRequest rewritten(majorOpcode, minorOpcode, request, stamped);
     defaultRequestHandler(majorOpcode, minorOpcode, stamped);
 }

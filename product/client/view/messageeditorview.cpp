@@ -567,36 +567,16 @@ bool MessageEditorView::sendUpdate()
     bd::UpdateMessageRequest request;
     *request.mutable_message() = m_message;
     std::string serialized;
-    std::string unstamped;
     m_saved = false;
     if (!request.SerializeToString(&serialized))
         return false;
-    request.mutable_message()->clear_message_modification_date();
-    if (!request.SerializeToString(&unstamped))
-        return false;
     const QPointer<MessageEditorView> self(this);
-    m_pendingUpdate = std::move(unstamped);
     {
         utils::WaitCursor waitCursor(true);
         runAtBusEdge(common::UpdateMessage,
                      [&] { sendRequest(common::UpdateMessage, common::DefaultOpcode, serialized); });
     }
-    if (!self)
-        return false;
-    m_pendingUpdate.reset();
-    return m_saved;
-}
-
-bool MessageEditorView::isOwnUpdate(const std::string& request) const
-{
-    if (!m_pendingUpdate)
-        return false;
-    bd::UpdateMessageRequest stamped;
-    if (!stamped.ParseFromString(request))
-        return false;
-    stamped.mutable_message()->clear_message_modification_date();
-    std::string unstamped;
-    return stamped.SerializeToString(&unstamped) && unstamped == *m_pendingUpdate;
+    return self && m_saved;
 }
 
 void MessageEditorView::saveMessage()
@@ -690,7 +670,7 @@ void MessageEditorView::processError(const common::Opcode majorOpcode, const com
         const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, judged);
         if (judgement.succeeded()) {
             handleUpdateMessage(majorOpcode, minorOpcode, request, reply);
-        } else if (isOwnUpdate(request)) {
+        } else if (isOwnReply(majorOpcode, minorOpcode, request)) {
             utils::Prompter::warning(this, QCoreApplication::applicationName(),
                                      judgement.refused() ? tr("MessageNotSavedRefused") : tr("MessageNotSavedFailed"));
         }
@@ -705,12 +685,13 @@ void MessageEditorView::processError(const common::Opcode majorOpcode, const com
     }
 }
 
-void MessageEditorView::handleUpdateMessage(int, int, const std::string& request, const std::string&)
+void MessageEditorView::handleUpdateMessage(int majorOpcode, int minorOpcode, const std::string& request,
+                                            const std::string&)
 {
     bd::UpdateMessageRequest updated;
     if (!updated.ParseFromString(request) || updated.message().message_id() != m_message.message_id())
         return;
-    if (!isOwnUpdate(request)) {
+    if (!isOwnReply(majorOpcode, minorOpcode, request)) {
         // Another window moved the message or changed its permissions: this
         // window's next save sends the whole record and must not undo that.
         // Its unsaved text stays unsaved.

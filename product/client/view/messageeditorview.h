@@ -137,7 +137,6 @@ private:
     bool exportBody(std::string& body);
     // Sends the held message as it stands; whether the server took it.
     bool sendUpdate();
-    bool isOwnUpdate(const std::string& request) const;
     void handleUpdateMessage(int majorOpcode, int minorOpcode, const std::string& request, const std::string& reply);
     void handleDeleteMessageError(const std::string& request, int majorErcode, int minorErcode,
                                   const std::string& reply);
@@ -194,10 +193,6 @@ private:
     TextDocument* m_text = nullptr;
     // Whether this window's last update came back accepted.
     bool m_saved = false;
-    // This window's update on its way, as sent but without the modification
-    // date: the server component stamps that into the request, so the reply
-    // names a request that differs from the one sent in that field alone.
-    std::optional<std::string> m_pendingUpdate;
     // The close that follows this window's own successful deletion asks
     // nothing: the message is gone.
     bool m_deleted = false;

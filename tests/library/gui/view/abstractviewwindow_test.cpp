@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "abstractviewwindow.h"
 #include "guitestenvironment.h"
 #include "prompter.h"
+#include "rewrittenrequest.h"
 #include "settings.h"
 #include "windowplacement.h"
 #include "textdialog.h"
@@ -265,6 +267,50 @@ TEST(WindowReplies, OnlyTheSenderCallsTheReplyItsOwn)
     sender.receiveReply(39, -7, "request", 0, 0, "late");
     EXPECT_EQ(sender.own, (std::vector<bool>{true, false}));
 }
+
+// A component on the way may change a request before it travels on, as the
+// server component stamps a message update; the reply then names the changed
+// request. Only the record the rewriting component keeps while the reply is
+// delivered makes it the sender's, and only for the request it names.
+struct RewriteCase {
+    const char* name;
+    common::Opcode recordedMinor;  // the codes and original the record names
+    const char* recordedOriginal;
+    bool recordStands;  // whether the record still stands when the reply comes
+    bool senderOwns;
+};
+
+class WindowRewrittenReplies : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(WindowRewrittenReplies, AreTheSendersOnlyWhileTheRewriteIsRecorded)
+{
+    const RewriteCase& c = GetParam();
+    SampleWindow sender;
+    SampleWindow bystander;
+    const std::string original = c.recordedOriginal;
+    const std::string stamped = "request, stamped";
+    QObject::connect(&sender, &AbstractMainWindow::deliverRequest,
+                     [&](common::Opcode major, common::Opcode, const std::string&) {
+                         std::optional<RewrittenRequest> record;
+                         record.emplace(major, c.recordedMinor, original, stamped);
+                         if (!c.recordStands)
+                             record.reset();
+                         sender.receiveReply(major, -25, stamped, 0, 0, "answer");
+                         bystander.receiveReply(major, -25, stamped, 0, 0, "answer");
+                     });
+    sender.send(65, -25, "request");
+    EXPECT_EQ(sender.own, (std::vector<bool>{c.senderOwns}));
+    EXPECT_EQ(bystander.own, (std::vector<bool>{false}));
+    EXPECT_FALSE(RewrittenRequest::IsRewriteOf(65, -25, "request", stamped)) << "the record outlived its scope";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, WindowRewrittenReplies,
+    ::testing::Values(RewriteCase{"OfTheRequestSent", -25, "request", true, true},
+                      RewriteCase{"Ended", -25, "request", false, false},
+                      RewriteCase{"OfAnotherRequest", -25, "another request", true, false},
+                      RewriteCase{"UnderOtherCodes", 1, "request", true, false}),
+    [](const auto& rewrite) { return std::string(rewrite.param.name); });
 
 TEST(WindowActions, EmptyStatusTipLeavesItUnset)
 {

@@ -27,6 +27,7 @@
 #include "dbid.h"
 #include "messagedispatcher.h"
 #include "registry.h"
+#include "rewrittenrequest.h"
 #include "selectdictionaryreply3.pb.h"
 #include "selectdictionaryrequest3.pb.h"
 #include "servercomponent.h"
@@ -441,6 +442,24 @@ TEST_F(MessageUpdate, IsStampedWithTheTimeItIsSent) {
     EXPECT_EQ(sent.message().message_modification_date(), "2026-03-04 05:06:07.000089");
     ASSERT_EQ(m_replies.size(), 1u);
     EXPECT_EQ(m_replies[0].request, received());  // the stamped request travels with the reply
+}
+
+TEST_F(MessageUpdate, StandsForTheRequestSentUntilItsReplyHasBeenDelivered) {
+    brel::data::UpdateMessageRequest update;
+    update.mutable_message()->set_message_id(77);
+    const std::string sent = update.SerializeAsString();
+    std::vector<bool> standsIn;
+    QObject::connect(&m_component, &ServerComponent::deliverReply, &m_component,
+                     [&](const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                         const std::string& request, const common::Ercode, const common::Ercode, const std::string&) {
+                         standsIn.push_back(RewrittenRequest::IsRewriteOf(majorOpcode, minorOpcode, sent, request));
+                         standsIn.push_back(RewrittenRequest::IsRewriteOf(majorOpcode, 1, sent, request));
+                     });
+    m_component.receiveRequest(common::UpdateMessage, -25, sent);
+    ASSERT_EQ(m_replies.size(), 1u);
+    ASSERT_NE(m_replies[0].request, sent);
+    EXPECT_EQ(standsIn, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(RewrittenRequest::IsRewriteOf(common::UpdateMessage, -25, sent, m_replies[0].request));
 }
 
 TEST_F(MessageUpdate, WithoutARecordGetsOneHoldingOnlyTheDate) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QAction>
@@ -45,6 +46,7 @@
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
+#include "sentrequests.h"
 #include "settings.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
@@ -956,6 +958,72 @@ TEST_F(MessageBrowserWindow, SavedPermissionsKeepTheAddresseesUntilAnAddresseeCh
     EXPECT_EQ(row(browser, DraftMessageId)->text(ToColumn).toStdString(), "Archer, Ada");
     EXPECT_EQ(boxTexts().size(), 1U) << "only Save All's question";
 }
+
+// A change of the user's own message the server does not take: the message
+// went meanwhile, the round trip breaks off, or the answer cannot be read.
+// The update reaches the server stamped with the time it was sent, and still
+// the browser that asked tells the user once, the other browser stays quiet,
+// and what the user changed is kept.
+enum class Refusal { MessageGone, LostRoundTrip, UnreadableReply };
+
+class MessageBrowserRefusedChanges
+    : public MessageBrowserWindow,
+      public ::testing::WithParamInterface<std::tuple<const char*, Refusal>> {};
+
+TEST_P(MessageBrowserRefusedChanges, AreToldOnceInTheAskingBrowserAndLoseNothing)
+{
+    const std::string action = std::get<0>(GetParam());
+    const Refusal refusal = std::get<1>(GetParam());
+    const bool move = action == "Move";
+    MessageBrowserView* asking = nullptr;
+    MessageBrowserView* other = nullptr;
+    ASSERT_TRUE(openTwoListingAll(asking, other));
+    if (!move)
+        tick(asking, DraftMessageId, 8, Qt::Unchecked);
+    if (refusal == Refusal::MessageGone) {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.erase(DraftMessageId);
+    } else if (refusal == Refusal::LostRoundTrip) {
+        client.server().setFault(testserver::Fault::CloseBeforeHeader);
+    } else {
+        testserver::BreakOperation(client.server(), common::UpdateMessage);
+    }
+    client.prompter().calls.clear();
+    if (move) {
+        emit sidePane(asking)->moveMessage(asking->getMessage(row(asking, DraftMessageId)),
+                                           DemoArchiveMessageFolderId);
+    } else {
+        client.prompter().buttons.push_back(QMessageBox::Yes);  // Save All asks first
+        ASSERT_TRUE(client.trigger(action.c_str(), asking));
+    }
+    client.server().setFault(testserver::Fault::None);
+
+    ASSERT_EQ(busOf(common::UpdateMessage).size(), 1U);
+    const std::vector<std::string> told = boxTexts();
+    ASSERT_EQ(told.size(), action == "SaveAll" ? 2U : 1U);
+    EXPECT_EQ(told.back(), "The change was not made: the server refused it or could not be reached.");
+    EXPECT_EQ(client.prompter().calls.back().parent, asking);
+    for (MessageBrowserView* browser : {asking, other}) {
+        ASSERT_NE(row(browser, DraftMessageId), nullptr);
+        EXPECT_EQ(browser->getMessage(row(browser, DraftMessageId)).message_folder_id(), DemoRootMessageFolderId);
+    }
+    if (!move) {
+        EXPECT_TRUE(mainPane(asking)->isMessageModified(row(asking, DraftMessageId))) << "the tick is lost";
+        EXPECT_EQ(asking->getModeName(asking->getMode()), "modeMessageModified");
+    }
+}
+
+std::string RefusedChangeName(const ::testing::TestParamInfo<std::tuple<const char*, Refusal>>& info)
+{
+    static const char* const refusals[] = {"MessageGone", "LostRoundTrip", "UnreadableReply"};
+    return std::string(std::get<0>(info.param)) + refusals[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MovesAndPermissions, MessageBrowserRefusedChanges,
+    ::testing::Combine(::testing::Values("Move", "Save", "SaveAll"),
+                       ::testing::Values(Refusal::MessageGone, Refusal::LostRoundTrip, Refusal::UnreadableReply)),
+    RefusedChangeName);
 
 TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndAtClose)
 {
