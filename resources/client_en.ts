@@ -3301,6 +3301,18 @@
         <source>DocumentKeysNotCreatedEr</source>
         <translation>The server refused to create a document key to %1 for these addressees:</translation>
     </message>
+    <message>
+        <source>OpenDocumentErTitle</source>
+        <translation>Open Document</translation>
+    </message>
+    <message>
+        <source>DocumentNotOpenedEr</source>
+        <translation>%1 could not be opened: the server refused it or could not be reached.</translation>
+    </message>
+    <message>
+        <source>AttachedDocumentGoneEr</source>
+        <translation>%1 could not be opened: the server no longer holds it. It may have been deleted since it was attached.</translation>
+    </message>
 </context>
 <context>
     <name>MessageReaderView</name>
