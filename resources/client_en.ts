@@ -3302,6 +3302,14 @@
         <translation>The server refused to create a document key to %1 for these addressees:</translation>
     </message>
     <message>
+        <source>AttachmentsErTitle</source>
+        <translation>Attachments</translation>
+    </message>
+    <message>
+        <source>AttachmentsNotReadEr</source>
+        <translation>The attachments of this message could not be read from the server, so none are listed; the message may still carry some. Close the message and open it again to see them.</translation>
+    </message>
+    <message>
         <source>OpenDocumentErTitle</source>
         <translation>Open Document</translation>
     </message>

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
 
@@ -357,10 +358,21 @@ void MessageEditorView::initializeDocumentsListWidget()
     bd::SelectMessageDocumentRequest request;
     request.set_message_document_message_id(m_message.message_id());
     bd::SelectMessageDocumentReply reply;
-    if (!utils::SendDirectly(common::SelectMessageDocument, request, reply).succeeded())
+    // A refusal parses as an empty list: only the error codes tell it from
+    // a message without attachments.
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessageDocument, request, reply)
+             .succeeded()) {
+        // Told once the window is up, over the list it concerns.
+        QMetaObject::invokeMethod(this, &MessageEditorView::reportAttachmentsNotRead, Qt::QueuedConnection);
         return;
+    }
     for (const bd::MessageDocument& attachment : reply.message_document())
         addDocumentRow(attachment.message_document_document());
+}
+
+void MessageEditorView::reportAttachmentsNotRead()
+{
+    utils::Prompter::warning(this, tr("AttachmentsErTitle"), tr("AttachmentsNotReadEr"));
 }
 
 void MessageEditorView::attachDocument()

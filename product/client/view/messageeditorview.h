@@ -152,6 +152,7 @@ private:
                      brel::data::Message_ufield field);
     void deleteUsers(const brel::data::Message& message, const std::vector<brel::data::User>& users);
     void initializeDocumentsListWidget();
+    void reportAttachmentsNotRead();
     void handleDeleteMessageDocument(int majorOpcode, int minorOpcode, const std::string& request,
                                      const std::string& reply);
     // Sees every reply first, success (error codes 0,0) and failure alike.

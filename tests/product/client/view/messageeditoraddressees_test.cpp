@@ -50,6 +50,7 @@
 #include "recordmetatypes.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
+#include "selectmessagedocumentreply3.pb.h"
 #include "selectdocumentsdialog.h"
 #include "selectdocumentswidget.h"
 #include "selectusersdialog.h"
@@ -667,6 +668,61 @@ INSTANTIATE_TEST_SUITE_P(
                       UnopenedCase{"RefusedWithoutErrorCode", false, RefusedWithoutErrorCode(),
                                    "DocumentNotOpenedEr"}),
     [](const ::testing::TestParamInfo<UnopenedCase>& param) { return std::string(param.param.name); });
+
+struct AttachmentListCase {
+    const char* name;
+    testserver::Outcome answer;
+    bool told;
+};
+
+void PrintTo(const AttachmentListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AttachmentList : public MessageEditorAddressees, public ::testing::WithParamInterface<AttachmentListCase> {};
+
+// An empty list the server did not give would read as a message without
+// attachments.
+TEST_P(AttachmentList, ThatCouldNotBeReadIsToldOverTheOpenWindow)
+{
+    client.server().setHandler(common::SelectMessageDocument,
+                               [answer = GetParam().answer](const testserver::Request&) { return answer; });
+    MessageEditorView* window = MessageEditorWindow::open(DraftMessageId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_TRUE(Texts(attachments(window)).isEmpty());
+    const auto shown = boxes();
+    if (!GetParam().told) {
+        EXPECT_TRUE(shown.empty());
+        return;
+    }
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].title, english("AttachmentsErTitle"));
+    EXPECT_EQ(shown[0].text, english("AttachmentsNotReadEr"));
+}
+
+testserver::Outcome AttachmentReply(std::int32_t majorErcode)
+{
+    bd::SelectMessageDocumentReply reply;
+    reply.mutable_sql_diag_rec();
+    testserver::Outcome outcome = testserver::Answer(reply);
+    outcome.majorErcode = majorErcode;
+    outcome.minorErcode = majorErcode == 0 ? 0 : 1;
+    return outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, AttachmentList,
+    ::testing::Values(AttachmentListCase{"ErrorCodeWithoutBody",
+                                         testserver::Failure(common::DatabaseExecuteStatementEr), true},
+                      AttachmentListCase{"ErrorCodeWithAnEmptyList",
+                                         AttachmentReply(common::DatabaseExecuteStatementEr), true},
+                      AttachmentListCase{"NoAttachments", AttachmentReply(0), false}),
+    [](const ::testing::TestParamInfo<AttachmentListCase>& param) { return std::string(param.param.name); });
 
 // ---- document keys ----
 
