@@ -4015,6 +4015,10 @@
         <source>DeletedDocumentsNotReadEr</source>
         <translation>The deleted documents could not be read from the server, so none are listed; please try again later.</translation>
     </message>
+    <message>
+        <source>DocumentRevisionsNotReadEr</source>
+        <translation>The revisions of %1 could not be read from the server, so none are listed; click the document again to retry.</translation>
+    </message>
 </context>
 <context>
     <name>RestoreDocumentSelectFolderWizardPage</name>
