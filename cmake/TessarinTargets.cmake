@@ -63,6 +63,14 @@ function(tessarin_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   tessarin_warnings(${name})
+  # A benchmark that measures windows runs once in the tests, to show it
+  # keeps out of the settings of whoever runs it.
+  if(TESSARIN_BUILD_TESTS AND tessarin_bench_offscreen_main IN_LIST ARG_DEPENDS)
+    add_test(NAME ${name}.keeps_private
+      COMMAND ${CMAKE_COMMAND} -DBENCH=$<TARGET_FILE:${name}>
+              -DHOME_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}.home
+              -P ${PROJECT_SOURCE_DIR}/bench/support/keepsprivate.cmake)
+  endif()
 endfunction()
 
 # tessarin_fuzz(<name> SOURCES ... [DEPENDS ...] CORPUS <dir>)

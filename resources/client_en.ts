@@ -3301,6 +3301,26 @@
         <source>DocumentKeysNotCreatedEr</source>
         <translation>The server refused to create a document key to %1 for these addressees:</translation>
     </message>
+    <message>
+        <source>AttachmentsErTitle</source>
+        <translation>Attachments</translation>
+    </message>
+    <message>
+        <source>AttachmentsNotReadEr</source>
+        <translation>The attachments of this message could not be read from the server, so none are listed; the message may still carry some. Close the message and open it again to see them.</translation>
+    </message>
+    <message>
+        <source>OpenDocumentErTitle</source>
+        <translation>Open Document</translation>
+    </message>
+    <message>
+        <source>DocumentNotOpenedEr</source>
+        <translation>%1 could not be opened: the server refused it or could not be reached.</translation>
+    </message>
+    <message>
+        <source>AttachedDocumentGoneEr</source>
+        <translation>%1 could not be opened: the server no longer holds it. It may have been deleted since it was attached.</translation>
+    </message>
 </context>
 <context>
     <name>MessageReaderView</name>
@@ -3994,6 +4014,10 @@
     <message>
         <source>DeletedDocumentsNotReadEr</source>
         <translation>The deleted documents could not be read from the server, so none are listed; please try again later.</translation>
+    </message>
+    <message>
+        <source>DocumentRevisionsNotReadEr</source>
+        <translation>The revisions of %1 could not be read from the server, so none are listed; click the document again to retry.</translation>
     </message>
 </context>
 <context>

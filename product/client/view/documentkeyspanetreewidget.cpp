@@ -18,12 +18,8 @@ keyrows::Layout DocumentKeysLayout()
     layout.expirationColumn = 7;
     layout.ownerName = true;
     layout.readOnlyChecks = true;
+    layout.labels = keyrows::TranslatedLabels();
     return layout;
-}
-
-void operator>>(brel::data::DocumentKey const& key, QTreeWidgetItem* row)
-{
-    keyrows::Build(key, row, DocumentKeysLayout());
 }
 
 } // namespace
@@ -44,6 +40,6 @@ void DocumentKeysPaneTreeWidget::addDocumentKey(const brel::data::DocumentKey& d
 {
     auto* row = new QTreeWidgetItem();
     row->setData(0, StoredRecordRole, QVariant::fromValue(documentKey));
-    documentKey >> row;
+    keyrows::Build(documentKey, row, m_layout);
     addTopLevelItem(row);
 }

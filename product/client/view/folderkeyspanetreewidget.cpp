@@ -17,12 +17,8 @@ keyrows::Layout FolderKeysLayout()
     layout.expirationColumn = 6;
     layout.ownerName = true;
     layout.readOnlyChecks = true;
+    layout.labels = keyrows::TranslatedLabels();
     return layout;
-}
-
-void operator>>(brel::data::FolderKey const& key, QTreeWidgetItem* row)
-{
-    keyrows::Build(key, row, FolderKeysLayout());
 }
 
 } // namespace
@@ -43,6 +39,6 @@ void FolderKeysPaneTreeWidget::addFolderKey(const brel::data::FolderKey& folderK
 {
     auto* row = new QTreeWidgetItem();
     row->setData(0, StoredRecordRole, QVariant::fromValue(folderKey));
-    folderKey >> row;
+    keyrows::Build(folderKey, row, m_layout);
     addTopLevelItem(row);
 }

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 
 #include "createdocumentkeywizard.h"
@@ -36,6 +38,7 @@
 #include "recordmetatypes.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 #include "selectdocumentsdialog.h"
 #include "selectmessagedocumentreply3.pb.h"
@@ -287,10 +290,16 @@ void MessageEditorView::deleteUsers(const bd::Message& message, const std::vecto
     }
 }
 
-common::ReplyJudgement MessageEditorView::sendChange(common::Opcode majorOpcode, const std::string& request)
+common::ReplyJudgement MessageEditorView::sendChange(common::Opcode majorOpcode, const std::string& request,
+                                                     common::Opcode minorOpcode)
 {
     m_changeJudgement.reset();
-    sendRequest(majorOpcode, common::DefaultOpcode, request);
+    const QPointer<MessageEditorView> self(this);
+    sendRequest(majorOpcode, minorOpcode, request);
+    // A receiver on the way may run a box, in whose loop the user can close
+    // this window.
+    if (!self)
+        return common::FailedReply(common::ServiceNoReplyEr, 1);
     // No reply at all (no server component on the bus) is no change either.
     return std::exchange(m_changeJudgement, std::nullopt)
         .value_or(common::FailedReply(common::ServiceNoReplyEr, 1));
@@ -318,6 +327,19 @@ void MessageEditorView::handleAddresseeReply(common::Opcode majorOpcode, common:
     case common::InsertDocumentKey:
         m_changeJudgement = JudgedInsert<bd::InsertDocumentKeyReply>(majorErcode, minorErcode, reply);
         break;
+    case common::SelectDocument: {
+        // Judged as the document editor manager judges it, so that this
+        // window speaks exactly when no editor opens.
+        bd::SelectDocumentReply documents;
+        m_changeJudgement = common::JudgeReply<common::ReplyRule::Sqlc>(majorErcode, minorErcode, reply, documents);
+        bd::SelectDocumentRequest asked;
+        m_openedDocumentHeld = asked.ParseFromString(request) &&
+                               std::any_of(documents.document().begin(), documents.document().end(),
+                                           [&](const bd::Document& held) {
+                                               return held.document_id() == asked.document_id();
+                                           });
+        break;
+    }
     default:
         break;
     }
@@ -336,10 +358,21 @@ void MessageEditorView::initializeDocumentsListWidget()
     bd::SelectMessageDocumentRequest request;
     request.set_message_document_message_id(m_message.message_id());
     bd::SelectMessageDocumentReply reply;
-    if (!utils::SendDirectly(common::SelectMessageDocument, request, reply).succeeded())
+    // A refusal parses as an empty list: only the error codes tell it from
+    // a message without attachments.
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessageDocument, request, reply)
+             .succeeded()) {
+        // Told once the window is up, over the list it concerns.
+        QMetaObject::invokeMethod(this, &MessageEditorView::reportAttachmentsNotRead, Qt::QueuedConnection);
         return;
+    }
     for (const bd::MessageDocument& attachment : reply.message_document())
         addDocumentRow(attachment.message_document_document());
+}
+
+void MessageEditorView::reportAttachmentsNotRead()
+{
+    utils::Prompter::warning(this, tr("AttachmentsErTitle"), tr("AttachmentsNotReadEr"));
 }
 
 void MessageEditorView::attachDocument()
@@ -415,11 +448,24 @@ void MessageEditorView::openDocument(QListWidgetItem* item)
 {
     if (item == nullptr)
         return;
+    const bd::Document document = RowDocument(*item);
     bd::SelectDocumentRequest request;
-    request.set_document_id(RowDocument(*item).document_id());
+    request.set_document_id(document.document_id());
     std::string text;
-    if (request.SerializeToString(&text))
-        sendRequest(common::SelectDocument, common::OpenDocumentAction, text);
+    if (!request.SerializeToString(&text))
+        return;
+    m_openedDocumentHeld = false;
+    const QPointer<MessageEditorView> self(this);
+    const common::ReplyJudgement judgement = sendChange(common::SelectDocument, text, common::OpenDocumentAction);
+    if (!self)
+        return;
+    // The document editor manager opens what came back and says nothing
+    // when nothing did.
+    const QString name = DocumentName(document);
+    if (!judgement.succeeded())
+        utils::Prompter::warning(this, tr("OpenDocumentErTitle"), tr("DocumentNotOpenedEr").arg(name));
+    else if (!m_openedDocumentHeld)
+        utils::Prompter::warning(this, tr("OpenDocumentErTitle"), tr("AttachedDocumentGoneEr").arg(name));
 }
 
 void MessageEditorView::verifyDocumentKeys(int confirmation)

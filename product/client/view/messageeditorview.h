@@ -151,6 +151,7 @@ private:
                      brel::data::Message_ufield field);
     void deleteUsers(const brel::data::Message& message, const std::vector<brel::data::User>& users);
     void initializeDocumentsListWidget();
+    void reportAttachmentsNotRead();
     void handleDeleteMessageDocument(int majorOpcode, int minorOpcode, const std::string& request,
                                      const std::string& reply);
     // Sees every reply first, success (error codes 0,0) and failure alike.
@@ -162,9 +163,10 @@ private:
     // Shows one field's addressees and counts them for Send.
     void showAddressees(brel::data::Message_ufield field, const brel::data::Users& users);
     void chooseAddressees(brel::data::Message_ufield field);
-    // Sends one change of addressees, attachments or keys up the bus and
-    // gives the server's judgement of it.
-    common::ReplyJudgement sendChange(common::Opcode majorOpcode, const std::string& request);
+    // Sends one change of addressees, attachments or keys, or the opening of
+    // an attachment, up the bus and gives the server's judgement of it.
+    common::ReplyJudgement sendChange(common::Opcode majorOpcode, const std::string& request,
+                                      common::Opcode minorOpcode = common::DefaultOpcode);
     void addDocumentRow(const brel::data::Document& document);
     // Asks whether to create keys to the document for the users, and runs
     // the key wizard for them.
@@ -203,6 +205,9 @@ private:
     QStringList m_refusedAddresseeChanges;
     // The judgement of the change sendChange() is waiting for.
     std::optional<common::ReplyJudgement> m_changeJudgement;
+    // Whether the reply to this window's opening of an attachment held the
+    // document: a deleted one comes back as an empty list, not a refusal.
+    bool m_openedDocumentHeld = false;
 };
 
 namespace messageeditorview {

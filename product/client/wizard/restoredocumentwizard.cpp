@@ -347,7 +347,12 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked(QT
         request.mutable_sys_period()->set_from(DbTimestamp(std::string(DbTimestamp::m_MinTimestamp)).toDbString());
         request.mutable_sys_period()->set_to(DbTimestamp(std::string(DbTimestamp::m_MaxTimestamp)).toDbString());
         brel::data::SelectDocumentReply reply;
-        if (utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded()) {
+        if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocument, request, reply).succeeded()) {
+            // An empty list would leave the user stuck on the page without
+            // a word why.
+            const QString name = QString::fromStdString(document.document_name());
+            utils::Prompter::warning(this, title(), tr("DocumentRevisionsNotReadEr").arg(name));
+        } else {
             for (const brel::data::Document& revision : reply.document()) {
                 auto* item = new QListWidgetItem(utils::SharedIcon(":icons/32x32/clock_forward.png"),
                                                  LocalText(revision.sys_period().to()), m_revisionsListWidget);

@@ -24,6 +24,7 @@
 #include "documenteditorview.h"
 #include "opcode.h"
 #include "pairedtiming.h"
+#include "privatesettings.h"
 #include "replyjudgement.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectlogevents.h"
@@ -87,6 +88,7 @@ std::string Reply(const bd::Document& document)
 
 void BM_OpenDocument(benchmark::State& state)
 {
+    const benchsupport::PrivateSettings settings("DocumentEditorBench");
     using benchsupport::Clock;
     using benchsupport::Timed;
     const bd::Document document = Document(Body(static_cast<std::size_t>(state.range(0))));
@@ -127,6 +129,7 @@ BENCHMARK(BM_OpenDocument)->Apply(BodySizes);
 
 void BM_SaveDocument(benchmark::State& state)
 {
+    const benchsupport::PrivateSettings settings("DocumentEditorBench");
     using benchsupport::Clock;
     using benchsupport::Timed;
     const bd::Document document = Document(Body(static_cast<std::size_t>(state.range(0))));

@@ -20,6 +20,7 @@
 #include "documentkeyringpanetreewidget.h"
 #include "documentkeyringview.h"
 #include "pairedtiming.h"
+#include "privatesettings.h"
 #include "recordmetatypes.h"
 
 namespace {
@@ -96,6 +97,7 @@ void FitColumns(QTreeWidget& tree)
 
 void BM_OpenDocumentKeyring(benchmark::State& state)
 {
+    const benchsupport::PrivateSettings settings("KeyringBench");
     const std::vector<bd::DocumentKey> keys = Keys(static_cast<int>(state.range(0)));
     const int count = static_cast<int>(keys.size());
     DocumentKeyringView* source = Open(keys);
@@ -131,6 +133,7 @@ BENCHMARK(BM_OpenDocumentKeyring)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(
 
 void BM_ViewDaysOfDocumentKeyring(benchmark::State& state)
 {
+    const benchsupport::PrivateSettings settings("KeyringBench");
     const std::vector<bd::DocumentKey> keys = Keys(static_cast<int>(state.range(0)));
     DocumentKeyringView* source = Open(keys);
     const auto& built = *source->findChild<DocumentKeyringPaneTreeWidget*>();

@@ -26,6 +26,7 @@
 #include "mainpanelistwidget.h"
 #include "opcode.h"
 #include "pairedtiming.h"
+#include "privatesettings.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "selectlogevents.h"
@@ -131,6 +132,7 @@ bool FloorListing(QListWidget& list, const std::string& reply)
 
 void BM_OpenFolderOfDocuments(benchmark::State& state)
 {
+    const benchsupport::PrivateSettings settings("MainPaneBench");
     using benchsupport::Clock;
     using benchsupport::Timed;
     const int count = static_cast<int>(state.range(0));

@@ -148,6 +148,8 @@ TEST(SpellCheckerExitTest, ExitDuringALoadDoesNotWaitForIt) {
             checker->setDictionaryFile(pipe);
             checker->resetInBackground();
             checker.reset();
+            // This process ends without unwinding: its folder would stay behind.
+            directory.remove();
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");

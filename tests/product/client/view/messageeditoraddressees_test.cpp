@@ -48,7 +48,9 @@
 #include "messageeditorview.h"
 #include "opcode.h"
 #include "recordmetatypes.h"
+#include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
+#include "selectmessagedocumentreply3.pb.h"
 #include "selectdocumentsdialog.h"
 #include "selectdocumentswidget.h"
 #include "selectusersdialog.h"
@@ -218,6 +220,19 @@ protected:
     {
         const QList<QListWidgetItem*> found = attachments(window)->findItems(name, Qt::MatchExactly);
         return found.size() == 1 ? found.front() : nullptr;
+    }
+    // Double-clicks the attachment's row in the shown window, as the user does.
+    static void doubleClick(MessageEditorView* window, const QString& name)
+    {
+        QListWidget* list = attachments(window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NE(rowOf(window, name), nullptr);
+        list->scrollToItem(rowOf(window, name));
+        const QRect place = list->visualItemRect(rowOf(window, name));
+        ASSERT_FALSE(place.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
     }
 
     // Answers the user picker: empties its selection when asked, then
@@ -585,14 +600,7 @@ TEST_F(MessageEditorAddressees, ADoubleClickOpensTheAttachmentInItsEditor)
                          requests.emplace_back(major, minor);
                          body = request;
                      });
-    QListWidget* list = attachments(window);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    list->scrollToItem(rowOf(window, "Plan"));
-    const QRect place = list->visualItemRect(rowOf(window, "Plan"));
-    ASSERT_FALSE(place.isEmpty());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    doubleClick(window, "Plan");
 
     ASSERT_EQ(requests, (std::vector<std::pair<int, int>>{{common::SelectDocument, common::OpenDocumentAction}}));
     bd::SelectDocumentRequest request;
@@ -601,7 +609,120 @@ TEST_F(MessageEditorAddressees, ADoubleClickOpensTheAttachmentInItsEditor)
     const auto editors = client.windows<DocumentEditorView>();
     ASSERT_EQ(editors.size(), 1U);
     EXPECT_EQ(editors.front()->getDocument()->document_id(), DemoPlanDocumentId);
+    EXPECT_TRUE(boxes().empty());
 }
+
+struct UnopenedCase {
+    const char* name;
+    // Deleted from the store after the window listed it; otherwise the
+    // server answers the look-up with this.
+    bool deleted;
+    std::optional<testserver::Outcome> answer;
+    const char* text;
+};
+
+void PrintTo(const UnopenedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnopenedAttachment : public MessageEditorAddressees, public ::testing::WithParamInterface<UnopenedCase> {};
+
+TEST_P(UnopenedAttachment, SaysWhyNoEditorOpened)
+{
+    MessageEditorView* window = open();
+    ASSERT_NE(window, nullptr);
+    if (GetParam().deleted) {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.erase(DemoPlanDocumentId);
+    }
+    if (const std::optional<testserver::Outcome>& answer = GetParam().answer) {
+        client.server().setHandler(common::SelectDocument,
+                                   [answer](const testserver::Request&) { return *answer; });
+    }
+    doubleClick(window, "Plan");
+
+    EXPECT_TRUE(client.windows<DocumentEditorView>().empty());
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].title, english("OpenDocumentErTitle"));
+    EXPECT_EQ(shown[0].text, english(GetParam().text).arg("Plan"));
+    // The row stays: the attachment itself is the server's to remove.
+    EXPECT_EQ(Texts(attachments(window)), QStringList({"Plan"}));
+}
+
+testserver::Outcome RefusedWithoutErrorCode()
+{
+    bd::SelectDocumentReply reply;
+    reply.mutable_sql_diag_rec()->set_sqlc(testserver::PackSqlstate("42501"));
+    reply.mutable_sql_diag_rec()->set_sqls("42501");
+    return testserver::Answer(reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meanwhile, UnopenedAttachment,
+    ::testing::Values(UnopenedCase{"Deleted", true, std::nullopt, "AttachedDocumentGoneEr"},
+                      UnopenedCase{"ServerFailed", false, testserver::Failure(common::DatabaseExecuteStatementEr),
+                                   "DocumentNotOpenedEr"},
+                      UnopenedCase{"RefusedWithoutErrorCode", false, RefusedWithoutErrorCode(),
+                                   "DocumentNotOpenedEr"}),
+    [](const ::testing::TestParamInfo<UnopenedCase>& param) { return std::string(param.param.name); });
+
+struct AttachmentListCase {
+    const char* name;
+    testserver::Outcome answer;
+    bool told;
+};
+
+void PrintTo(const AttachmentListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AttachmentList : public MessageEditorAddressees, public ::testing::WithParamInterface<AttachmentListCase> {};
+
+// An empty list the server did not give would read as a message without
+// attachments.
+TEST_P(AttachmentList, ThatCouldNotBeReadIsToldOverTheOpenWindow)
+{
+    client.server().setHandler(common::SelectMessageDocument,
+                               [answer = GetParam().answer](const testserver::Request&) { return answer; });
+    MessageEditorView* window = MessageEditorWindow::open(DraftMessageId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_TRUE(Texts(attachments(window)).isEmpty());
+    const auto shown = boxes();
+    if (!GetParam().told) {
+        EXPECT_TRUE(shown.empty());
+        return;
+    }
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].title, english("AttachmentsErTitle"));
+    EXPECT_EQ(shown[0].text, english("AttachmentsNotReadEr"));
+}
+
+testserver::Outcome AttachmentReply(std::int32_t majorErcode)
+{
+    bd::SelectMessageDocumentReply reply;
+    reply.mutable_sql_diag_rec();
+    testserver::Outcome outcome = testserver::Answer(reply);
+    outcome.majorErcode = majorErcode;
+    outcome.minorErcode = majorErcode == 0 ? 0 : 1;
+    return outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, AttachmentList,
+    ::testing::Values(AttachmentListCase{"ErrorCodeWithoutBody",
+                                         testserver::Failure(common::DatabaseExecuteStatementEr), true},
+                      AttachmentListCase{"ErrorCodeWithAnEmptyList",
+                                         AttachmentReply(common::DatabaseExecuteStatementEr), true},
+                      AttachmentListCase{"NoAttachments", AttachmentReply(0), false}),
+    [](const ::testing::TestParamInfo<AttachmentListCase>& param) { return std::string(param.param.name); });
 
 // ---- document keys ----
 

@@ -312,6 +312,41 @@ TEST_F(RestoreDocument, ClickedDocumentShowsItsRevisionsNewestFirstAndAsksForIts
         << client.prompter().calls.back().title.toStdString();
 }
 
+// An empty revision list after a failed look-up leaves Next disabled with no
+// word why; a second click, once the server answers, lists them.
+TEST_F(RestoreDocument, AFailedRevisionLookUpSaysSoAndAnotherClickRetries)
+{
+    client.server().setOverride(
+        [](const testserver::Request& request, const std::function<testserver::Outcome()>& served) {
+            brel::data::SelectDocumentRequest search;
+            if (request.majorOpcode == common::SelectDocument && search.ParseFromString(request.body) &&
+                search.has_document_id())
+                return testserver::Failure(common::DatabaseExecuteStatementEr);
+            return served();
+        });
+    run([&](QWizard& wizard) {
+        wizard.next();
+        clickDocument(wizard, "Budget");
+        QListWidget* revisions = Find<QListWidget>(wizard, DocumentPage, "revisionsListWidget");
+        EXPECT_EQ(revisions->count(), 0);
+        EXPECT_FALSE(wizard.currentPage()->isComplete());
+        const auto shown = warnings();
+        EXPECT_EQ(shown.size(), 1u);
+        if (!shown.empty()) {
+            EXPECT_EQ(shown[0].title, wizard.currentPage()->title());
+            EXPECT_EQ(shown[0].text, QStringLiteral("The revisions of Budget could not be read from the server, so "
+                                                    "none are listed; click the document again to retry."));
+        }
+
+        client.server().setOverride(nullptr);
+        clickDocument(wizard, "Budget");
+        EXPECT_EQ(revisions->count(), 3);
+        EXPECT_TRUE(wizard.currentPage()->isComplete());
+        return QDialog::Rejected;
+    });
+    EXPECT_EQ(warnings().size(), 1u);
+}
+
 // A revision is shown as the editor would load its body: up to the first NUL,
 // as UTF-8; what follows the NUL never reaches the view.
 TEST_F(RestoreDocument, RevisionViewStopsAtTheFirstNulAsTheEditorDoes)
