@@ -80,20 +80,33 @@ void Tick(QTreeWidgetItem* keyRow, unsigned choice)
     Reverse(group->child(static_cast<int>(choice % static_cast<unsigned>(group->childCount()))));
 }
 
-// The creation wizard as a user who includes a group of the picker's and
-// finishes.
+template <class Widget>
+Widget* OnPage(QWizard& wizard, const char* name)
+{
+    return wizard.currentPage() != nullptr ? wizard.currentPage()->findChild<Widget*>(QString::fromLatin1(name))
+                                           : nullptr;
+}
+
+void Click(QWizard& wizard, const char* button)
+{
+    if (auto* found = OnPage<QAbstractButton>(wizard, button))
+        found->click();
+}
+
+// The creation wizard as a user who includes a group of the picker's, adds
+// one of its members (or all of them) to the key's users and finishes.
 int IncludeAGroup(QWizard& wizard, unsigned choice)
 {
     for (int page = 0; page < 20; ++page) {
-        auto* groups = wizard.currentPage() != nullptr
-                           ? wizard.currentPage()->findChild<QListWidget*>(QStringLiteral("groups"))
-                           : nullptr;
-        auto* include = groups != nullptr
-                            ? wizard.currentPage()->findChild<QAbstractButton*>(QStringLiteral("include"))
-                            : nullptr;
-        if (include != nullptr && groups->count() > 0) {
-            groups->item(static_cast<int>(choice % static_cast<unsigned>(groups->count())))->setSelected(true);
-            include->click();
+        auto* groups = OnPage<QListWidget>(wizard, "groups");
+        if (groups != nullptr && OnPage<QAbstractButton>(wizard, "include") != nullptr) {
+            if (groups->count() > 0)
+                groups->item(static_cast<int>(choice % static_cast<unsigned>(groups->count())))->setSelected(true);
+            Click(wizard, (choice & 1U) != 0 ? "includeAll" : "include");
+            auto* unselected = OnPage<QListWidget>(wizard, "unselectedUsers");
+            if (unselected != nullptr && unselected->count() > 0)
+                unselected->setCurrentRow(static_cast<int>((choice >> 1U) % static_cast<unsigned>(unselected->count())));
+            Click(wizard, (choice & 2U) != 0 ? "addAll" : "add");
             break;
         }
         const int before = wizard.currentId();

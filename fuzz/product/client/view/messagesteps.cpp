@@ -157,7 +157,10 @@ void RunMessageBrowser(harness::WindowHarness& client, unsigned step, unsigned c
             auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
             if (create == nullptr)
                 return static_cast<int>(QDialog::Rejected);
-            create->generalTab()->subjectLineEdit()->setText(QStringLiteral("Subject %1").arg(choice));
+            // Typed: the dialog follows the user's edits, not any text set.
+            QLineEdit* subject = create->generalTab()->subjectLineEdit();
+            subject->setText(QStringLiteral("Subject %1").arg(choice));
+            emit subject->textEdited(subject->text());
             return static_cast<int>(create->okButton()->isEnabled() ? QDialog::Accepted : QDialog::Rejected);
         };
         client.trigger("NewMessage", browser);
