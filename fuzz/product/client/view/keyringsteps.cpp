@@ -153,17 +153,13 @@ void RunKeyrings(harness::WindowHarness& client, unsigned step, unsigned choice)
         Tick(KeyRow(window, choice & 3U), choice >> 2U);
         return;
     case Save:
-        client.trigger("Save", window);
-        return;
     case SaveAll:
-        client.trigger("SaveAll", window);
-        return;
     case Revert:
-        client.trigger("Revert", window);
+    case RevertAll: {
+        static constexpr const char* Actions[] = {"Save", "SaveAll", "Revert", "RevertAll"};
+        client.trigger(Actions[step - Save], window);
         return;
-    case RevertAll:
-        client.trigger("RevertAll", window);
-        return;
+    }
     case Delete:
         if (QTreeWidgetItem* row = KeyRow(window, choice >> 1U))
             Pane(window)->setCurrentItem(row);

@@ -145,9 +145,6 @@ void RunMessageBrowser(harness::WindowHarness& client, unsigned step, unsigned c
     case TickBox:
         Tick(browser, Pick(MessageRows(browser), choice & 3U), choice >> 2U);
         return;
-    case Save:
-        client.trigger("Save", browser);
-        return;
     case SaveAll:
         prompter.buttons.push_back((choice & 1U) != 0 ? QMessageBox::No : QMessageBox::Yes);
         client.trigger("SaveAll", browser);
@@ -179,11 +176,10 @@ void RunMessageBrowser(harness::WindowHarness& client, unsigned step, unsigned c
         };
         client.trigger("SearchMessages", browser);
         return;
+    case Save:
     case Refresh:
-        client.trigger("Refresh", browser);
-        return;
     case ViewPermissions:
-        client.trigger("ViewPermissions", browser);
+        client.trigger(step == Save ? "Save" : step == Refresh ? "Refresh" : "ViewPermissions", browser);
         return;
     default:
         if (message != nullptr)
