@@ -54,7 +54,6 @@
 #include "consoleview.h"
 #include "createdocumentkeywizard.h"
 #include "democontent.h"
-#include "demokeys.h"
 #include "documentbrowserview.h"
 #include "documenteditor.h"
 #include "documenteditorview.h"
@@ -63,7 +62,6 @@
 #include "itemtype.h"
 #include "keyspanetreewidget.h"
 #include "mainpanelistwidget.h"
-#include "passcodedialog.h"
 #include "selectusersdialog.h"
 #include "sidepanelistwidget.h"
 #include "urldockwidget.h"
@@ -255,16 +253,7 @@ void RunGrantedKeys(harness::WindowHarness& client, unsigned choice)
         if (action == PreviousKey)
             return;
     }
-    client.prompter().onDialog = [right = action == OpenRight](QDialog& dialog) {
-        auto* passcode = dynamic_cast<PasscodeDialog*>(&dialog);
-        if (passcode == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        for (const char* digit = right ? testserver::DemoKeyPasscode : "1357"; *digit != '\0'; ++digit)
-            passcode->enterPasscodeDigit(*digit);
-        // Its Enter key, which takes what was typed.
-        passcode->passcode10ButtonClicked(false);
-        return passcode->result();
-    };
+    client.prompter().onDialog = windowsteps::AnswerPasscode(action == OpenRight);
     client.trigger(folders ? "OpenFolder" : "OpenDocument", window);
 }
 

@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QWizard>
 
+#include "demokeys.h"
 #include "documentbrowserview.h"
 #include "mainpanelistwidget.h"
+#include "passcodedialog.h"
 
 namespace windowsteps {
 
@@ -41,6 +43,20 @@ std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>>
         for (std::size_t i = 0; i < fields.size(); ++i)
             edits[i]->setText(fields[i].second);
         return static_cast<int>(QDialog::Accepted);
+    };
+}
+
+std::function<int(QDialog&)> AnswerPasscode(bool right)
+{
+    return [right](QDialog& dialog) {
+        auto* passcode = dynamic_cast<PasscodeDialog*>(&dialog);
+        if (passcode == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        for (const char* digit = right ? testserver::DemoKeyPasscode : "1357"; *digit != '\0'; ++digit)
+            passcode->enterPasscodeDigit(*digit);
+        // Its Enter key, which takes what was typed.
+        passcode->passcode10ButtonClicked(false);
+        return passcode->result();
     };
 }
 

@@ -65,6 +65,10 @@ void GoTo(QWizard& wizard, int id);
 // accepts; one without the fields is cancelled.
 std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>> fields);
 
+// Answers the keypad a key with a passcode asks for with the demo keys'
+// passcode or a wrong one; any other dialog is cancelled.
+std::function<int(QDialog&)> AnswerPasscode(bool right);
+
 // The steps of the message browser and of the two keyrings: the low four
 // bits of the byte say what is done, the high four which row or answer.
 void RunMessageBrowser(harness::WindowHarness& client, unsigned step, unsigned choice);
