@@ -518,7 +518,8 @@ TEST_F(ContentServiceTest, ReplyToAllIsStoredWithOneRowPerAddresseeAndGuardsItsP
     EXPECT_EQ(message.message_recipient().user_id(), 1);
     EXPECT_TRUE(message.message_user_is_recipient());
 
-    // The To list of the received message holds the session user only.
+    // The To list of the received message holds the session user and Ada
+    // Archer: the session user gets no row of his own answer.
     bd::SelectMessageUserRequest to;
     to.set_message_user_message_id(ReceivedMessageId);
     to.set_message_user_field(bd::Message::TO);
@@ -535,7 +536,8 @@ TEST_F(ContentServiceTest, ReplyToAllIsStoredWithOneRowPerAddresseeAndGuardsItsP
     bd::SelectMessageUserRequest addressees;
     addressees.set_message_user_message_id(id);
     const auto rows = select<bd::SelectMessageUserReply>(common::SelectMessageUser, addressees);
-    EXPECT_EQ(IdsOf(rows.message(), [](const bd::Message& m) { return m.message_user_user_id(); }), Ids{2});
+    EXPECT_EQ(IdsOf(rows.message(), [](const bd::Message& m) { return m.message_user_user_id(); }),
+              (Ids{2, testserver::ReceivedSecondToUserId}));
 
     bd::SelectMessageRequest chain;
     chain.set_message_chain_id(id);

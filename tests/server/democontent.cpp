@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "crypto.h"
+#include "demokeys.h"
 #include "demostore.h"
 
 namespace testserver {
@@ -108,6 +109,8 @@ void AddDemoContent(DemoStore& store)
         MakeDocument(DemoPlanDocumentId, 1, DemoProjectsFolderId, "Plan", "<p>Milestones and dates.</p>");
     store.documents[OtherNotesDocumentId] =
         MakeDocument(OtherNotesDocumentId, 2, OtherHomeFolderId, "Notes", "<p>Shared notes.</p>");
+    store.documents[OtherMinutesDocumentId] = MakeDocument(OtherMinutesDocumentId, 2, ArchiveFolderId,
+                                                           OtherMinutesDocumentName, "<p>Not for everyone.</p>");
 
     for (const auto& [url, description] : {std::pair{WelcomeWebpageUrl, "User guide"},
                                            std::pair{WelcomeUserGuideUrl, "The whole user guide"},
@@ -156,21 +159,35 @@ void AddDemoContent(DemoStore& store)
         MakeMessage(store, ReceivedMessageId, 2, OtherRootMessageFolderId, "Welcome aboard");
     store.messages[DraftMessageId] = MakeMessage(store, DraftMessageId, 1, DemoRootMessageFolderId, "Draft");
 
-    bd::Message row;
-    row.set_message_user_message_id(ReceivedMessageId);
-    row.set_message_user_user_id(1);
-    row.set_message_user_message_folder_id(DemoRootMessageFolderId);
-    row.set_message_user_field(bd::Message::TO);
-    row.set_message_user_properties(1);  // not yet read
-    row.set_message_user_creation_date(Created);
-    store.messageUsers.push_back(row);
+    // The accounts of the other addressees come with the demo groups; the
+    // server names them when it is asked.
+    struct Addressee {
+        std::int32_t user;
+        bd::Message::ufield field;
+        std::uint32_t properties;
+    };
+    for (const Addressee& addressee : {Addressee{1, bd::Message::TO, 1},  // not yet read
+                                       Addressee{ReceivedSecondToUserId, bd::Message::TO, 0},
+                                       Addressee{ReceivedCcUserId, bd::Message::CC, 0}}) {
+        bd::Message row;
+        row.set_message_user_message_id(ReceivedMessageId);
+        row.set_message_user_user_id(addressee.user);
+        row.set_message_user_message_folder_id(addressee.user == 1 ? DemoRootMessageFolderId
+                                                                   : addressee.user * 100 + 1);
+        row.set_message_user_field(addressee.field);
+        row.set_message_user_properties(addressee.properties);
+        row.set_message_user_creation_date(Created);
+        store.messageUsers.push_back(row);
+    }
 
-    bd::MessageDocument attachment;
-    attachment.set_message_document_message_id(ReceivedMessageId);
-    attachment.set_message_document_document_id(OtherNotesDocumentId);
-    attachment.set_message_document_properties(0);
-    attachment.set_message_document_creation_date(Created);
-    store.messageDocuments.push_back(attachment);
+    for (const std::int32_t document : {OtherNotesDocumentId, OtherMinutesDocumentId, VaultDocumentId}) {
+        bd::MessageDocument attachment;
+        attachment.set_message_document_message_id(ReceivedMessageId);
+        attachment.set_message_document_document_id(document);
+        attachment.set_message_document_properties(0);
+        attachment.set_message_document_creation_date(Created);
+        store.messageDocuments.push_back(attachment);
+    }
 }
 
 }  // namespace testserver

@@ -74,6 +74,38 @@ void AddDemoConversation(DemoStore& store)
     Address(store, ConversationAnswerId, FirstNameOnlyUserId, bd::Message::CC, true);
 }
 
+void AddDemoAddressedDraft(DemoStore& store)
+{
+    bd::Document budget = store.documents.at(DemoWelcomeDocumentId);
+    budget.set_document_id(DemoBudgetDocumentId);
+    budget.set_document_name("Budget");
+    budget.set_document_body("<p>Figures for the year.</p>");
+    store.documents[DemoBudgetDocumentId] = budget;
+
+    bd::DocumentKey key;
+    for (const bd::DocumentKey& given : store.documentKeys) {
+        if (given.document_key_document().document_id() == DemoPlanDocumentId &&
+            given.document_key_user().user_id() == DraftToUserId) {
+            key = given;
+        }
+    }
+    key.mutable_document_key_document()->set_document_id(DemoBudgetDocumentId);
+    key.mutable_document_key_document()->set_document_name("Budget");
+    *key.mutable_document_key_user() = store.accounts.at(DraftToUserId).user;
+    *key.mutable_document_key_owner() = store.accounts.at(1).user;
+    store.documentKeys.push_back(key);
+
+    Address(store, DraftMessageId, DraftToUserId, bd::Message::TO, true);
+    Address(store, DraftMessageId, DraftCcUserId, bd::Message::CC, true);
+
+    bd::MessageDocument attachment;
+    attachment.set_message_document_message_id(DraftMessageId);
+    attachment.set_message_document_document_id(DemoPlanDocumentId);
+    attachment.set_message_document_properties(0);
+    attachment.set_message_document_creation_date(store.messages.at(DraftMessageId).message_creation_date());
+    store.messageDocuments.push_back(attachment);
+}
+
 std::vector<std::int32_t> AddGeneratedMessages(DemoStore& store, std::int32_t messageFolderId, int count)
 {
     const auto folder = store.messageFolders.find(messageFolderId);

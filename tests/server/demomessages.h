@@ -27,6 +27,15 @@ inline constexpr std::uint32_t ConversationAnswerPermissions = 0x731;
 
 void AddDemoConversation(DemoStore& store);
 
+// The demo user's draft (DraftMessageId) addressed To "mfa-demo" (user 2)
+// and Cc Ada Archer (user 3), with his Plan attached, to which both hold a
+// key; and a second document of his own, Budget, in his home folder, to
+// which only user 2 holds a key, so that attaching it leaves Ada without one.
+inline constexpr std::int32_t DraftToUserId = 2;
+inline constexpr std::int32_t DraftCcUserId = 3;
+inline constexpr std::int32_t DemoBudgetDocumentId = 1003;
+void AddDemoAddressedDraft(DemoStore& store);
+
 // Fills a message folder with count messages of the folder's owner, each
 // addressed To user 2, with distinct subjects and dates; returns their ids
 // in the order made.

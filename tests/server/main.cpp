@@ -52,6 +52,7 @@ int main(int argc, char* argv[])
     testserver::DemoStore store = testserver::DemoStore::WithDemoData();
     testserver::AddDemoSearch(store);
     testserver::AddDemoConversation(store);
+    testserver::AddDemoAddressedDraft(store);
     testserver::AccountService accounts(server, store, testserver::DefaultKeyDirectory());
     if (!accounts.ready()) {
         std::fprintf(stderr, "tessarin-test-server: cannot read the key files in %s\n",

@@ -127,6 +127,25 @@ bd::InsertMessageRequest ForwardRequest(const bd::User& sessionUser, const std::
     return Answer(sessionUser, activeRegion, received, bd::Message::PARENT_RELATION_FORWARD, Now());
 }
 
+std::vector<bd::User> ReplyToAllAddressees(const bd::User& sessionUser, const bd::Message& received,
+                                           const std::vector<bd::User>& toAddressees,
+                                           const std::vector<bd::User>& ccAddressees)
+{
+    const bd::User& sender = received.message_sender();
+    std::vector<bd::User> addressees{sender};
+    // The server keeps one addressee row per user and message; a second row
+    // for the same user would be refused or delivered twice.
+    std::set<std::int32_t> addressed = {IdOrZero(sender), IdOrZero(sessionUser)};
+    for (const auto* list : {&toAddressees, &ccAddressees}) {
+        for (const bd::User& user : *list) {
+            if (addressed.insert(IdOrZero(user)).second) {
+                addressees.push_back(user);
+            }
+        }
+    }
+    return addressees;
+}
+
 bd::InsertMessageRequest ReplyToAllRequest(const bd::User& sessionUser, const std::string& activeRegion,
                                            const bd::Message& received,
                                            const std::vector<bd::User>& toAddressees,
@@ -135,22 +154,11 @@ bd::InsertMessageRequest ReplyToAllRequest(const bd::User& sessionUser, const st
     const std::string now = Now();
     bd::InsertMessageRequest request =
         Answer(sessionUser, activeRegion, received, bd::Message::PARENT_RELATION_REPLY_ALL, now);
-    const bd::User& sender = received.message_sender();
-    const std::int32_t authorId = IdOrZero(sender);
-    AddAddressee(request, authorId, sender.has_user_message_folder_id() ? sender.user_message_folder_id() : 0,
-                 bd::Message::TO, now);
-
-    // The server keeps one addressee row per user and message; a second row
-    // for the same user would be refused or delivered twice.
-    std::set<std::int32_t> addressed = {authorId, IdOrZero(sessionUser)};
-    for (const auto* list : {&toAddressees, &ccAddressees}) {
-        for (const bd::User& user : *list) {
-            if (!addressed.insert(IdOrZero(user)).second) {
-                continue;
-            }
-            AddAddressee(request, IdOrZero(user), user.has_user_message_folder_id() ? user.user_message_folder_id() : 0,
-                         bd::Message::CC, now);
-        }
+    bd::Message::ufield field = bd::Message::TO;
+    for (const bd::User& user : ReplyToAllAddressees(sessionUser, received, toAddressees, ccAddressees)) {
+        AddAddressee(request, IdOrZero(user), user.has_user_message_folder_id() ? user.user_message_folder_id() : 0,
+                     field, now);
+        field = bd::Message::CC;
     }
     return request;
 }

@@ -36,10 +36,18 @@ brel::data::InsertMessageRequest ReplyRequest(const brel::data::User& sessionUse
 brel::data::InsertMessageRequest ForwardRequest(const brel::data::User& sessionUser, const std::string& activeRegion,
                                                 const brel::data::Message& received);
 
-// A reply to all addresses the author (To) and then, on Cc, the received
-// message's To and then Cc addressees as the look-ups returned them. Each
-// user gets one row: the session user none, the author only his To row, and
-// a user on both lists only his first Cc row.
+// The users a reply to all reaches, in the order of its rows: the author,
+// then the received message's To and then Cc addressees as the look-ups
+// returned them. Each user comes once: the session user never, the author
+// only first, a user on both lists only where he first stands. The reader
+// shows exactly these, so that the line says whom the reply will reach.
+std::vector<brel::data::User> ReplyToAllAddressees(const brel::data::User& sessionUser,
+                                                   const brel::data::Message& received,
+                                                   const std::vector<brel::data::User>& toAddressees,
+                                                   const std::vector<brel::data::User>& ccAddressees);
+
+// A reply to all addresses the author on To and the other users of
+// ReplyToAllAddressees on Cc, one row each.
 brel::data::InsertMessageRequest ReplyToAllRequest(const brel::data::User& sessionUser,
                                                    const std::string& activeRegion,
                                                    const brel::data::Message& received,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "abstractmainwindow.h"
@@ -87,6 +90,19 @@ protected:
     // Fits the window to its screen and keeps it from opening exactly over
     // another of the client's windows; after its geometry was restored.
     void placeOnScreen();
+
+    // Sends the audit request of one completed export, print or copy, its
+    // record already set, with the size cut to what the field holds.
+    template <class Request>
+    void sendAudit(common::Opcode majorOpcode, Request& request, unsigned int size)
+    {
+        request.set_size(static_cast<std::int32_t>(
+            std::min<unsigned int>(size, static_cast<unsigned int>(std::numeric_limits<std::int32_t>::max()))));
+        std::string serialized;
+        if (!request.SerializeToString(&serialized))
+            return;
+        runAtBusEdge(majorOpcode, [&] { sendRequest(majorOpcode, common::DefaultOpcode, serialized); });
+    }
 
     QMenu* m_fileMenu;
     QMenu* m_editMenu;

@@ -252,6 +252,16 @@ ScriptedPrompter::~ScriptedPrompter()
     Prompter::install(m_previous);
 }
 
+std::vector<ScriptedPrompter::Call> ScriptedPrompter::messages() const
+{
+    std::vector<Call> found;
+    for (const Call& call : calls) {
+        if (call.kind == Kind::Message)
+            found.push_back(call);
+    }
+    return found;
+}
+
 QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, QMessageBox::Icon icon,
                                                       const QString& title, const QString& text,
                                                       QMessageBox::StandardButtons,

@@ -153,6 +153,8 @@ public:
     // For a print dialog the text is "selection" when the dialog offered to
     // print only the selection; for a web address the text is the address.
     std::vector<Call> calls;
+    // The message boxes among the calls, in order.
+    std::vector<Call> messages() const;
     // Where each save dialog started, in order.
     std::vector<QString> saveDirectories;
 

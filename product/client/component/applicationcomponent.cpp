@@ -11,6 +11,8 @@
 #include "folderkeysmanager.h"
 #include "inserttabledialog.h"
 #include "messagebrowsermanager.h"
+#include "messageeditormanager.h"
+#include "messagereadermanager.h"
 #include "opcode.h"
 #include "texteditor.h"
 #include "usergroupbrowsermanager.h"
@@ -32,6 +34,10 @@ ApplicationComponent::ApplicationComponent(QObject* parent)
     addViewManager<DocumentKeysManager>();
     addViewManager<FolderKeysManager>();
     addViewManager<MessageBrowserManager>();
+    addViewManager<MessageEditorManager>();
+    // After the browsers' manager: they mark a message read before its
+    // reader opens.
+    addViewManager<MessageReaderManager>();
 
     // One chain: the first connection that cannot be made leaves the rest of
     // the managers off the bus.

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <functional>
+
 #include <QApplication>
 #include <QList>
 #include <QPointer>
 
-// Finds the open keyring windows of one document or folder, to raise the
-// first or to close them all.
+// Finds the open windows of one record (the keyrings of a document or a
+// folder, the reader of a message), to raise the first or to close them all.
 namespace keyringwindows {
 
 enum class Action { Raise, Close };
 
-// Whether a window of that id was open. Closing runs each window's close
+// Whether a window of that id was open; idOf is a getter of the window or
+// any callable that takes the window. Closing runs each window's close
 // prompt, which may keep it open or end other windows: the list is walked
 // over guarded pointers taken before anything happens.
 template <class Window, class Id>
@@ -18,7 +21,7 @@ bool Find(int id, const Id& idOf, Action action)
 {
     QList<QPointer<Window>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && (window->*idOf)() == id)
+        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && std::invoke(idOf, *window) == id)
             windows.append(window);
     }
     for (const QPointer<Window>& window : windows) {

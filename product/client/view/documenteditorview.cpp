@@ -741,11 +741,7 @@ void DocumentEditorView::audit(common::Opcode majorOpcode, unsigned int size)
 {
     Request request;
     *request.mutable_document() = m_document;
-    request.set_size(static_cast<std::int32_t>(std::min<unsigned int>(size, std::numeric_limits<std::int32_t>::max())));
-    std::string serialized;
-    if (!request.SerializeToString(&serialized))
-        return;
-    runAtBusEdge(majorOpcode, [&] { sendRequest(majorOpcode, common::DefaultOpcode, serialized); });
+    sendAudit(majorOpcode, request, size);
 }
 
 void DocumentEditorView::exportDocumentToTextFile()

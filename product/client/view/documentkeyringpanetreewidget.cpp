@@ -16,6 +16,7 @@ keyrows::Layout DocumentKeyringLayout()
     layout.regionColumn = 4;
     layout.durationColumn = 5;
     layout.expirationColumn = 6;
+    layout.labels = keyrows::TranslatedLabels();
     return layout;
 }
 

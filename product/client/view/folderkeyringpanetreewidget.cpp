@@ -15,6 +15,7 @@ keyrows::Layout FolderKeyringLayout()
     layout.regionColumn = 3;
     layout.durationColumn = 4;
     layout.expirationColumn = 5;
+    layout.labels = keyrows::TranslatedLabels();
     return layout;
 }
 

@@ -66,8 +66,10 @@ void KeyringPaneTreeWidget::addKey(const Key& key)
         // The rows are built before they join the tree, and the pane's own
         // writing is no tick of the owner's.
         const QSignalBlocker quiet(this);
-        utils::SetItemRecord(*row, 0, StoredRecordRole, key);
-        utils::SetItemRecord(*row, 0, EditedRecordRole, key);
+        // One shared value for both copies until the edited one changes.
+        const QVariant record = QVariant::fromValue(key);
+        row->setData(0, StoredRecordRole, record);
+        row->setData(0, EditedRecordRole, record);
         keyrows::Build(key, row, m_layout);
         keyring::UpdateFont(key, row);
         addTopLevelItem(row);

@@ -1,6 +1,8 @@
 #include "keyrows.h"
 
 #include <span>
+#include <type_traits>
+#include <vector>
 
 #include <QFont>
 #include <QIcon>
@@ -56,14 +58,49 @@ constexpr DayRow DayRows[] = {
 constexpr const char* MonthLabels[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
+} // namespace
+
+struct Labels {
+    QString permissions = Linguist::tr("Permissions");
+    QString days = Linguist::tr("Days");
+    QString months = Linguist::tr("Months");
+    std::vector<QString> documentPermissions = Translated(DocumentPermissionRows);
+    std::vector<QString> folderPermissions = Translated(FolderPermissionRows);
+    std::vector<QString> dayNames = Translated(DayRows);
+    std::vector<QString> monthNames = Translated(MonthLabels);
+
+private:
+    template <class Row, std::size_t Size>
+    static std::vector<QString> Translated(const Row (&rows)[Size])
+    {
+        std::vector<QString> texts;
+        texts.reserve(Size);
+        for (const Row& row : rows) {
+            if constexpr (std::is_pointer_v<Row>)
+                texts.push_back(Linguist::tr(row));
+            else
+                texts.push_back(Linguist::tr(row.label));
+        }
+        return texts;
+    }
+};
+
+std::shared_ptr<const Labels> TranslatedLabels()
+{
+    return std::make_shared<const Labels>();
+}
+
+namespace {
+
 struct Kind {
     std::span<const CheckRow> permissions;
     int daysTag;
     int monthsTag;
+    std::vector<QString> Labels::*permissionLabels;
 };
 
-constexpr Kind DocumentKind{DocumentPermissionRows, DocumentDaysTag, DocumentMonthsTag};
-constexpr Kind FolderKind{FolderPermissionRows, FolderDaysTag, FolderMonthsTag};
+constexpr Kind DocumentKind{DocumentPermissionRows, DocumentDaysTag, DocumentMonthsTag, &Labels::documentPermissions};
+constexpr Kind FolderKind{FolderPermissionRows, FolderDaysTag, FolderMonthsTag, &Labels::folderPermissions};
 
 const QIcon& KeyIcon()
 {
@@ -115,15 +152,15 @@ void WriteCells(const Reader& reader, const std::string& revision, QTreeWidgetIt
     row->setCheckState(layout.activeColumn, CheckState(ActiveBit(reader, proxybits::ActiveStatus)));
 }
 
-QTreeWidgetItem* NewRow(int column, int tag, const char* label, const Layout& layout)
+QTreeWidgetItem* NewRow(int column, int tag, const QString& label, const Layout& layout)
 {
     auto* row = new QTreeWidgetItem();
     row->setData(column, layout.tagRole, tag);
-    row->setText(column, Linguist::tr(label));
+    row->setText(column, label);
     return row;
 }
 
-QTreeWidgetItem* NewCheckRow(int column, int tag, const char* label, bool set, const Layout& layout)
+QTreeWidgetItem* NewCheckRow(int column, int tag, const QString& label, bool set, const Layout& layout)
 {
     QTreeWidgetItem* row = NewRow(column, tag, label, layout);
     row->setCheckState(column, CheckState(set));
@@ -145,26 +182,33 @@ void BuildRows(const Reader& reader, const Kind& kind, const std::string& object
     SetText(row, layout.objectNameColumn, objectName);
     WriteCells(reader, revision, row, layout);
 
+    const std::shared_ptr<const Labels> ownLabels = layout.labels ? nullptr : TranslatedLabels();
+    const Labels& labels = layout.labels ? *layout.labels : *ownLabels;
+
     // Each group is filled before it joins the tree, so a pane that already
     // holds the key row hears of every group once, not of every check row.
-    QTreeWidgetItem* permissions = NewRow(0, PermissionsTag, "Permissions", layout);
+    QTreeWidgetItem* permissions = NewRow(0, PermissionsTag, labels.permissions, layout);
     QList<QTreeWidgetItem*> checks;
-    for (const CheckRow& check : kind.permissions)
-        checks.append(NewCheckRow(0, check.tag, check.label, PermissionBit(reader, check.bit), layout));
+    const std::vector<QString>& permissionLabels = labels.*kind.permissionLabels;
+    for (std::size_t i = 0; i < kind.permissions.size(); ++i) {
+        const CheckRow& check = kind.permissions[i];
+        checks.append(NewCheckRow(0, check.tag, permissionLabels[i], PermissionBit(reader, check.bit), layout));
+    }
     permissions->addChildren(checks);
 
     const int active = layout.activeColumn;
-    QTreeWidgetItem* days = NewRow(active, kind.daysTag, "Days", layout);
+    QTreeWidgetItem* days = NewRow(active, kind.daysTag, labels.days, layout);
     checks.clear();
-    int tag = kind.daysTag;
-    for (const DayRow& day : DayRows)
-        checks.append(NewCheckRow(active, ++tag, day.label, ActiveBit(reader, day.bit), layout));
+    for (std::size_t i = 0; i < std::size(DayRows); ++i) {
+        checks.append(NewCheckRow(active, kind.daysTag + 1 + static_cast<int>(i), labels.dayNames[i],
+                                  ActiveBit(reader, DayRows[i].bit), layout));
+    }
     days->addChildren(checks);
 
-    QTreeWidgetItem* months = NewRow(active, kind.monthsTag, "Months", layout);
+    QTreeWidgetItem* months = NewRow(active, kind.monthsTag, labels.months, layout);
     checks.clear();
     for (unsigned month = 1; month <= 12; ++month) {
-        checks.append(NewCheckRow(active, kind.monthsTag + static_cast<int>(month), MonthLabels[month - 1],
+        checks.append(NewCheckRow(active, kind.monthsTag + static_cast<int>(month), labels.monthNames[month - 1],
                                   ActiveBit(reader, month), layout));
     }
     months->addChildren(checks);

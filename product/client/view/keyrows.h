@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ inline constexpr int DocumentMonthsTag = 23;
 inline constexpr int FolderDaysTag = 5;
 inline constexpr int FolderMonthsTag = 13;
 
+// The catalogue texts of the group and check rows.
+struct Labels;
+
 struct Layout {
     int tagRole = 0;
     // The column of the Active check box, the Days and the Months groups.
@@ -44,7 +48,12 @@ struct Layout {
     bool ownerName = false;
     // Check rows take no clicks: the pane shows keys it cannot change.
     bool readOnlyChecks = false;
+    // Looked up once for a pane rather than 30 times for every key it
+    // shows; without them each row looks its texts up itself.
+    std::shared_ptr<const Labels> labels;
 };
+
+std::shared_ptr<const Labels> TranslatedLabels();
 
 enum class Group { Permissions, Days, Months };
 

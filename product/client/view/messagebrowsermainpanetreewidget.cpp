@@ -315,8 +315,11 @@ void MessageBrowserMainPaneTreeWidget::addMessageItems(const google::protobuf::R
     for (const bd::Message& message : messages) {
         const int id = message.message_id();
         if (QTreeWidgetItem* listed = findMessageItem(id)) {
-            if (!rows.contains(listed))
+            if (!rows.contains(listed)) {
+                // Read again from the server: its addressees may be new too.
+                m_addresseesLookedUp.remove(listed);
                 updateMessageItem(message);
+            }
             else
                 fillMessageItem(*listed, message);
             continue;
@@ -369,9 +372,15 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(const bd::Message& mess
         fillMessageItem(*row, message);
     }
     setPermissionStates(*row, message);
-    // The addressees may have changed with the message.
-    m_addresseesLookedUp.remove(row);
+    // A saved record carries no addressees: they change only through the
+    // addressee requests, which forget the row's look-up.
     lookUpShownAddressees();
+}
+
+void MessageBrowserMainPaneTreeWidget::forgetAddressees(int messageId)
+{
+    if (QTreeWidgetItem* row = findMessageItem(messageId))
+        m_addresseesLookedUp.remove(row);
 }
 
 void MessageBrowserMainPaneTreeWidget::updateMessageItem(QTreeWidgetItem* item, int)

@@ -74,6 +74,9 @@ public slots:
     void updateMessageItem(QTreeWidgetItem* item, int column = 0);
     void moveMessageItem(const brel::data::Message& message);
     void removeMessageItem(int messageId);
+    // The message's addressees changed: the row's To is looked up again the
+    // next time it is refreshed or shown.
+    void forgetAddressees(int messageId);
     void removeMessageFolderMessageItems(int messageFolderId);
 
 protected:

@@ -26,6 +26,7 @@
 #include "deletemessageuserrequest3.pb.h"
 #include "insertmessagefolderreply3.pb.h"
 #include "insertmessagefolderrequest3.pb.h"
+#include "insertmessageuserrequest3.pb.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "itemtype.h"
@@ -820,6 +821,9 @@ void MessageBrowserView::receiveReply(const common::Opcode majorOpcode, const co
         case common::DeleteMessage:
             handleDeleteMessage(delivery);
             break;
+        case common::InsertMessageUser:
+            handleInsertMessageUser(delivery);
+            break;
         case common::DeleteMessageUser:
             handleDeleteMessageUser(delivery);
             break;
@@ -1077,14 +1081,28 @@ void MessageBrowserView::handleDeleteMessage(const Delivery& delivery)
     setMode(m_modeMessageDeleted);
 }
 
+void MessageBrowserView::handleInsertMessageUser(const Delivery& delivery)
+{
+    // Whatever the server answered, the row's To is read again at its next
+    // refresh: a lost reply may hide an addressee that was added.
+    bd::InsertMessageUserRequest inserted;
+    if (inserted.ParseFromString(delivery.request))
+        m_mainPane->forgetAddressees(inserted.message().message_user_message_id());
+}
+
 void MessageBrowserView::handleDeleteMessageUser(const Delivery& delivery)
 {
     bd::DeleteMessageUserRequest deleted;
     bd::DeleteMessageUserReply answer;
+    if (!takeChange(delivery, deleted, answer))
+        return;
     // An editor that takes an addressee off the user's own message removes
     // that addressee's copy, not the user's row.
-    if (!takeChange(delivery, deleted, answer) || deleted.message_user_user_id() != SessionUser().user_id()
-        || m_mainPane->findMessageItem(deleted.message_user_message_id()) == nullptr)
+    if (deleted.message_user_user_id() != SessionUser().user_id()) {
+        m_mainPane->forgetAddressees(deleted.message_user_message_id());
+        return;
+    }
+    if (m_mainPane->findMessageItem(deleted.message_user_message_id()) == nullptr)
         return;
     utils::WaitCursor waitCursor(true);
     forgetCurrentMessage(deleted.message_user_message_id());

@@ -127,6 +127,7 @@ private:
     void handleUpdateMessage(const Delivery& delivery);
     void handleUpdateMessageUser(const Delivery& delivery);
     void handleDeleteMessage(const Delivery& delivery);
+    void handleInsertMessageUser(const Delivery& delivery);
     void handleDeleteMessageUser(const Delivery& delivery);
     // A message now in another folder: only its folder field changes here;
     // one that now belongs to the listed folder is read from the server.

@@ -48,19 +48,24 @@ QString FormatUserNames(const brel::data::Users& users)
     return names.join(QStringLiteral("; "));
 }
 
+std::optional<brel::data::Users> SelectMessageRecipients(const brel::data::SelectMessageUserRequest& request)
+{
+    brel::data::SelectMessageUserReply reply;
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageUser, request, reply).succeeded())
+        return std::nullopt;
+    brel::data::Users users;
+    for (const brel::data::Message& row : reply.message())
+        *users.add_user() = row.message_recipient();
+    return users;
+}
+
 brel::data::Users SelectMessageUsers(const brel::data::Message& message, brel::data::Message_ufield field,
                                      ExcludeUserOption)
 {
     brel::data::SelectMessageUserRequest request;
     request.set_message_user_message_id(message.message_id());
     request.set_message_user_field(field);
-    brel::data::SelectMessageUserReply reply;
-    brel::data::Users users;
-    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageUser, request, reply).succeeded())
-        return users;
-    for (const brel::data::Message& row : reply.message())
-        *users.add_user() = row.message_recipient();
-    return users;
+    return SelectMessageRecipients(request).value_or(brel::data::Users());
 }
 
 QString FormatMessageReplyContent(const brel::data::Message& message)

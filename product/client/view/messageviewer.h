@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include <QPointer>
 #include <QString>
 
 #include "message3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
 #include "user3.pb.h"
 #include "users3.pb.h"
 
@@ -25,6 +27,11 @@ QString FormatMessageReplySubject(const brel::data::Message& message);
 // The users' alphabetical names joined by "; ", in list order; a user without
 // a first or a last name leaves an empty place.
 QString FormatUserNames(const brel::data::Users& users);
+
+// The recipients of the message-user rows the request selects, in reply
+// order (an empty user for a row without one); none when no reply arrived or
+// it did not parse.
+std::optional<brel::data::Users> SelectMessageRecipients(const brel::data::SelectMessageUserRequest& request);
 
 // The users entered in one addressee field of the message, as the server has
 // them now; an empty list when the look-up fails.

@@ -1,10 +1,12 @@
-// A document keyring opened with n keys, as its manager fills it (a row per
-// key, the columns fitted once), and View Days toggled on it, each beside
-// the floor any tree pays for the same rows: a bare QTreeWidget given copies
-// of the keyring's own items (texts, icons, both records, tags and check
-// states), copied within the timing, its columns fitted once after the fill
-// and once after the toggle. Ours includes making the window itself.
-// The reported time is ours; the counters give both means and their ratio.
+// A document keyring opened with n keys, as its manager opens it (a row per
+// key, the columns fitted once, the window shown) and painted, and View
+// Days toggled on it and painted, each beside the floor any tree pays for
+// the same rows: a bare QTreeWidget of the size of the keyring's pane,
+// given copies of the keyring's own items (texts, icons, both records, tags
+// and check states), copied within the timing, its columns fitted once
+// after the fill and once after the toggle, shown and painted. Ours
+// includes making the window itself.
+// The reported time is ours; the counters give both medians and their ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QSize>
 #include <QTreeWidget>
 
 #include "documentkeyringpanetreewidget.h"
@@ -66,12 +69,23 @@ QList<QTreeWidgetItem*> Copies(const QTreeWidget& pane)
     return rows;
 }
 
-QTreeWidget* BareTree(int columns)
+QTreeWidget* BareTree(int columns, QSize size)
 {
     auto* tree = new QTreeWidget();
     tree->setColumnCount(columns);
     tree->setAlternatingRowColors(true);
+    tree->resize(size);
     return tree;
+}
+
+// The size of the pane of a keyring as it opens.
+QSize ShownPaneSize(DocumentKeyringView& window)
+{
+    window.show();
+    const QSize size = window.findChild<DocumentKeyringPaneTreeWidget*>()->size();
+    // A keyring opens clear of the others on screen.
+    window.hide();
+    return size;
 }
 
 void FitColumns(QTreeWidget& tree)
@@ -86,21 +100,27 @@ void BM_OpenDocumentKeyring(benchmark::State& state)
     const int count = static_cast<int>(keys.size());
     DocumentKeyringView* source = Open(keys);
     const auto& rows = *source->findChild<DocumentKeyringPaneTreeWidget*>();
+    const QSize paneSize = ShownPaneSize(*source);
     benchsupport::RunPaired<std::milli>(
         state, "ms", "the keyring did not take every key",
         [&] {
             const auto started = Clock::now();
             DocumentKeyringView* window = Open(keys);
+            window->show();
+            auto* pane = window->findChild<DocumentKeyringPaneTreeWidget*>();
+            pane->viewport()->repaint();
             const auto elapsed = Clock::now() - started;
-            const bool whole = window->findChild<DocumentKeyringPaneTreeWidget*>()->topLevelItemCount() == count;
+            const bool whole = pane->topLevelItemCount() == count && pane->size() == paneSize;
             delete window;
             return Timed{elapsed, whole};
         },
         [&] {
-            QTreeWidget* tree = BareTree(7);
+            QTreeWidget* tree = BareTree(7, paneSize);
             const auto started = Clock::now();
             tree->addTopLevelItems(Copies(rows));
             FitColumns(*tree);
+            tree->show();
+            tree->viewport()->repaint();
             const Timed timed{Clock::now() - started, tree->topLevelItemCount() == count};
             delete tree;
             return timed;
@@ -114,14 +134,17 @@ void BM_ViewDaysOfDocumentKeyring(benchmark::State& state)
     const std::vector<bd::DocumentKey> keys = Keys(static_cast<int>(state.range(0)));
     DocumentKeyringView* source = Open(keys);
     const auto& built = *source->findChild<DocumentKeyringPaneTreeWidget*>();
+    const QSize paneSize = ShownPaneSize(*source);
     benchsupport::RunPaired<std::milli>(
         state, "ms", "a Days group stayed closed",
         [&] {
             DocumentKeyringView* window = Open(keys);
             window->show();
             auto* pane = window->findChild<DocumentKeyringPaneTreeWidget*>();
+            pane->viewport()->repaint();
             const auto started = Clock::now();
             window->findChild<QAction*>(QStringLiteral("ViewDays"))->setChecked(true);
+            pane->viewport()->repaint();
             const auto elapsed = Clock::now() - started;
             const bool whole = pane->topLevelItem(pane->topLevelItemCount() - 1)->child(1)->isExpanded();
             delete window;
@@ -129,16 +152,18 @@ void BM_ViewDaysOfDocumentKeyring(benchmark::State& state)
         },
         [&] {
             const QList<QTreeWidgetItem*> rows = Copies(built);
-            QTreeWidget* tree = BareTree(7);
+            QTreeWidget* tree = BareTree(7, paneSize);
             tree->show();
             tree->addTopLevelItems(rows);
             FitColumns(*tree);
+            tree->viewport()->repaint();
             const auto started = Clock::now();
             for (QTreeWidgetItem* row : rows) {
                 row->setExpanded(true);
                 row->child(1)->setExpanded(true);
             }
             FitColumns(*tree);
+            tree->viewport()->repaint();
             const Timed timed{Clock::now() - started, rows.back()->child(1)->isExpanded()};
             delete tree;
             return timed;

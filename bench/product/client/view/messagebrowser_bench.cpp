@@ -9,11 +9,17 @@
 // trips the floor is spared. Each iteration runs one of each, in alternating
 // order; the counters give both medians, their ratio, the requests ours sent
 // per selection and the most it may send: the three lists and one look-up a
-// row on screen.
+// row on screen. Ours starts from an empty list, as a browser just opened
+// does. The floor fetches the three list replies afresh before each fill,
+// untimed; "ratio_with_lists" sets ours beside the floor's fill plus those
+// three round trips, as any client must make them.
 //
-// BM_SaveAll: n own messages listed, a few of them with a permission ticked,
-// Save All answered Yes; the counters give the updates it sent beside the
-// rows changed, and the other requests that followed them.
+// BM_SaveAll: n own messages listed, a few of them with a permission ticked
+// as a user ticks them (each row scrolled into view first, so its To is
+// looked up as it shows, then back to the top of the list), Save All
+// answered Yes; the counters give the updates it sent beside the rows
+// changed, and the other requests that followed them until the event loop
+// was idle.
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +30,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QIcon>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +46,10 @@
 #include "messageviewer.h"
 #include "opcode.h"
 #include "pairedtiming.h"
+#include "privatesettings.h"
+#include "requesttally.h"
+#include "selectmessagefolderreply3.pb.h"
+#include "selectmessagefolderrequest3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
@@ -54,22 +62,6 @@ namespace bd = brel::data;
 
 constexpr int DemoUserId = 1;
 constexpr int OtherUserId = 2;
-
-// The settings the client writes stay out of the settings of the user
-// running the benchmark.
-class PrivateSettings {
-public:
-    PrivateSettings()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("TessarinBench"));
-        QCoreApplication::setApplicationName(QStringLiteral("MessageBrowserBench"));
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, m_directory.path());
-    }
-
-private:
-    QTemporaryDir m_directory;
-};
 
 // The whole client logged on as the demo user, whose root holds n messages
 // of their own and n received from another user, in one browser shown at
@@ -119,15 +111,23 @@ public:
     void forgetRequests() { m_client.server().forgetRequests(); }
 
 private:
-    PrivateSettings m_settings;
+    benchsupport::PrivateSettings m_settings{"MessageBrowserBench"};
     mutable harness::WindowHarness m_client;
     MessageBrowserView* m_browser = nullptr;
     bool m_ready = false;
 };
 
-// The bytes of the two list replies the root's selection asks for.
+// The bytes of the two message list replies the root's selection asks for;
+// it asks for the root's folders too.
 bool FetchListReplies(std::string& own, std::string& received, int& rows)
 {
+    bd::SelectMessageFolderRequest foldersRequest;
+    foldersRequest.set_message_folder_user_id(DemoUserId);
+    foldersRequest.set_message_folder_parent_id(testserver::DemoRootMessageFolderId);
+    bd::SelectMessageFolderReply foldersReply;
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageFolder, foldersRequest, foldersReply)
+             .succeeded())
+        return false;
     bd::SelectMessageRequest ownRequest;
     ownRequest.set_message_user_id(DemoUserId);
     bd::SelectMessageReply ownReply;
@@ -165,10 +165,14 @@ void BM_SelectRoot(benchmark::State& state)
     double allowed = 0;
     double worst = 0;
     int ourRuns = 0;
+    std::vector<double> oursTimes;
+    std::vector<double> floorWithLists;
     benchsupport::RunPaired<std::milli>(
         state, "ms", "a list did not take every message",
         [&] {
             MessageBrowserMainPaneTreeWidget& list = session.list();
+            list.resetPane();
+            QApplication::processEvents();
             session.forgetRequests();
             const auto started = Clock::now();
             folders->setCurrentItem(folders->rootItem());
@@ -183,9 +187,15 @@ void BM_SelectRoot(benchmark::State& state)
             allowed += limit;
             worst = std::max(worst, sent - limit);
             ++ourRuns;
+            oursTimes.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
             return Timed{elapsed, list.topLevelItemCount() == rows};
         },
         [&] {
+            int fetched = 0;
+            const auto fetching = Clock::now();
+            if (!FetchListReplies(ownBytes, receivedBytes, fetched) || fetched != rows)
+                return Timed{Clock::duration{}, false};
+            const auto lists = Clock::now() - fetching;
             auto* tree = new QTreeWidget();
             QWidget window;
             window.resize(1280, 720);
@@ -210,8 +220,14 @@ void BM_SelectRoot(benchmark::State& state)
             for (const bd::Message& message : received.message())
                 items.append(benchsupport::BareMessageRow(message, icon));
             benchsupport::ShowBareRows(*tree, items);
-            return Timed{Clock::now() - started, tree->topLevelItemCount() == rows};
+            const auto elapsed = Clock::now() - started;
+            floorWithLists.push_back(std::chrono::duration<double, std::milli>(elapsed + lists).count());
+            return Timed{elapsed, tree->topLevelItemCount() == rows};
         });
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(oursTimes.size(), floorWithLists.size()); ++i)
+        ratios.push_back(oursTimes[i] / floorWithLists[i]);
+    state.counters["ratio_with_lists"] = benchsupport::Median(ratios);
     if (ourRuns > 0) {
         state.counters["requests"] = requests / ourRuns;
         state.counters["requests_allowed"] = allowed / ourRuns;
@@ -220,7 +236,7 @@ void BM_SelectRoot(benchmark::State& state)
         state.counters["rows"] = rows;
     }
 }
-BENCHMARK(BM_SelectRoot)->Arg(1000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRoot)->Arg(1000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Ticks one permission box of the row, as a click on it would.
 void Toggle(QTreeWidgetItem& row, int place)
@@ -246,33 +262,34 @@ void BM_SaveAll(benchmark::State& state)
         state.SkipWithError("the test server did not list the messages");
         return;
     }
-    double updates = 0;
-    double others = 0;
-    int runs = 0;
+    benchsupport::RequestTally tally(common::UpdateMessage);
     for (auto _ : state) {
         // Rows spread over the list, each changed in Print (place 4).
         const int step = list.topLevelItemCount() / changed;
+        QList<QTreeWidgetItem*> rows;
         for (int i = 0; i < changed; ++i)
-            Toggle(*list.topLevelItem(i * step), 4);
+            rows.append(list.topLevelItem(i * step));
+        for (QTreeWidgetItem* row : rows) {
+            list.scrollToItem(row);
+            QApplication::processEvents();
+            Toggle(*row, 4);
+        }
+        list.scrollToTop();
+        QApplication::processEvents();
         session.forgetRequests();
         session.client().prompter().buttons.push_back(QMessageBox::Yes);
         const auto started = Clock::now();
         session.browser().saveAllMessages();
         const auto elapsed = Clock::now() - started;
+        QApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-        for (const testserver::Request& request : session.requests())
-            (request.majorOpcode == common::UpdateMessage ? updates : others) += 1;
-        ++runs;
+        tally.add(session.requests());
         if (list.isMessageModified()) {
             state.SkipWithError("a changed row was left unsaved");
             break;
         }
     }
-    if (runs > 0) {
-        state.counters["update_requests"] = updates / runs;
-        state.counters["other_requests"] = others / runs;
-        state.counters["rows_changed"] = changed;
-    }
+    tally.report(state, changed);
 }
 BENCHMARK(BM_SaveAll)->Args({1000, 10})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -35,7 +35,7 @@
 #include "mainpanelistwidget.h"
 #include "opcode.h"
 #include "openfolderkeyrequest3.pb.h"
-#include "passcodedialog.h"
+#include "passcodegestures.h"
 #include "sidepanelistwidget.h"
 #include "windowharness.h"
 
@@ -50,24 +50,12 @@ const ptime Noon = boost::posix_time::time_from_string("2026-03-11 12:00:00");
 using listgestures::Click;
 using listgestures::DoubleClick;
 using listgestures::Texts;
+using passcodegestures::TypePasscode;
 
 QListWidgetItem* Item(QListWidget* list, const char* text)
 {
     const QList<QListWidgetItem*> found = list->findItems(QString::fromUtf8(text), Qt::MatchExactly);
     return found.size() == 1 ? found.front() : nullptr;
-}
-
-// Types the digits on the keypad and presses Enter, as a user would.
-std::function<int(QDialog&)> TypePasscode(const char* digits)
-{
-    return [digits](QDialog& dialog) {
-        if (dynamic_cast<PasscodeDialog*>(&dialog) == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        for (const char* digit = digits; *digit != '\0'; ++digit)
-            QTest::keyClick(&dialog, static_cast<Qt::Key>(Qt::Key_0 + (*digit - '0')));
-        QTest::keyClick(&dialog, Qt::Key_Return);
-        return dialog.result();
-    };
 }
 
 class DocumentBrowserKeys : public ::testing::Test {

@@ -330,6 +330,28 @@ TEST(DocumentKeyringPane, UpdateRevertAndDeleteFindTheRowByItsUser)
     EXPECT_EQ(pane.keyRow(0), nullptr);
 }
 
+// Each key's name is wider than the last, so a fit after every key would
+// widen the name column once per key; the batch fits it once.
+TEST(DocumentKeyringPane, ABatchOfKeysWidensTheNameColumnOnceNotOncePerKey)
+{
+    DocumentKeyringPaneTreeWidget pane(nullptr);
+    pane.resize(640, 480);
+    pane.show();
+    QCoreApplication::processEvents();
+    int nameResizes = 0;
+    QObject::connect(pane.header(), &QHeaderView::sectionResized, &pane, [&nameResizes](int section, int, int) {
+        nameResizes += section == 0 ? 1 : 0;
+    });
+    std::string name;
+    for (int user = 2; user < 42; ++user) {
+        name += 'W';
+        pane.addDocumentKey(DocumentKey(user, name.c_str()));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nameResizes, 1);
+    EXPECT_GE(pane.columnWidth(0), pane.fontMetrics().horizontalAdvance(QString::fromStdString(name + ", Ann")));
+}
+
 TEST(KeyringPane, KeyRowTestsTellKeyRowsFromTheirGroupsAndChecks)
 {
     FolderKeyringPaneTreeWidget pane(nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,13 +32,16 @@
 #include "democontent.h"
 #include "demomessages.h"
 #include "deletemessageuserrequest3.pb.h"
+#include "documenttransfer.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
+#include "insertmessageuserrequest3.pb.h"
 #include "itemtype.h"
 #include "messagebrowsermainpanetreewidget.h"
 #include "messagebrowsersidepanetreewidget.h"
 #include "messagebrowserview.h"
 #include "messagesearchdialog.h"
+#include "messagetransfer.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
@@ -57,6 +63,7 @@ using testserver::DraftMessageId;
 using testserver::ReceivedMessageId;
 
 constexpr int SubjectColumn = 2;
+constexpr int ToColumn = 0;
 const QString ActivationModeKey = QStringLiteral("MessageBrowser/Options/ActivationMode");
 
 struct BusRequest {
@@ -730,6 +737,61 @@ TEST_F(MessageBrowserWindow, AMovedMessageKeepsItsRowWholeAndAppearsInTheFolderI
     EXPECT_EQ(archive->getMessage(row(archive, DraftMessageId)).message_subject(), "Draft");
 }
 
+// A drag of a message row as the window's list starts it, dropped through
+// the event dispatch of the widget under the pointer; whether the drop was
+// taken.
+bool DropRow(MessageBrowserView* from, const bd::Message& message, QWidget* onto, QPoint at)
+{
+    const std::unique_ptr<QMimeData> data(
+        utils::MessageDragData(message, from->findChild<MessageBrowserMainPaneTreeWidget*>()));
+    EXPECT_NE(data, nullptr);
+    EXPECT_TRUE(onto->acceptDrops()) << "the toolkit would not offer the drop";
+    if (data == nullptr)
+        return false;
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(onto, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(onto, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(onto, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(MessageBrowserWindow, ARowDroppedOnAFolderOrOnAnotherBrowsersListMovesThere)
+{
+    MessageBrowserView* all = nullptr;
+    MessageBrowserView* archive = nullptr;
+    ASSERT_TRUE(openTwoListingAll(all, archive));
+    all->show();
+    archive->show();
+    selectFolder(archive, QStringLiteral("Archive"));
+    ASSERT_TRUE(subjects(archive).empty());
+
+    // The own draft onto the folder tree's "Archive".
+    QTreeWidget* folders = sidePane(all);
+    const QPoint onArchive = folders->visualItemRect(folderItem(all, QStringLiteral("Archive"))).center();
+    EXPECT_TRUE(DropRow(all, all->getMessage(row(all, DraftMessageId)), folders->viewport(), onArchive));
+    EXPECT_EQ(stored(DraftMessageId).message_folder_id(), DemoArchiveMessageFolderId);
+
+    // The received message onto the list of the browser showing "Archive".
+    QWidget* archiveList = mainPane(archive)->viewport();
+    const QPoint inList = archiveList->rect().center();
+    EXPECT_TRUE(DropRow(all, all->getMessage(row(all, ReceivedMessageId)), archiveList, inList));
+    const auto moves = serverBodies<bd::UpdateMessageUserRequest>(common::UpdateMessageUser);
+    ASSERT_EQ(moves.size(), 1U);
+    EXPECT_EQ(moves[0].message().message_user_message_folder_id(), DemoArchiveMessageFolderId);
+    EXPECT_EQ(subjects(archive), (std::vector<std::string>{"Draft", "Welcome aboard"}));
+
+    // Onto the list it came from, or onto the folder it lies in: no move.
+    client.server().forgetRequests();
+    EXPECT_FALSE(DropRow(archive, archive->getMessage(row(archive, DraftMessageId)), archiveList, inList));
+    EXPECT_FALSE(DropRow(all, all->getMessage(row(all, DraftMessageId)), folders->viewport(), onArchive));
+    EXPECT_TRUE(client.server().requests().empty());
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // A message deleted by the user and what the server and the browsers make of it.
 struct DeleteCase {
     int messageId;
@@ -857,6 +919,42 @@ TEST_F(MessageBrowserWindow, SaveSendsTheTickedRowAndSaveAllEveryOwnChangedRow)
     ASSERT_EQ(told.size(), 1U);
     EXPECT_NE(told[0].find("Draft"), std::string::npos);
     EXPECT_NE(told[0].find("Welcome aboard"), std::string::npos) << "the received row is listed as changed";
+}
+
+TEST_F(MessageBrowserWindow, SavedPermissionsKeepTheAddresseesUntilAnAddresseeChanges)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->show();
+    selectRoot(browser);
+    QApplication::processEvents();
+    ASSERT_EQ(row(browser, DraftMessageId)->text(ToColumn), QString());
+
+    // Save All of two rows, neither of them the one being read, asks the
+    // server for the two updates and nothing else.
+    row(browser, DraftMessageId)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
+    row(browser, ConversationReplyId)->child(0)->child(5)->setCheckState(0, Qt::Checked);
+    client.server().forgetRequests();
+    client.prompter().buttons.push_back(QMessageBox::Yes);
+    browser->saveAllMessages();
+    QApplication::processEvents();
+    EXPECT_EQ(serverCount(common::UpdateMessage), 2U);
+    EXPECT_EQ(client.server().requests().size(), 2U);
+    EXPECT_EQ(row(browser, ConversationReplyId)->text(ToColumn).toStdString(), "Factor, Milo");
+
+    // What a message editor sends when it adds an addressee and saves.
+    bd::InsertMessageUserRequest addressee;
+    *addressee.mutable_message() = browser->getMessage(row(browser, DraftMessageId));
+    addressee.mutable_message()->set_message_user_message_id(DraftMessageId);
+    addressee.mutable_message()->set_message_user_user_id(3);
+    addressee.mutable_message()->set_message_user_field(bd::Message::TO);
+    browser->sendRequest(common::InsertMessageUser, common::DefaultOpcode, addressee.SerializeAsString());
+    bd::UpdateMessageRequest save;
+    *save.mutable_message() = browser->getMessage(row(browser, DraftMessageId));
+    browser->sendRequest(common::UpdateMessage, common::DefaultOpcode, save.SerializeAsString());
+    QApplication::processEvents();
+    EXPECT_EQ(row(browser, DraftMessageId)->text(ToColumn).toStdString(), "Archer, Ada");
+    EXPECT_EQ(boxTexts().size(), 1U) << "only Save All's question";
 }
 
 TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndAtClose)

@@ -215,15 +215,7 @@ protected:
         return ids;
     }
 
-    std::vector<utils::ScriptedPrompter::Call> boxes()
-    {
-        std::vector<utils::ScriptedPrompter::Call> found;
-        for (const auto& call : client.prompter().calls) {
-            if (call.kind == utils::ScriptedPrompter::Kind::Message)
-                found.push_back(call);
-        }
-        return found;
-    }
+    std::vector<utils::ScriptedPrompter::Call> boxes() { return client.prompter().messages(); }
 
     harness::WindowHarness client;
     std::vector<std::tuple<int, int, std::string>> sent;

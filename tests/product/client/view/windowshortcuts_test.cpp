@@ -22,6 +22,7 @@
 #include "consoleview.h"
 #include "documenteditorfixture.h"
 #include "listgestures.h"
+#include "messageeditorfixture.h"
 #include "mainpanelistwidget.h"
 #include "sidepanelistwidget.h"
 
@@ -350,6 +351,38 @@ TEST_F(BrowserKeys, CloseKeyClosesTheBrowser)
     Press(browser, QKeySequence(QKeySequence::Close));
     settle();
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+}
+
+// ---------------------------------------------------------------- message editor
+
+using messageeditortest::MessageEditorWindow;
+
+TEST_F(MessageEditorWindow, KeysAreShownInTheMenusAndHeldByOneActionEach)
+{
+    MessageEditorView* window = open(testserver::ConversationReplyId);
+    ASSERT_NE(window, nullptr);
+    for (const char* name : {"Save", "Print", "Close", "Undo", "Redo", "Cut", "Copy", "Paste", "SelectAll", "Find",
+                             "Replace", "Bold", "Italic", "Underline"})
+        ExpectShownInAMenu(window, name);
+    ExpectNoKeyShared(window);
+}
+
+TEST_F(MessageEditorWindow, TheSaveKeySavesAndTheCopyKeyCopiesFromThePaneWithTheFocus)
+{
+    MessageEditorView* window = open(testserver::ConversationReplyId);
+    ASSERT_NE(window, nullptr);
+    editorPane(window)->setFocus();
+    type(window, QStringLiteral(" typed"));
+    Press(window, QKeySequence(QKeySequence::Save));
+    EXPECT_NE(stored(testserver::ConversationReplyId).message_body().find("Looks good. typed"), std::string::npos);
+
+    filters(window)[0]->setCheckState(Qt::Checked);
+    readerPane(window)->setFocus();
+    focusIn(readerPane(window));
+    Press(window, QKeySequence(QKeySequence::SelectAll));
+    Press(window, QKeySequence(QKeySequence::Copy));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Here is the plan.")));
+    EXPECT_EQ(sentOnBus(common::LogEventCopyMessageToClipboard).size(), 1U);
 }
 
 } // namespace
