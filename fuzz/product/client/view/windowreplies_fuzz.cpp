@@ -14,9 +14,9 @@
 // demo store), the major and minor error code (signed bytes), a two-byte
 // little-endian length and the body. When the replies run out the test
 // server answers. With bit 3 of the first byte set, each step takes two
-// bytes: the first names the windows it acts on (modulo three: the document
+// bytes: the first names the windows it acts on (modulo four: the document
 // windows of the steps below, the message browser, the document and folder
-// keyrings), the second is read as above by that family's steps. Inputs
+// keyrings, the message reader and editor), the second is read as above by that family's steps. Inputs
 // without the bit read as they always have, so the stored cases still reach
 // the windows they were kept for.
 //
@@ -62,7 +62,6 @@
 #include "itemtype.h"
 #include "keyspanetreewidget.h"
 #include "mainpanelistwidget.h"
-#include "selectusersdialog.h"
 #include "sidepanelistwidget.h"
 #include "urldockwidget.h"
 #include "usergroupbrowserview.h"
@@ -104,7 +103,7 @@ enum Step : std::uint8_t {
 };
 
 // The windows a step of a two-byte script acts on.
-enum Family : std::uint8_t { DocumentWindows, MessageBrowser, Keyrings, FamilyCount };
+enum Family : std::uint8_t { DocumentWindows, MessageBrowser, Keyrings, MessageWindows, FamilyCount };
 
 // What a step may take at most, sanitizers and a loaded machine included.
 constexpr auto StepBound = std::chrono::seconds(10);
@@ -308,23 +307,7 @@ void RunGroupMembers(harness::WindowHarness& client, unsigned choice)
         return;
     const unsigned row = choice >> 1U;
     if ((choice & 1U) == 0) {
-        client.prompter().onDialog = [row](QDialog& dialog) {
-            if (qobject_cast<SelectUsersDialog*>(&dialog) == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            if (auto* source = dialog.findChild<QAbstractButton*>(
-                    QString::fromLatin1((row & 1U) != 0 ? "userGroups" : "homeGroups")))
-                source->click();
-            if (auto* includeAll = dialog.findChild<QAbstractButton*>(QStringLiteral("includeAll")))
-                includeAll->click();
-            auto* unselected = dialog.findChild<QListWidget*>(QStringLiteral("unselectedUsers"));
-            if (unselected != nullptr && unselected->count() > 0) {
-                const int picked = static_cast<int>((row >> 1U) % static_cast<unsigned>(unselected->count()));
-                unselected->setCurrentRow(picked);
-                if (auto* add = dialog.findChild<QAbstractButton*>(QStringLiteral("add")))
-                    add->click();
-            }
-            return static_cast<int>(QDialog::Accepted);
-        };
+        client.prompter().onDialog = windowsteps::PickUsers(row);
         client.trigger("NewUser", window);
         return;
     }
@@ -525,6 +508,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case Keyrings:
             windowsteps::RunKeyrings(client, byte & 0x0FU, choice);
+            break;
+        case MessageWindows:
+            windowsteps::RunMessageWindows(client, byte & 0x0FU, choice);
             break;
         default:
             Run(client, static_cast<Step>((byte & 0x0FU) % StepCount), choice);

@@ -1,5 +1,6 @@
 #include "windowsteps.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
 #include <QWizard>
@@ -8,6 +9,7 @@
 #include "documentbrowserview.h"
 #include "mainpanelistwidget.h"
 #include "passcodedialog.h"
+#include "selectusersdialog.h"
 
 namespace windowsteps {
 
@@ -57,6 +59,27 @@ std::function<int(QDialog&)> AnswerPasscode(bool right)
         // Its Enter key, which takes what was typed.
         passcode->passcode10ButtonClicked(false);
         return passcode->result();
+    };
+}
+
+std::function<int(QDialog&)> PickUsers(unsigned row)
+{
+    return [row](QDialog& dialog) {
+        if (qobject_cast<SelectUsersDialog*>(&dialog) == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        if (auto* source = dialog.findChild<QAbstractButton*>(
+                QString::fromLatin1((row & 1U) != 0 ? "userGroups" : "homeGroups")))
+            source->click();
+        if (auto* includeAll = dialog.findChild<QAbstractButton*>(QStringLiteral("includeAll")))
+            includeAll->click();
+        auto* unselected = dialog.findChild<QListWidget*>(QStringLiteral("unselectedUsers"));
+        if (unselected != nullptr && unselected->count() > 0) {
+            const int picked = static_cast<int>((row >> 1U) % static_cast<unsigned>(unselected->count()));
+            unselected->setCurrentRow(picked);
+            if (auto* add = dialog.findChild<QAbstractButton*>(QStringLiteral("add")))
+                add->click();
+        }
+        return static_cast<int>(QDialog::Accepted);
     };
 }
 

@@ -69,9 +69,17 @@ std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>>
 // passcode or a wrong one; any other dialog is cancelled.
 std::function<int(QDialog&)> AnswerPasscode(bool right);
 
+// Answers a user picker: the home groups (bit 0 of row clear) or the user
+// groups listed, every member included, one of them (the rest of row)
+// added, accepted; any other dialog is cancelled.
+std::function<int(QDialog&)> PickUsers(unsigned row);
+
 // The steps of the message browser and of the two keyrings: the low four
 // bits of the byte say what is done, the high four which row or answer.
 void RunMessageBrowser(harness::WindowHarness& client, unsigned step, unsigned choice);
 void RunKeyrings(harness::WindowHarness& client, unsigned step, unsigned choice);
+// The message reader's steps (bit 3 of the step clear) and the message
+// editor's (set).
+void RunMessageWindows(harness::WindowHarness& client, unsigned step, unsigned choice);
 
 }  // namespace windowsteps
