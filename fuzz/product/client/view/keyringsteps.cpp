@@ -217,13 +217,9 @@ void RunKeyrings(harness::WindowHarness& client, unsigned step, unsigned choice)
         client.trigger(Toggles[choice % 3], window);
         return;
     }
-    default: {
-        static constexpr QMessageBox::StandardButton Answers[] = {QMessageBox::Save, QMessageBox::Discard,
-                                                                  QMessageBox::Cancel};
-        prompter.buttons.push_back(Answers[choice % 3]);
-        window->close();
+    default:
+        CloseAnswering(client, *window, choice);
         return;
-    }
     }
 }
 

@@ -56,6 +56,16 @@ void OpenFromBrowser(harness::WindowHarness& client, bool received, unsigned cho
     emit list->itemDoubleClicked(row, 1);
 }
 
+// The latest window of its kind, or one opened from the browser.
+template <class Window>
+Window* LatestOrOpened(harness::WindowHarness& client, bool received, unsigned choice)
+{
+    if (Window* open = Latest<Window>(client))
+        return open;
+    OpenFromBrowser(client, received, choice);
+    return Latest<Window>(client);
+}
+
 QCheckBox* Filter(QWidget* window, unsigned choice)
 {
     const QList<QCheckBox*> boxes = window->findChildren<QCheckBox*>();
@@ -76,12 +86,9 @@ void RunReader(harness::WindowHarness& client, unsigned step, unsigned choice)
         OpenFromBrowser(client, true, choice);
         return;
     }
-    MessageReaderView* reader = Latest<MessageReaderView>(client);
-    if (reader == nullptr) {
-        OpenFromBrowser(client, true, choice);
-        if ((reader = Latest<MessageReaderView>(client)) == nullptr)
-            return;
-    }
+    MessageReaderView* reader = LatestOrOpened<MessageReaderView>(client, true, choice);
+    if (reader == nullptr)
+        return;
     switch (step) {
     case FilterBox:
         if (QCheckBox* box = Filter(reader, choice))
@@ -116,12 +123,9 @@ void RunEditor(harness::WindowHarness& client, unsigned step, unsigned choice)
         OpenFromBrowser(client, false, choice);
         return;
     }
-    MessageEditorView* editor = Latest<MessageEditorView>(client);
-    if (editor == nullptr) {
-        OpenFromBrowser(client, false, choice);
-        if ((editor = Latest<MessageEditorView>(client)) == nullptr)
-            return;
-    }
+    MessageEditorView* editor = LatestOrOpened<MessageEditorView>(client, false, choice);
+    if (editor == nullptr)
+        return;
     utils::ScriptedPrompter& prompter = client.prompter();
     switch (step) {
     case Save:
@@ -157,13 +161,9 @@ void RunEditor(harness::WindowHarness& client, unsigned step, unsigned choice)
         Press(editor, Fields[choice % 3]);
         return;
     }
-    default: {
-        static constexpr QMessageBox::StandardButton Answers[] = {QMessageBox::Save, QMessageBox::Discard,
-                                                                  QMessageBox::Cancel};
-        prompter.buttons.push_back(Answers[choice % 3]);
-        editor->close();
+    default:
+        CloseAnswering(client, *editor, choice);
         return;
-    }
     }
 }
 

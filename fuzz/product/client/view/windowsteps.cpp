@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QWizard>
 
 #include "demokeys.h"
@@ -46,6 +47,14 @@ std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>>
             edits[i]->setText(fields[i].second);
         return static_cast<int>(QDialog::Accepted);
     };
+}
+
+void CloseAnswering(harness::WindowHarness& client, QWidget& window, unsigned choice)
+{
+    static constexpr QMessageBox::StandardButton Answers[] = {QMessageBox::Save, QMessageBox::Discard,
+                                                              QMessageBox::Cancel};
+    client.prompter().buttons.push_back(Answers[choice % 3]);
+    window.close();
 }
 
 std::function<int(QDialog&)> AnswerPasscode(bool right)

@@ -65,6 +65,10 @@ void GoTo(QWizard& wizard, int id);
 // accepts; one without the fields is cancelled.
 std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>> fields);
 
+// Closes a window whose unsaved work is asked about, answering Save,
+// Discard or Cancel as the choice says.
+void CloseAnswering(harness::WindowHarness& client, QWidget& window, unsigned choice);
+
 // Answers the keypad a key with a passcode asks for with the demo keys'
 // passcode or a wrong one; any other dialog is cancelled.
 std::function<int(QDialog&)> AnswerPasscode(bool right);
