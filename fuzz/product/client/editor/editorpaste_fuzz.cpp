@@ -1,8 +1,15 @@
 // Pastes and drops arbitrary bytes into an editor window as plain text,
 // HTML, Markdown, an ODF document or a PNG picture, with the window's Paste
-// action on or off. Nothing may crash; while pasting is not allowed the
-// document stays exactly as it was; a paste reports the length of the
-// clipboard's plain text, and nothing when that text is empty.
+// action on or off, alone or with the plain-text alternative a copying
+// program offers beside its own format; then the cursor walks the text a
+// block at a time, so that the window follows each block's format. Nothing
+// may crash; while pasting is not allowed the document stays exactly as it
+// was; a paste reports the length of the clipboard's plain text, and nothing
+// when that text is empty.
+//
+// Input: a choice byte (modulo five: the format; bit 3: drop instead of
+// paste; bit 4: pasting allowed; bit 5: the plain-text alternative too),
+// then the bytes pasted.
 
 #include <array>
 #include <cstddef>
@@ -15,6 +22,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTextCursor>
 
 #include "documenteditor.h"
 #include "guiapplication.h"
@@ -39,6 +47,10 @@ public:
     }
     DocumentEditor* editor() const { return m_editor; }
 };
+
+// Enough for the lists and tables a paste brings, bounded so that a long
+// paste does not turn into a slow unit.
+constexpr int MaxBlocksWalked = 256;
 
 const std::array<const char*, 5> Formats{"text/plain", "text/html", "text/markdown",
                                          "application/vnd.oasis.opendocument.text", "image/png"};
@@ -81,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto* mime = new QMimeData;
     mime->setData(QLatin1String(format), payload);
+    // Without the alternative a paste of any format but plain text ends at
+    // the empty clipboard text: the rich formats are read only beside it.
+    if ((choice & 0x20) != 0 && !mime->hasText())
+        mime->setText(QString::fromUtf8(payload));
     if (drop) {
         Drop(editor->viewport(), *mime);
         delete mime;
@@ -97,5 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!allowed)
         Check(editor->toHtml() == before);
+    // The window follows the format of each block the cursor enters: its
+    // lists, tables, alignments, fonts and colours.
+    QTextCursor walk(editor->document());
+    for (int block = 0; block < MaxBlocksWalked && walk.movePosition(QTextCursor::NextBlock); ++block)
+        editor->setTextCursor(walk);
     return 0;
 }

@@ -3,10 +3,11 @@
 // user steps reaches only at great cost: a reply to a request of another
 // window or none, a minor operation the windows tell apart (a move, a
 // rename, a revision shown, the editor manager's opening roads), a request
-// body of any shape next to the reply. A document browser on the home folder
-// and the Welcome document's editor are open; the test server answers what
-// the handlers ask for in turn. Nothing may crash, and the windows must be
-// ready for the next step afterwards.
+// body of any shape next to the reply. A document browser on the home folder,
+// the Welcome document's editor, a message browser listing every message,
+// and the keyrings of the Plan document and the Projects folder are open;
+// the test server answers what the handlers ask for in turn. Nothing may
+// crash, and the windows must be ready for the next step afterwards.
 //
 // Input: one byte, the major operation (its number, modulo 76); one byte, the
 // minor operation (from the list below); the major and minor error code
@@ -18,17 +19,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <QDialog>
+#include <QTreeWidget>
 
 #include "applicationcomponent.h"
 #include "democontent.h"
 #include "document3.pb.h"
 #include "documentbrowserview.h"
 #include "documenteditorview.h"
+#include "documentkeyringview.h"
+#include "folderkeyringview.h"
+#include "messagebrowsersidepanetreewidget.h"
+#include "messagebrowserview.h"
 #include "servicerouter.h"
 #include "windowharness.h"
 #include "windowscript.h"
@@ -37,18 +44,42 @@ namespace {
 
 using windowscript::Require;
 
-// The browser on the home folder and the Welcome document's editor. They
-// stay open from run to run, as opening them costs more round trips than a
-// run: each run lists the home folder again and finds the editor as the
-// session left it. Anything else a reply opened goes.
+// Lists every message again, as a click on the root of the folder tree does.
+void ListAllMessages(MessageBrowserView* browser)
+{
+    auto* folders = browser->findChild<MessageBrowserSidePaneTreeWidget*>();
+    if (QTreeWidgetItem* root = folders->rootItem()) {
+        folders->setCurrentItem(root);
+        emit static_cast<QTreeWidget*>(folders)->itemClicked(root, 0);
+    }
+}
+
+// A record of the demo store as the test server holds it now.
+template <class Record>
+Record Stored(harness::WindowHarness& client, std::map<std::int32_t, Record> testserver::DemoStore::*records,
+              std::int32_t id)
+{
+    const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+    return (client.store().*records).at(id);
+}
+
+// The browser on the home folder, the Welcome document's editor, the
+// message browser and the two keyrings. They stay open from run to run, as
+// opening them costs more round trips than a run: each run lists the home
+// folder and every message again and finds the editor and the keyrings as
+// the session left them. Anything else a reply opened goes.
 void OpenWindows(harness::WindowHarness& client)
 {
     const std::vector<DocumentBrowserView*> browsers = client.windows<DocumentBrowserView>();
     const std::vector<DocumentEditorView*> editors = client.windows<DocumentEditorView>();
-    const bool reused = browsers.size() == 1 && editors.size() == 1 &&
+    const std::vector<MessageBrowserView*> messageBrowsers = client.windows<MessageBrowserView>();
+    const bool reused = browsers.size() == 1 && editors.size() == 1 && messageBrowsers.size() == 1 &&
+                        client.windows<DocumentKeyringView>().size() == 1 &&
+                        client.windows<FolderKeyringView>().size() == 1 &&
                         editors.front()->getDocument()->document_id() == testserver::DemoWelcomeDocumentId;
-    if (reused && windowscript::OpenWindowCount() == 3) {
+    if (reused && windowscript::OpenWindowCount() == 6) {
         browsers.front()->openHomeFolder();
+        ListAllMessages(messageBrowsers.front());
         windowscript::Settle();
         return;
     }
@@ -56,13 +87,16 @@ void OpenWindows(harness::WindowHarness& client)
     client.trigger("DocumentBrowser");
     const std::vector<DocumentBrowserView*> opened = client.windows<DocumentBrowserView>();
     Require(!opened.empty(), "no document browser opened");
-    opened.front()->openHomeFolder();
-    brel::data::Document welcome;
-    {
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        welcome = client.store().documents.at(testserver::DemoWelcomeDocumentId);
-    }
-    opened.front()->openDocument(welcome);
+    DocumentBrowserView* browser = opened.front();
+    browser->openHomeFolder();
+    const auto documents = &testserver::DemoStore::documents;
+    browser->openDocument(Stored(client, documents, testserver::DemoWelcomeDocumentId));
+    browser->openDocumentKeyring(Stored(client, documents, testserver::DemoPlanDocumentId));
+    browser->openFolderKeyring(Stored(client, &testserver::DemoStore::folders, testserver::DemoProjectsFolderId));
+    client.trigger("MessageBrowser");
+    const std::vector<MessageBrowserView*> messages = client.windows<MessageBrowserView>();
+    Require(!messages.empty(), "no message browser opened");
+    ListAllMessages(messages.front());
     windowscript::Settle();
 }
 

@@ -7,13 +7,18 @@
 // no wait cursor set, and leave every window enabled for the next step;
 // nothing may crash or trip a sanitizer or one of Qt's checks.
 //
-// Input: one byte, the number of steps (1 + b % 8); one byte per step (low
-// four bits: the step, modulo the steps below; high four bits: which row,
-// item or choice it takes); then the replies in the order the requests go
+// Input: one byte, whose low three bits give the number of steps (1 + b % 8);
+// one byte per step (low four bits: the step, modulo the steps below; high
+// four bits: which row, item or choice it takes); then the replies in the order the requests go
 // out, each a flags byte (bit 0: answer as the test server would, from its
 // demo store), the major and minor error code (signed bytes), a two-byte
 // little-endian length and the body. When the replies run out the test
-// server answers.
+// server answers. With bit 3 of the first byte set, each step takes two
+// bytes: the first names the windows it acts on (modulo four: the document
+// windows of the steps below, the message browser, the document and folder
+// keyrings, the message reader and editor), the second is read as above by that family's steps. Inputs
+// without the bit read as they always have, so the stored cases still reach
+// the windows they were kept for.
 //
 // With TESSARIN_WINDOWREPLIES_RECORD naming a directory, each input is
 // written there again with every answer the test server gave spelled out as
@@ -49,7 +54,6 @@
 #include "consoleview.h"
 #include "createdocumentkeywizard.h"
 #include "democontent.h"
-#include "demokeys.h"
 #include "documentbrowserview.h"
 #include "documenteditor.h"
 #include "documenteditorview.h"
@@ -58,18 +62,25 @@
 #include "itemtype.h"
 #include "keyspanetreewidget.h"
 #include "mainpanelistwidget.h"
-#include "passcodedialog.h"
-#include "selectusersdialog.h"
 #include "sidepanelistwidget.h"
 #include "urldockwidget.h"
 #include "usergroupbrowserview.h"
 #include "windowharness.h"
 #include "windowscript.h"
+#include "windowsteps.h"
 
 namespace {
 
 namespace bd = brel::data;
 using windowscript::Require;
+using windowsteps::Browser;
+using windowsteps::FillIn;
+using windowsteps::GoTo;
+using windowsteps::ItemsWith;
+using windowsteps::Latest;
+using windowsteps::MainPane;
+using windowsteps::OpenedOrLatest;
+using windowsteps::Pick;
 
 enum Step : std::uint8_t {
     OpenHomeFolder,
@@ -90,6 +101,9 @@ enum Step : std::uint8_t {
     GroupMembers,
     StepCount
 };
+
+// The windows a step of a two-byte script acts on.
+enum Family : std::uint8_t { DocumentWindows, MessageBrowser, Keyrings, MessageWindows, FamilyCount };
 
 // What a step may take at most, sanitizers and a loaded machine included.
 constexpr auto StepBound = std::chrono::seconds(10);
@@ -197,84 +211,9 @@ ReplyScript& Replies()
     return script;
 }
 
-template <class Window>
-Window* Latest(harness::WindowHarness& client)
-{
-    const std::vector<Window*> open = client.windows<Window>();
-    return open.empty() ? nullptr : open.back();
-}
-
-MainPaneListWidget* MainPane(DocumentBrowserView* browser)
-{
-    return browser->findChild<MainPaneListWidget*>(QStringLiteral("MainPane"));
-}
-
 SidePaneListWidget* SidePane(DocumentBrowserView* browser)
 {
     return browser->findChild<SidePaneListWidget*>(QStringLiteral("SidePane"));
-}
-
-// The rows of a pane that carry a record under role.
-template <class Record>
-std::vector<QListWidgetItem*> ItemsWith(QListWidget* list, int role)
-{
-    std::vector<QListWidgetItem*> found;
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->data(role).metaType() == QMetaType::fromType<Record>())
-            found.push_back(list->item(row));
-    }
-    return found;
-}
-
-template <class T>
-T* Pick(const std::vector<T*>& items, unsigned choice)
-{
-    return items.empty() ? nullptr : items[choice % items.size()];
-}
-
-DocumentBrowserView* Browser(harness::WindowHarness& client)
-{
-    if (DocumentBrowserView* open = Latest<DocumentBrowserView>(client))
-        return open;
-    client.trigger("DocumentBrowser");
-    return Latest<DocumentBrowserView>(client);
-}
-
-void GoTo(QWizard& wizard, int id)
-{
-    while (wizard.currentId() >= 0 && wizard.currentId() < id) {
-        const int before = wizard.currentId();
-        wizard.next();
-        if (wizard.currentId() == before)
-            break;
-    }
-}
-
-// Answers a dialog as a user who types each text into its named field and
-// accepts; one without the fields is cancelled.
-std::function<int(QDialog&)> FillIn(std::vector<std::pair<const char*, QString>> fields)
-{
-    return [fields = std::move(fields)](QDialog& dialog) {
-        std::vector<QLineEdit*> edits;
-        for (const auto& [name, text] : fields) {
-            edits.push_back(dialog.findChild<QLineEdit*>(QString::fromLatin1(name)));
-            if (edits.back() == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-        }
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            edits[i]->setText(fields[i].second);
-        return static_cast<int>(QDialog::Accepted);
-    };
-}
-
-// The latest window of its kind, or a new one from the console's command.
-template <class Window>
-Window* OpenedOrLatest(harness::WindowHarness& client, const char* command)
-{
-    if (Window* open = Latest<Window>(client))
-        return open;
-    client.trigger(command);
-    return Latest<Window>(client);
 }
 
 // One step in a granted-keys window: bit 0 of the choice takes the folder
@@ -313,16 +252,7 @@ void RunGrantedKeys(harness::WindowHarness& client, unsigned choice)
         if (action == PreviousKey)
             return;
     }
-    client.prompter().onDialog = [right = action == OpenRight](QDialog& dialog) {
-        auto* passcode = dynamic_cast<PasscodeDialog*>(&dialog);
-        if (passcode == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        for (const char* digit = right ? testserver::DemoKeyPasscode : "1357"; *digit != '\0'; ++digit)
-            passcode->enterPasscodeDigit(*digit);
-        // Its Enter key, which takes what was typed.
-        passcode->passcode10ButtonClicked(false);
-        return passcode->result();
-    };
+    client.prompter().onDialog = windowsteps::AnswerPasscode(action == OpenRight);
     client.trigger(folders ? "OpenFolder" : "OpenDocument", window);
 }
 
@@ -377,23 +307,7 @@ void RunGroupMembers(harness::WindowHarness& client, unsigned choice)
         return;
     const unsigned row = choice >> 1U;
     if ((choice & 1U) == 0) {
-        client.prompter().onDialog = [row](QDialog& dialog) {
-            if (qobject_cast<SelectUsersDialog*>(&dialog) == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            if (auto* source = dialog.findChild<QAbstractButton*>(
-                    QString::fromLatin1((row & 1U) != 0 ? "userGroups" : "homeGroups")))
-                source->click();
-            if (auto* includeAll = dialog.findChild<QAbstractButton*>(QStringLiteral("includeAll")))
-                includeAll->click();
-            auto* unselected = dialog.findChild<QListWidget*>(QStringLiteral("unselectedUsers"));
-            if (unselected != nullptr && unselected->count() > 0) {
-                const int picked = static_cast<int>((row >> 1U) % static_cast<unsigned>(unselected->count()));
-                unselected->setCurrentRow(picked);
-                if (auto* add = dialog.findChild<QAbstractButton*>(QStringLiteral("add")))
-                    add->click();
-            }
-            return static_cast<int>(QDialog::Accepted);
-        };
+        client.prompter().onDialog = windowsteps::PickUsers(row);
         client.trigger("NewUser", window);
         return;
     }
@@ -574,16 +488,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness::WindowHarness& client = Client();
     windowscript::StartRun(client);
 
-    const std::size_t steps = std::min<std::size_t>(1 + data[0] % 8, size - 1);
-    Replies().play(data + 1 + steps, size - 1 - steps);
+    const bool twoBytesAStep = (data[0] & 0x08U) != 0;
+    const std::size_t width = twoBytesAStep ? 2 : 1;
+    const std::size_t steps = std::min<std::size_t>(1 + data[0] % 8, (size - 1) / width);
+    const std::size_t scriptLength = 1 + steps * width;
+    Replies().play(data + scriptLength, size - scriptLength);
     for (std::size_t i = 0; i < steps; ++i) {
-        const auto step = static_cast<Step>((data[1 + i] & 0x0FU) % StepCount);
-        const unsigned choice = data[1 + i] >> 4U;
+        const std::uint8_t* at = data + 1 + i * width;
+        const auto family = static_cast<Family>(twoBytesAStep ? at[0] % FamilyCount : DocumentWindows);
+        const std::uint8_t byte = at[width - 1];
+        const unsigned choice = byte >> 4U;
         client.prompter().onDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
         client.prompter().onWizard = [](QWizard&) { return static_cast<int>(QDialog::Rejected); };
         client.prompter().buttons.clear();
         const auto started = std::chrono::steady_clock::now();
-        Run(client, step, choice);
+        switch (family) {
+        case MessageBrowser:
+            windowsteps::RunMessageBrowser(client, byte & 0x0FU, choice);
+            break;
+        case Keyrings:
+            windowsteps::RunKeyrings(client, byte & 0x0FU, choice);
+            break;
+        case MessageWindows:
+            windowsteps::RunMessageWindows(client, byte & 0x0FU, choice);
+            break;
+        default:
+            Run(client, static_cast<Step>((byte & 0x0FU) % StepCount), choice);
+            break;
+        }
         windowscript::Settle();
         Require(std::chrono::steady_clock::now() - started < StepBound, "a step took longer than its bound");
         windowscript::RequireReadyForTheNextStep(client);
@@ -595,7 +527,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static int written = 0;
         const std::string path = std::string(directory) + "/recorded-" + std::to_string(++written);
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(1 + steps));
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(scriptLength));
         const std::string replies = Replies().recorded();
         out.write(replies.data(), static_cast<std::streamsize>(replies.size()));
     }
