@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -90,10 +91,120 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+namespace {
+
+enum class TableTag { None, Table, Inner };
+
+bool IsTagSpace(QChar c)
+{
+    return c.isSpace();
+}
+
+// The tag at text[from] (just past its '<'), read as the toolkit reads a tag
+// name: spaces may come before the name and around a closing '/', and case
+// does not count. Sets closing and the end of the name.
+TableTag ReadTableTag(const QString& text, qsizetype from, bool& closing, qsizetype& nameEnd)
+{
+    const qsizetype size = text.size();
+    qsizetype at = from;
+    while (at < size && IsTagSpace(text.at(at)))
+        ++at;
+    closing = at < size && text.at(at) == QLatin1Char('/');
+    if (closing) {
+        ++at;
+        while (at < size && IsTagSpace(text.at(at)))
+            ++at;
+    }
+    const qsizetype nameStart = at;
+    // No table tag name is longer than this: a longer run is another tag.
+    constexpr qsizetype LongestName = 5;
+    while (at < size && at - nameStart <= LongestName && text.at(at).isLetterOrNumber())
+        ++at;
+    nameEnd = at;
+    if (at < size && text.at(at).isLetterOrNumber())
+        return TableTag::None;
+    const QStringView name = QStringView(text).mid(nameStart, at - nameStart);
+    if (name.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0)
+        return TableTag::Table;
+    static const std::array<QLatin1String, 6> Inner{QLatin1String("tr"),    QLatin1String("td"),
+                                                    QLatin1String("th"),    QLatin1String("thead"),
+                                                    QLatin1String("tbody"), QLatin1String("tfoot")};
+    for (const QLatin1String& inner : Inner) {
+        if (name.compare(inner, Qt::CaseInsensitive) == 0)
+            return TableTag::Inner;
+    }
+    return TableTag::None;
+}
+
+} // namespace
+
+QString BoundedTableNesting(const QString& html)
+{
+    const qsizetype size = html.size();
+    QString bounded;
+    // Each character is looked at a bounded number of times: after a tag is
+    // read, the walk goes on past what was read.
+    qsizetype copiedUpTo = 0;
+    qsizetype at = 0;
+    int depth = 0;
+    const auto copyUpTo = [&](qsizetype end) {
+        if (bounded.isNull())
+            bounded.reserve(size);
+        bounded.append(QStringView(html).mid(copiedUpTo, end - copiedUpTo));
+        copiedUpTo = end;
+    };
+    while (at < size) {
+        const qsizetype open = html.indexOf(QLatin1Char('<'), at);
+        if (open < 0)
+            break;
+        // A comment hides whatever tags it holds. It is taken to end at the
+        // first "-->" that could end it, even one overlapping its "<!--":
+        // ending later than the toolkit's reading would hide live tables.
+        if (QStringView(html).mid(open).startsWith(QLatin1String("<!--"))) {
+            const qsizetype close = html.indexOf(QLatin1String("-->"), open + 2);
+            at = close < 0 ? size : close + 3;
+            continue;
+        }
+        bool closing = false;
+        qsizetype nameEnd = open + 1;
+        const TableTag tag = ReadTableTag(html, open + 1, closing, nameEnd);
+        if (tag == TableTag::None) {
+            at = open + 1;
+            continue;
+        }
+        bool drop = depth > MaxTableNesting;
+        if (tag == TableTag::Table) {
+            if (closing) {
+                depth = std::max(depth - 1, 0);
+            } else {
+                ++depth;
+                drop = depth > MaxTableNesting;
+            }
+        }
+        if (!drop) {
+            // What a kept tag holds is read on: a "<table" within it may be
+            // read as a tag of its own.
+            at = nameEnd;
+            continue;
+        }
+        // A tag that never ends runs to the end of the text. What is left
+        // out cannot make a table, so the walk goes on after it.
+        const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), nameEnd);
+        const qsizetype next = tagEnd < 0 ? size : tagEnd + 1;
+        copyUpTo(open);
+        copiedUpTo = next;
+        at = next;
+    }
+    if (bounded.isNull())
+        return html;
+    copyUpTo(size);
+    return bounded;
+}
+
 QString DocumentBodyText(const std::string& body)
 {
     const std::size_t end = std::min(body.find('\0'), body.size());
-    return QString::fromUtf8(body.data(), static_cast<qsizetype>(end));
+    return BoundedTableNesting(QString::fromUtf8(body.data(), static_cast<qsizetype>(end)));
 }
 
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last)

@@ -33,10 +33,20 @@ QString AsPlainText(const QString& text);
 // A record's text field as the widgets show it: the wire's bytes are UTF-8.
 QString FromUtf8(const std::string& text);
 
+// Rich text with tables nested no deeper than MaxTableNesting: below that
+// depth the table, row-group, row and cell tags are left out, their contents
+// kept. The toolkit lays nested tables out in time that grows exponentially
+// with the depth, so markup a server, another user or a copying program
+// hands over must pass here before the toolkit reads it. Malformed markup is
+// taken as it comes; the work is linear in the length of the text.
+inline constexpr int MaxTableNesting = 8;
+QString BoundedTableNesting(const QString& html);
+
 // A stored document body as the editor and every revision view load it: the
 // bytes up to the first NUL, read as UTF-8 whatever charset the markup names.
 // What follows a NUL is no part of the
-// text a user wrote.
+// text a user wrote. Tables are nested no deeper than BoundedTableNesting
+// leaves them.
 QString DocumentBodyText(const std::string& body);
 
 // "First Middle Last", or "First Last"; null without a first or a last name.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -6,6 +7,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QResource>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QVariant>
@@ -174,6 +179,103 @@ TEST(StoredDateTime, DigitsStayAsStoredAcrossALocalDaylightSavingGap)
     const QDateTime stored =
         utils::GetDateTimeFromStringDateTime("2024-03-31 02:30:00.5", Qt::UTC);
     EXPECT_EQ(stored, QDateTime(QDate(2024, 3, 31), QTime(2, 30, 0), Qt::UTC));
+}
+
+// n tables, each opened inside a cell of the one before and never closed.
+QString Nested(int n, const char* open = "<table border=1><tr><td>")
+{
+    QString html;
+    for (int level = 1; level <= n; ++level)
+        html += QString::fromLatin1(open) + QStringLiteral("w%1 ").arg(level);
+    return html;
+}
+
+// How deep the toolkit nests the tables it reads from the markup.
+int DeepestTable(QTextFrame* frame)
+{
+    int deepest = 0;
+    for (QTextFrame* child : frame->childFrames()) {
+        const int below = DeepestTable(child);
+        deepest = std::max(deepest, qobject_cast<QTextTable*>(child) != nullptr ? below + 1 : below);
+    }
+    return deepest;
+}
+
+int TableDepth(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return DeepestTable(document.rootFrame());
+}
+
+struct NestingCase {
+    const char* name;
+    QString html;
+    QString expected;  // null: returned unchanged
+};
+
+void PrintTo(const NestingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TableNesting : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(TableNesting, DeeperTablesLoseTheirFramesNotTheirText)
+{
+    const NestingCase& c = GetParam();
+    const QString bounded = utils::BoundedTableNesting(c.html);
+    EXPECT_EQ(bounded.toStdString(), (c.expected.isNull() ? c.html : c.expected).toStdString());
+    EXPECT_LE(TableDepth(bounded), utils::MaxTableNesting);
+    // Every word of every level is still there.
+    const QString text = QTextDocumentFragment::fromHtml(bounded).toPlainText();
+    for (int level = 1; c.html.contains(QStringLiteral("w%1 ").arg(level)); ++level)
+        EXPECT_TRUE(text.contains(QStringLiteral("w%1").arg(level))) << level;
+}
+
+const int Limit = utils::MaxTableNesting;
+const QString Deep = Nested(Limit);
+
+INSTANTIATE_TEST_SUITE_P(Table, TableNesting, ::testing::Values(
+    NestingCase{"plain text", QStringLiteral("a < b > c </ d"), {}},
+    NestingCase{"under the limit", Nested(Limit - 1), {}},
+    NestingCase{"at the limit", Deep, {}},
+    NestingCase{"one over", Nested(Limit + 1), Deep + QStringLiteral("w9 ")},
+    NestingCase{"twenty deep", Nested(20), Deep + QStringLiteral("w9 w10 w11 w12 w13 w14 w15 w16 w17 w18 w19 w20 ")},
+    NestingCase{"any case and spaces in the tags",
+                Nested(Limit) + QStringLiteral("< TaBlE><TR><Td>w9 </ tAbLe >< /Table\n>w10 "),
+                Deep + QStringLiteral("w9 < /Table\n>w10 ")},
+    NestingCase{"closed tables free their depth",
+                Nested(Limit) + QStringLiteral("</td></tr></table><table><tr><th>w9 </th></tr></table>"), {}},
+    NestingCase{"row groups go with their table",
+                Deep + QStringLiteral("<table><thead><tr><th>w9 </th></tr></thead><tbody><tr><td>w10 </tbody></table>"),
+                Deep + QStringLiteral("w9 w10 ")},
+    NestingCase{"stray closings do not make room",
+                QStringLiteral("</table></TABLE>") + Nested(Limit + 1),
+                QStringLiteral("</table></TABLE>") + Deep + QStringLiteral("w9 ")},
+    NestingCase{"a comment hides its tags",
+                QStringLiteral("<!-- <table><table> -->") + Deep, {}},
+    NestingCase{"tables after a comment count",
+                QStringLiteral("<!-- <td> --> ") + Nested(Limit + 1),
+                QStringLiteral("<!-- <td> --> ") + Deep + QStringLiteral("w9 ")},
+    NestingCase{"an unclosed comment hides the rest",
+                Deep + QStringLiteral("<!-- <table><tr><td>"), {}},
+    NestingCase{"a tag that never ends runs to the end",
+                Deep + QStringLiteral("w9 <table border=1"), Deep + QStringLiteral("w9 ")},
+    NestingCase{"a table in a kept tag still counts",
+                Nested(Limit - 1) + QStringLiteral("<p title=\"<table>\">w8 <table><tr><td>w9 "),
+                Nested(Limit - 1) + QStringLiteral("<p title=\"<table>\">w8 w9 ")},
+    NestingCase{"longer names are other tags",
+                Deep + QStringLiteral("<tables><tdx><trace>w9 "), {}},
+    NestingCase{"empty", QString(), {}},
+    NestingCase{"a lone opening", QStringLiteral("<"), {}},
+    NestingCase{"a lone closing", QStringLiteral("</ "), {}}));
+
+TEST(TableNesting, DocumentBodiesAreBounded)
+{
+    const std::string body = Nested(20).toStdString();
+    EXPECT_LE(TableDepth(utils::DocumentBodyText(body)), Limit);
+    EXPECT_EQ(utils::DocumentBodyText(body), utils::BoundedTableNesting(Nested(20)));
 }
 
 TEST(VariantText, OnlyValuesThatConvert)
