@@ -1,5 +1,7 @@
 #include "abstracttexteditor.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QClipboard>
 #include <QColor>
@@ -16,6 +18,7 @@
 #include <QTextTable>
 
 #include "abstracttexteditorview.h"
+#include "utils.h"
 
 AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     : AbstractTextReader(view)
@@ -377,6 +380,26 @@ qsizetype InsertedSize(const QMimeData& source)
     return 0;
 }
 
+// The pasted or dropped data with its markup's tables nested no deeper than
+// the editor can lay out; null when there is nothing to bound, and then the
+// data is taken as it came.
+std::unique_ptr<QMimeData> WithBoundedTables(const QMimeData& source)
+{
+    if (!source.hasHtml())
+        return nullptr;
+    const QString html = source.html();
+    QString bounded = utils::BoundedTableNesting(html);
+    if (bounded == html)
+        return nullptr;
+    auto copy = std::make_unique<QMimeData>();
+    for (const QString& format : source.formats())
+        copy->setData(format, source.data(format));
+    if (source.hasImage())
+        copy->setImageData(source.imageData());
+    copy->setHtml(bounded);
+    return copy;
+}
+
 } // namespace
 
 QAction* AbstractTextEditor::actionForKey(const QKeyEvent& event) const
@@ -446,6 +469,9 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
     // allowed; a paste or a middle click reaches here without asking first.
     if (!AbstractTextReader::canInsertFromMimeData(source))
         return;
+    const std::unique_ptr<QMimeData> bounded = WithBoundedTables(*source);
+    if (bounded != nullptr)
+        source = bounded.get();
     const qsizetype size = InsertedSize(*source);
     AbstractTextReader::insertFromMimeData(source);
     emit pasteBytesFromClipboard(SizeOut(size));

@@ -147,11 +147,13 @@ QString MessageViewer::joinMessageChain(const QString& own, const QString& chain
 {
     // Each entry is a QString already: a body that declares a charset of its
     // own must not decide how the other entries are read.
+    // Tables a body leaves open run on into the entries after it, so the
+    // nesting is bounded over the whole conversation, not body by body.
     if (chain.isEmpty())
-        return own;
+        return utils::BoundedTableNesting(own);
     if (own.isEmpty())
-        return chain;
-    return own + EntrySeparator + chain;
+        return utils::BoundedTableNesting(chain);
+    return utils::BoundedTableNesting(own + EntrySeparator + chain);
 }
 
 std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Message& message, bool copy,
