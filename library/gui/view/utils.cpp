@@ -192,6 +192,13 @@ QString BoundedTableNesting(const QString& html)
         const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), nameEnd);
         const qsizetype next = tagEnd < 0 ? size : tagEnd + 1;
         copyUpTo(open);
+        // An empty comment stands in for the tag: with nothing there, the
+        // text on either side could join into a tag never counted, as "<"
+        // and "table>" around a "<td>". A cell's or a row's words stay
+        // apart from the words before them.
+        bounded.append(QLatin1String("<!---->"));
+        if (!closing && tag == TableTag::Inner)
+            bounded.append(QLatin1Char(' '));
         copiedUpTo = next;
         at = next;
     }

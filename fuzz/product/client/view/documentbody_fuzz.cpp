@@ -1,15 +1,19 @@
 // Feeds arbitrary bytes to the document editor as a stored document's body,
 // as another user may have written it, then edits and saves it the way the
 // window does. Nothing may crash; the text shown stops at the first NUL byte
-// and never holds one; what a save would send reads back as UTF-8 to the
-// same text it was written from.
+// and never holds one; its tables nest no deeper than the bound, which a
+// second bounding leaves as it is; what a save would send reads back as
+// UTF-8 to the same text it was written from.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "guiapplication.h"
 #include "textdocument.h"
@@ -23,6 +27,14 @@ void Check(bool condition)
         std::abort();
 }
 
+int DeepestTable(QTextFrame* frame)
+{
+    int deepest = 0;
+    for (QTextFrame* child : frame->childFrames())
+        deepest = std::max(deepest, DeepestTable(child) + (qobject_cast<QTextTable*>(child) != nullptr ? 1 : 0));
+    return deepest;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -33,10 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = utils::DocumentBodyText(body);
     Check(!text.contains(QChar(u'\0')));
     const std::size_t end = body.find('\0');
-    Check(text == QString::fromUtf8(body.data(), static_cast<qsizetype>(end == std::string::npos ? size : end)));
+    const QString stored = QString::fromUtf8(body.data(), static_cast<qsizetype>(end == std::string::npos ? size : end));
+    Check(text == utils::BoundedTableNesting(stored));
+    Check(utils::BoundedTableNesting(text) == text);
 
     TextDocument document(nullptr);
     document.setHtml(text);
+    Check(DeepestTable(document.rootFrame()) <= utils::MaxTableNesting);
     QTextCursor(&document).insertText(QStringLiteral("edit"));
     const QString html = document.toHtml();
     const QByteArray saved = html.toUtf8();

@@ -236,35 +236,53 @@ TEST_P(TableNesting, DeeperTablesLoseTheirFramesNotTheirText)
 const int Limit = utils::MaxTableNesting;
 const QString Deep = Nested(Limit);
 
+// Markup as bounded: each "~" is the empty comment a left-out tag leaves.
+QString Left(const char* text)
+{
+    return QString::fromLatin1(text).replace(QLatin1Char('~'), QLatin1String("<!---->"));
+}
+
+// The levels from..to of Nested with their table tags left out.
+QString Flattened(int from, int to)
+{
+    QString flat;
+    for (int level = from; level <= to; ++level)
+        flat += Left("~~ ~ ") + QStringLiteral("w%1 ").arg(level);
+    return flat;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, TableNesting, ::testing::Values(
     NestingCase{"plain text", QStringLiteral("a < b > c </ d"), {}},
     NestingCase{"under the limit", Nested(Limit - 1), {}},
     NestingCase{"at the limit", Deep, {}},
-    NestingCase{"one over", Nested(Limit + 1), Deep + QStringLiteral("w9 ")},
-    NestingCase{"twenty deep", Nested(20), Deep + QStringLiteral("w9 w10 w11 w12 w13 w14 w15 w16 w17 w18 w19 w20 ")},
+    NestingCase{"one over", Nested(Limit + 1), Deep + Flattened(Limit + 1, Limit + 1)},
+    NestingCase{"twenty deep", Nested(20), Deep + Flattened(Limit + 1, 20)},
     NestingCase{"any case and spaces in the tags",
-                Nested(Limit) + QStringLiteral("< TaBlE><TR><Td>w9 </ tAbLe >< /Table\n>w10 "),
-                Deep + QStringLiteral("w9 < /Table\n>w10 ")},
+                Deep + QStringLiteral("< TaBlE><TR><Td>w9 </ tAbLe >< /Table\n>w10 "),
+                Deep + Left("~~ ~ w9 ~< /Table\n>w10 ")},
     NestingCase{"closed tables free their depth",
-                Nested(Limit) + QStringLiteral("</td></tr></table><table><tr><th>w9 </th></tr></table>"), {}},
+                Deep + QStringLiteral("</td></tr></table><table><tr><th>w9 </th></tr></table>"), {}},
     NestingCase{"row groups go with their table",
                 Deep + QStringLiteral("<table><thead><tr><th>w9 </th></tr></thead><tbody><tr><td>w10 </tbody></table>"),
-                Deep + QStringLiteral("w9 w10 ")},
+                Deep + Left("~~ ~ ~ w9 ~~~~ ~ ~ w10 ~~")},
     NestingCase{"stray closings do not make room",
                 QStringLiteral("</table></TABLE>") + Nested(Limit + 1),
-                QStringLiteral("</table></TABLE>") + Deep + QStringLiteral("w9 ")},
+                QStringLiteral("</table></TABLE>") + Deep + Flattened(Limit + 1, Limit + 1)},
     NestingCase{"a comment hides its tags",
                 QStringLiteral("<!-- <table><table> -->") + Deep, {}},
     NestingCase{"tables after a comment count",
                 QStringLiteral("<!-- <td> --> ") + Nested(Limit + 1),
-                QStringLiteral("<!-- <td> --> ") + Deep + QStringLiteral("w9 ")},
+                QStringLiteral("<!-- <td> --> ") + Deep + Flattened(Limit + 1, Limit + 1)},
     NestingCase{"an unclosed comment hides the rest",
                 Deep + QStringLiteral("<!-- <table><tr><td>"), {}},
     NestingCase{"a tag that never ends runs to the end",
-                Deep + QStringLiteral("w9 <table border=1"), Deep + QStringLiteral("w9 ")},
+                Deep + QStringLiteral("w9 <table border=1"), Deep + Left("w9 ~")},
     NestingCase{"a table in a kept tag still counts",
                 Nested(Limit - 1) + QStringLiteral("<p title=\"<table>\">w8 <table><tr><td>w9 "),
-                Nested(Limit - 1) + QStringLiteral("<p title=\"<table>\">w8 w9 ")},
+                Nested(Limit - 1) + Left("<p title=\"<table>\">w8 ~~ ~ w9 ")},
+    NestingCase{"what is left out joins no new tag",
+                Nested(Limit + 1) + QStringLiteral("<<td>table border=1><tr><td>w10 "),
+                Deep + Flattened(Limit + 1, Limit + 1) + Left("<~ table border=1>~ ~ w10 ")},
     NestingCase{"longer names are other tags",
                 Deep + QStringLiteral("<tables><tdx><trace>w9 "), {}},
     NestingCase{"empty", QString(), {}},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
@@ -32,6 +34,7 @@
 #include "prompter.h"
 #include "settings.h"
 #include "textgestures.h"
+#include "utils.h"
 
 namespace {
 
@@ -581,6 +584,67 @@ TEST_F(TextEditorTest, DropsAndSelectionPastesChangeNothingWhilePastingIsNotAllo
     textgestures::Drop(editor(), data);
     EXPECT_TRUE(editor()->toPlainText().contains("dropped"));
 }
+
+// The markup of the fuzz campaign that hung the editor: tables opened inside
+// a cell of the one before, twenty deep and never closed.
+QString TwentyNestedTables()
+{
+    QString html;
+    for (int level = 1; level <= 20; ++level)
+        html += QStringLiteral("<table border=1><tr><td>w%1 ").arg(level);
+    return html;
+}
+
+// The most tables any block of the editor lies within.
+int DeepestTableOfAnyBlock(const QTextDocument& document)
+{
+    int deepest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        int depth = 0;
+        for (QTextFrame* frame = QTextCursor(block).currentFrame(); frame != nullptr; frame = frame->parentFrame())
+            depth += qobject_cast<QTextTable*>(frame) != nullptr ? 1 : 0;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
+class DeepTables : public TextEditorTest, public ::testing::WithParamInterface<bool> {};
+
+// Laid out as they came, such tables take minutes: the paste or drop would
+// hang the window. The tables below the limit go, every word stays.
+TEST_P(DeepTables, ArePastedAndDroppedWithTheirTextAndWithoutHanging)
+{
+    const bool drop = GetParam();
+    m_window->show();
+    editor()->setPlainText("before ");
+    editor()->moveCursor(QTextCursor::End);
+    editor()->setFocus();
+    QSignalSpy pasted(editor(), &AbstractTextEditor::pasteBytesFromClipboard);
+    auto* data = new QMimeData;
+    data->setHtml(TwentyNestedTables());
+    if (drop) {
+        textgestures::Drop(editor(), *data);
+        delete data;
+    } else {
+        data->setText(QStringLiteral("twenty words"));
+        QApplication::clipboard()->setMimeData(data);
+        editor()->pasteFromClipboard();
+        QApplication::clipboard()->clear();
+    }
+    ASSERT_EQ(pasted.count(), 1);
+    if (!drop) {
+        EXPECT_EQ(pasted.at(0).at(0).toUInt(), 12u);
+    }
+    // Layout is what took the time: the window draws the whole result.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_window->grab().isNull());
+    EXPECT_LE(DeepestTableOfAnyBlock(*editor()->document()), utils::MaxTableNesting);
+    const QString text = editor()->toPlainText();
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_TRUE(text.contains(QStringLiteral("w%1").arg(level))) << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(PasteOrDrop, DeepTables, ::testing::Bool());
 
 // What an editor without the right to copy offers the selection clipboard
 // holds no format at all; a middle click pastes it into an editor that may
