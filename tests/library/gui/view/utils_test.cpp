@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -9,14 +8,13 @@
 #include <QResource>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include "tabledepth.h"
 #include "utils.h"
 #include "waitcursor.h"
 
@@ -190,24 +188,6 @@ QString Nested(int n, const char* open = "<table border=1><tr><td>")
     return html;
 }
 
-// How deep the toolkit nests the tables it reads from the markup.
-int DeepestTable(QTextFrame* frame)
-{
-    int deepest = 0;
-    for (QTextFrame* child : frame->childFrames()) {
-        const int below = DeepestTable(child);
-        deepest = std::max(deepest, qobject_cast<QTextTable*>(child) != nullptr ? below + 1 : below);
-    }
-    return deepest;
-}
-
-int TableDepth(const QString& html)
-{
-    QTextDocument document;
-    document.setHtml(html);
-    return DeepestTable(document.rootFrame());
-}
-
 struct NestingCase {
     const char* name;
     QString html;
@@ -226,7 +206,7 @@ TEST_P(TableNesting, DeeperTablesLoseTheirFramesNotTheirText)
     const NestingCase& c = GetParam();
     const QString bounded = utils::BoundedTableNesting(c.html);
     EXPECT_EQ(bounded.toStdString(), (c.expected.isNull() ? c.html : c.expected).toStdString());
-    EXPECT_LE(TableDepth(bounded), utils::MaxTableNesting);
+    EXPECT_LE(tabledepth::DeepestTable(bounded), utils::MaxTableNesting);
     // Every word of every level is still there.
     const QString text = QTextDocumentFragment::fromHtml(bounded).toPlainText();
     for (int level = 1; c.html.contains(QStringLiteral("w%1 ").arg(level)); ++level)
@@ -292,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TableNesting, ::testing::Values(
 TEST(TableNesting, DocumentBodiesAreBounded)
 {
     const std::string body = Nested(20).toStdString();
-    EXPECT_LE(TableDepth(utils::DocumentBodyText(body)), Limit);
+    EXPECT_LE(tabledepth::DeepestTable(utils::DocumentBodyText(body)), Limit);
     EXPECT_EQ(utils::DocumentBodyText(body), utils::BoundedTableNesting(Nested(20)));
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -24,7 +23,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
@@ -33,6 +31,7 @@
 #include "inserttabledialog.h"
 #include "prompter.h"
 #include "settings.h"
+#include "tabledepth.h"
 #include "textgestures.h"
 #include "utils.h"
 
@@ -595,19 +594,6 @@ QString TwentyNestedTables()
     return html;
 }
 
-// The most tables any block of the editor lies within.
-int DeepestTableOfAnyBlock(const QTextDocument& document)
-{
-    int deepest = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        int depth = 0;
-        for (QTextFrame* frame = QTextCursor(block).currentFrame(); frame != nullptr; frame = frame->parentFrame())
-            depth += qobject_cast<QTextTable*>(frame) != nullptr ? 1 : 0;
-        deepest = std::max(deepest, depth);
-    }
-    return deepest;
-}
-
 class DeepTables : public TextEditorTest, public ::testing::WithParamInterface<bool> {};
 
 // Laid out as they came, such tables take minutes: the paste or drop would
@@ -638,7 +624,7 @@ TEST_P(DeepTables, ArePastedAndDroppedWithTheirTextAndWithoutHanging)
     // Layout is what took the time: the window draws the whole result.
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_window->grab().isNull());
-    EXPECT_LE(DeepestTableOfAnyBlock(*editor()->document()), utils::MaxTableNesting);
+    EXPECT_LE(tabledepth::DeepestTable(*editor()->document()), utils::MaxTableNesting);
     const QString text = editor()->toPlainText();
     for (int level = 1; level <= 20; ++level)
         EXPECT_TRUE(text.contains(QStringLiteral("w%1").arg(level))) << level;

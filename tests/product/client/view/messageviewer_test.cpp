@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QString>
 #include <QStringList>
+#include <QTextDocumentFragment>
 
 #include "messagefixture.h"
 #include "messagereadermixin.h"
@@ -19,7 +21,9 @@
 #include "opcode.h"
 #include "scopedtz.h"
 #include "selectmessageuserrequest3.pb.h"
+#include "tabledepth.h"
 #include "textreader.h"
+#include "utils.h"
 
 namespace {
 
@@ -427,5 +431,45 @@ TEST(MessageReaderMixin, OffersFourUncheckedFiltersUnderAReaderThatSelectsNothin
     // The document follows the reader: its pictures load through the reader.
     EXPECT_EQ(reader->document()->parent(), reader);
 }
+
+// Bodies of another user's making, each with tables nested as deep as they
+// may be and left open: one entry's open tables go on in the next.
+QString OpenTables(const char* word)
+{
+    QString html;
+    for (int level = 1; level <= utils::MaxTableNesting; ++level)
+        html += QStringLiteral("<table border=1><tr><td>%1%2 ").arg(QLatin1String(word)).arg(level);
+    return html;
+}
+
+struct JoinCase {
+    const char* name;
+    QString own;
+    QString chain;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ChainTables : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(ChainTables, NestNoDeeperThanTheBoundAcrossEntries)
+{
+    const JoinCase& c = GetParam();
+    const QString whole = MessageViewer::joinMessageChain(c.own, c.chain);
+    EXPECT_LE(tabledepth::DeepestTable(whole), utils::MaxTableNesting);
+    const QString text = QTextDocumentFragment::fromHtml(whole).toPlainText();
+    for (int level = 1; level <= utils::MaxTableNesting; ++level) {
+        for (const char* word : {"own", "chain"})
+            EXPECT_TRUE(text.contains(QStringLiteral("%1%2").arg(QLatin1String(word)).arg(level))) << word << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChainTables, ::testing::Values(
+    JoinCase{"own and chain", OpenTables("own"), OpenTables("chain")},
+    JoinCase{"own alone", OpenTables("own") + OpenTables("chain"), QString()},
+    JoinCase{"chain alone", QString(), OpenTables("own") + OpenTables("chain")}));
 
 } // namespace
