@@ -380,23 +380,40 @@ qsizetype InsertedSize(const QMimeData& source)
     return 0;
 }
 
+// The formats whose text the toolkit reads as HTML on a paste.
+bool IsMarkupFormat(const QString& format)
+{
+    return format == QLatin1String("text/html") || format == QLatin1String("application/x-qrichtext");
+}
+
 // The pasted or dropped data with its markup's tables nested no deeper than
 // the editor can lay out; null when there is nothing to bound, and then the
-// data is taken as it came.
+// data is taken as it came. The formats keep their order, which the
+// toolkit reads its choice from.
 std::unique_ptr<QMimeData> WithBoundedTables(const QMimeData& source)
 {
-    if (!source.hasHtml())
-        return nullptr;
-    const QString html = source.html();
-    QString bounded = utils::BoundedTableNesting(html);
-    if (bounded == html)
-        return nullptr;
-    auto copy = std::make_unique<QMimeData>();
-    for (const QString& format : source.formats())
-        copy->setData(format, source.data(format));
-    if (source.hasImage())
-        copy->setImageData(source.imageData());
-    copy->setHtml(bounded);
+    std::unique_ptr<QMimeData> copy;
+    const QStringList formats = source.formats();
+    for (const QString& format : formats) {
+        if (!IsMarkupFormat(format))
+            continue;
+        const bool html = format == QLatin1String("text/html");
+        const QString text = html ? source.html() : QString::fromUtf8(source.data(format));
+        const QString bounded = utils::BoundedTableNesting(text);
+        if (bounded == text)
+            continue;
+        if (copy == nullptr) {
+            copy = std::make_unique<QMimeData>();
+            for (const QString& each : formats)
+                copy->setData(each, source.data(each));
+            if (source.hasImage())
+                copy->setImageData(source.imageData());
+        }
+        if (html)
+            copy->setHtml(bounded);
+        else
+            copy->setData(format, bounded.toUtf8());
+    }
     return copy;
 }
 

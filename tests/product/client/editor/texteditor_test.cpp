@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <tuple>
 
 #include <QApplication>
@@ -594,21 +595,32 @@ QString TwentyNestedTables()
     return html;
 }
 
-class DeepTables : public TextEditorTest, public ::testing::WithParamInterface<bool> {};
+struct DeepTablesCase {
+    const char* name;
+    const char* format;
+    bool drop;
+};
+
+void PrintTo(const DeepTablesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DeepTables : public TextEditorTest, public ::testing::WithParamInterface<DeepTablesCase> {};
 
 // Laid out as they came, such tables take minutes: the paste or drop would
 // hang the window. The tables below the limit go, every word stays.
 TEST_P(DeepTables, ArePastedAndDroppedWithTheirTextAndWithoutHanging)
 {
-    const bool drop = GetParam();
+    const DeepTablesCase& c = GetParam();
     m_window->show();
     editor()->setPlainText("before ");
     editor()->moveCursor(QTextCursor::End);
     editor()->setFocus();
     QSignalSpy pasted(editor(), &AbstractTextEditor::pasteBytesFromClipboard);
     auto* data = new QMimeData;
-    data->setHtml(TwentyNestedTables());
-    if (drop) {
+    data->setData(QLatin1String(c.format), TwentyNestedTables().toUtf8());
+    if (c.drop) {
         textgestures::Drop(editor(), *data);
         delete data;
     } else {
@@ -618,7 +630,7 @@ TEST_P(DeepTables, ArePastedAndDroppedWithTheirTextAndWithoutHanging)
         QApplication::clipboard()->clear();
     }
     ASSERT_EQ(pasted.count(), 1);
-    if (!drop) {
+    if (!c.drop) {
         EXPECT_EQ(pasted.at(0).at(0).toUInt(), 12u);
     }
     // Layout is what took the time: the window draws the whole result.
@@ -630,7 +642,10 @@ TEST_P(DeepTables, ArePastedAndDroppedWithTheirTextAndWithoutHanging)
         EXPECT_TRUE(text.contains(QStringLiteral("w%1").arg(level))) << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(PasteOrDrop, DeepTables, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Table, DeepTables, ::testing::Values(
+    DeepTablesCase{"HTML pasted", "text/html", false},
+    DeepTablesCase{"HTML dropped", "text/html", true},
+    DeepTablesCase{"toolkit rich text dropped", "application/x-qrichtext", true}));
 
 // What an editor without the right to copy offers the selection clipboard
 // holds no format at all; a middle click pastes it into an editor that may
