@@ -100,9 +100,10 @@ bool IsTagSpace(QChar c)
     return c.isSpace();
 }
 
-// The tag at text[from] (just past its '<'), read as the toolkit reads a tag
-// name: spaces may come before the name and around a closing '/', and case
-// does not count. Sets closing and the end of the name.
+// The tag at text[from] (just past its '<'), read more generously than the
+// toolkit reads a tag, so that no table it finds is missed here: spaces may
+// come before the name and around a closing '/', and case does not count.
+// Sets closing and the end of the name.
 TableTag ReadTableTag(const QString& text, qsizetype from, bool& closing, qsizetype& nameEnd)
 {
     const qsizetype size = text.size();
