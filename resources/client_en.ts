@@ -3364,6 +3364,14 @@
         <source>AnswerNotCreatedWarning</source>
         <translation>The answer could not be created. Please try again.</translation>
     </message>
+    <message>
+        <source>AttachmentsErTitle</source>
+        <translation >Attachments</translation>
+    </message>
+    <message>
+        <source>AttachmentsNotReadEr</source>
+        <translation >The attachments of this message could not be read from the server, so none are listed; the message may still carry some. Close the message and open it again to see them.</translation>
+    </message>
 </context>
 <context>
     <name>MessageSearchDialog</name>

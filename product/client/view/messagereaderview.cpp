@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -239,8 +240,14 @@ void MessageReaderView::initializeDocumentsListWidget()
     bd::SelectMessageDocumentRequest request;
     request.set_message_document_message_id(m_message.message_id());
     bd::SelectMessageDocumentReply reply;
-    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageDocument, request, reply).succeeded())
+    // A refusal parses as an empty list: only the error codes tell it from
+    // a message without attachments.
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessageDocument, request, reply)
+             .succeeded()) {
+        // Told once the window is up, over the list it concerns.
+        QMetaObject::invokeMethod(this, &MessageReaderView::reportAttachmentsNotRead, Qt::QueuedConnection);
         return;
+    }
     const QIcon icon(QStringLiteral(":icons/32x32/document_attachment.png"));
     for (const bd::MessageDocument& attachment : reply.message_document()) {
         const bd::Document& document = attachment.message_document_document();
@@ -248,6 +255,11 @@ void MessageReaderView::initializeDocumentsListWidget()
                                          DocumentItem);
         item->setData(DocumentItemRole, QVariant::fromValue(document));
     }
+}
+
+void MessageReaderView::reportAttachmentsNotRead()
+{
+    utils::Prompter::warning(this, tr("AttachmentsErTitle"), tr("AttachmentsNotReadEr"));
 }
 
 void MessageReaderView::connectSignals()

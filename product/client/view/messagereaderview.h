@@ -77,6 +77,7 @@ private:
     void initializeAddresseeToolBar();
     void initializeMessageReader();
     void initializeDocumentsListWidget();
+    void reportAttachmentsNotRead();
     void connectSignals();
     void renderChain();
     void openDocument(const brel::data::Document& document);

@@ -51,6 +51,7 @@
 #include "openmessagerequest3.pb.h"
 #include "passcodegestures.h"
 #include "sentrequests.h"
+#include "serverreplies.h"
 #include "textreader.h"
 #include "windowharness.h"
 
@@ -321,6 +322,26 @@ TEST_F(MessageReaderWindow, ShowsSenderReplyToAllUsersSubjectAndAttachmentsAsTyp
     for (const bd::Message& row : sent[0].message_user())
         users.push_back(row.message_user_user_id());
     EXPECT_EQ(users, (std::vector<int>{2, testserver::ReceivedSecondToUserId, testserver::ReceivedCcUserId}));
+}
+
+// A refused look-up parses as an empty list, which would read as a message
+// without attachments: the reader says it could not read them.
+TEST_F(MessageReaderWindow, AnAttachmentListThatCouldNotBeReadIsToldOverTheOpenReader)
+{
+    client.server().setHandler(common::SelectMessageDocument, [](const testserver::Request&) {
+        return testserver::Failure(common::DatabaseExecuteStatementEr);
+    });
+    client.prompter().calls.clear();
+    MessageReaderView* reader = open(ReceivedMessageId);
+    ASSERT_NE(reader, nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(reader->findChild<QListWidget*>(QStringLiteral("Documents"))->count(), 0);
+    const auto told = client.prompter().messages();
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(told[0].parent, reader);
+    EXPECT_TRUE(told[0].text.startsWith(QStringLiteral("The attachments of this message could not be read")))
+        << told[0].text.toStdString();
 }
 
 struct ButtonsCase {
