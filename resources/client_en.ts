@@ -3366,11 +3366,11 @@
     </message>
     <message>
         <source>AttachmentsErTitle</source>
-        <translation >Attachments</translation>
+        <translation>Attachments</translation>
     </message>
     <message>
         <source>AttachmentsNotReadEr</source>
-        <translation >The attachments of this message could not be read from the server, so none are listed; the message may still carry some. Close the message and open it again to see them.</translation>
+        <translation>The attachments of this message could not be read from the server, so none are listed; the message may still carry some. Close the message and open it again to see them.</translation>
     </message>
 </context>
 <context>
