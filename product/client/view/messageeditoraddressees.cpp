@@ -41,8 +41,6 @@
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 #include "selectdocumentsdialog.h"
-#include "selectmessagedocumentreply3.pb.h"
-#include "selectmessagedocumentrequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 #include "selectusersdialog.h"
 #include "selectuserswidget.h"
@@ -355,19 +353,14 @@ void MessageEditorView::addDocumentRow(const bd::Document& document)
 
 void MessageEditorView::initializeDocumentsListWidget()
 {
-    bd::SelectMessageDocumentRequest request;
-    request.set_message_document_message_id(m_message.message_id());
-    bd::SelectMessageDocumentReply reply;
-    // A refusal parses as an empty list: only the error codes tell it from
-    // a message without attachments.
-    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessageDocument, request, reply)
-             .succeeded()) {
+    const std::optional<std::vector<bd::Document>> attached = SelectMessageAttachments(m_message.message_id());
+    if (!attached) {
         // Told once the window is up, over the list it concerns.
         QMetaObject::invokeMethod(this, &MessageEditorView::reportAttachmentsNotRead, Qt::QueuedConnection);
         return;
     }
-    for (const bd::MessageDocument& attachment : reply.message_document())
-        addDocumentRow(attachment.message_document_document());
+    for (const bd::Document& document : *attached)
+        addDocumentRow(document);
 }
 
 void MessageEditorView::reportAttachmentsNotRead()

@@ -45,8 +45,6 @@
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
-#include "selectmessagedocumentreply3.pb.h"
-#include "selectmessagedocumentrequest3.pb.h"
 #include "textreader.h"
 #include "timezonedatabase.h"
 #include "utils.h"
@@ -237,20 +235,14 @@ void MessageReaderView::initializeMessageReader()
 
 void MessageReaderView::initializeDocumentsListWidget()
 {
-    bd::SelectMessageDocumentRequest request;
-    request.set_message_document_message_id(m_message.message_id());
-    bd::SelectMessageDocumentReply reply;
-    // A refusal parses as an empty list: only the error codes tell it from
-    // a message without attachments.
-    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessageDocument, request, reply)
-             .succeeded()) {
+    const std::optional<std::vector<bd::Document>> attached = SelectMessageAttachments(m_message.message_id());
+    if (!attached) {
         // Told once the window is up, over the list it concerns.
         QMetaObject::invokeMethod(this, &MessageReaderView::reportAttachmentsNotRead, Qt::QueuedConnection);
         return;
     }
     const QIcon icon(QStringLiteral(":icons/32x32/document_attachment.png"));
-    for (const bd::MessageDocument& attachment : reply.message_document()) {
-        const bd::Document& document = attachment.message_document_document();
+    for (const bd::Document& document : *attached) {
         auto* item = new QListWidgetItem(icon, utils::FromUtf8(document.document_name()), m_documentsListWidget,
                                          DocumentItem);
         item->setData(DocumentItemRole, QVariant::fromValue(document));

@@ -7,6 +7,8 @@
 #include "directrequest.h"
 #include "messagereader.h"
 #include "opcode.h"
+#include "selectmessagedocumentreply3.pb.h"
+#include "selectmessagedocumentrequest3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
@@ -57,6 +59,21 @@ std::optional<brel::data::Users> SelectMessageRecipients(const brel::data::Selec
     for (const brel::data::Message& row : reply.message())
         *users.add_user() = row.message_recipient();
     return users;
+}
+
+std::optional<std::vector<brel::data::Document>> SelectMessageAttachments(std::int32_t messageId)
+{
+    brel::data::SelectMessageDocumentRequest request;
+    request.set_message_document_message_id(messageId);
+    brel::data::SelectMessageDocumentReply reply;
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectMessageDocument, request, reply)
+             .succeeded())
+        return std::nullopt;
+    std::vector<brel::data::Document> documents;
+    documents.reserve(static_cast<std::size_t>(reply.message_document_size()));
+    for (const brel::data::MessageDocument& attachment : reply.message_document())
+        documents.push_back(attachment.message_document_document());
+    return documents;
 }
 
 brel::data::Users SelectMessageUsers(const brel::data::Message& message, brel::data::Message_ufield field,

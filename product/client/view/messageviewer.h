@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QPointer>
 #include <QString>
 
+#include "document3.pb.h"
 #include "message3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 #include "user3.pb.h"
@@ -32,6 +35,11 @@ QString FormatUserNames(const brel::data::Users& users);
 // order (an empty user for a row without one); none when no reply arrived or
 // it did not parse.
 std::optional<brel::data::Users> SelectMessageRecipients(const brel::data::SelectMessageUserRequest& request);
+
+// The documents attached to the message, in reply order; none when the server
+// refused or could not be reached. A refusal's empty body parses as an empty
+// list, so only the error codes tell it from a message without attachments.
+std::optional<std::vector<brel::data::Document>> SelectMessageAttachments(std::int32_t messageId);
 
 // The users entered in one addressee field of the message, as the server has
 // them now; an empty list when the look-up fails.
