@@ -25,6 +25,11 @@ std::unique_ptr<Hunspell> Load(const std::string& affixFile, const std::string& 
 struct SpellChecker::Loading {
     std::mutex mutex;
     std::condition_variable done;
+    // Ends the idle time before the load: the checker is wanted now, or
+    // nobody will ever want it.
+    std::condition_variable wake;
+    bool wanted = false;
+    bool abandoned = false;
     bool finished = false;
     std::unique_ptr<Hunspell> result;
     std::string error;
@@ -34,8 +39,18 @@ SpellChecker::SpellChecker() = default;
 
 // A load still running is not waited for: it holds its own copies of the two
 // paths and its share of what it hands over, and a program that quits does
-// not wait for a dictionary nobody will use.
-SpellChecker::~SpellChecker() = default;
+// not wait for a dictionary nobody will use. One that has not begun never
+// begins.
+SpellChecker::~SpellChecker() {
+    if (!m_loading) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_loading->mutex);
+        m_loading->abandoned = true;
+    }
+    m_loading->wake.notify_all();
+}
 
 SpellChecker* SpellChecker::instance() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
@@ -50,14 +65,21 @@ void SpellChecker::reset() {
     m_dictionaryEntries.clear();
 }
 
-void SpellChecker::resetInBackground(std::function<bool()> prepare) {
+void SpellChecker::resetInBackground(std::function<bool()> prepare, std::chrono::milliseconds idle) {
     adoptLoaded();
     // Hunspell keeps process-wide tables that its objects set up and tear
     // down unguarded: no other checker is made or destroyed while one loads.
     m_spellChecker.reset();
     auto loading = std::make_shared<Loading>();
     try {
-        std::thread([loading, prepare, affixFile = m_affixFile, dictionaryFile = m_dictionaryFile] {
+        std::thread([loading, prepare, idle, affixFile = m_affixFile, dictionaryFile = m_dictionaryFile] {
+            {
+                std::unique_lock<std::mutex> lock(loading->mutex);
+                loading->wake.wait_for(lock, idle, [&loading] { return loading->wanted || loading->abandoned; });
+                if (loading->abandoned) {
+                    return;
+                }
+            }
             std::unique_ptr<Hunspell> result;
             std::string error;
             try {
@@ -95,6 +117,8 @@ void SpellChecker::adoptLoaded() {
     }
     const std::shared_ptr<Loading> loading = std::move(m_loading);
     std::unique_lock<std::mutex> lock(loading->mutex);
+    loading->wanted = true;
+    loading->wake.notify_all();
     loading->done.wait(lock, [&loading] { return loading->finished; });
     m_spellChecker = std::move(loading->result);
     if (!loading->error.empty()) {

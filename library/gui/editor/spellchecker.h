@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,8 +36,11 @@ public:
     // if the load is still running. A checker destroyed meanwhile does not
     // wait: the load ends on its own and its result goes unused. `prepare`,
     // when given, runs first on that thread and makes the two files; when it
-    // fails nothing is loaded and the failure is logged.
-    void resetInBackground(std::function<bool()> prepare = {});
+    // fails nothing is loaded and the failure is logged. The thread first
+    // stays idle for `idle`, unless getSpellChecker() or reset() wants the
+    // checker sooner; a checker destroyed while it idles loads nothing.
+    void resetInBackground(std::function<bool()> prepare = {},
+                           std::chrono::milliseconds idle = std::chrono::milliseconds::zero());
 
     // Null before the first reset().
     Hunspell* getSpellChecker();

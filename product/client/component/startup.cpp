@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -123,12 +124,17 @@ QByteArray StoredBytes(const char* resource) {
     return bytes;
 }
 
+constexpr std::chrono::milliseconds SpellingIdleTime{1000};
+
 // Gives the spell checker its two files and loads the dictionary on a
 // thread of its own, which also writes the files: the copy of nearly a
 // megabyte would otherwise hold up the first moments after the console
 // appears, a quit among them. The thread reads the bytes where they lie in
 // the program, which outlives it; a file removed at exit before the thread
-// writes it stays removed and only ends the load sooner.
+// writes it stays removed and only ends the load sooner. It stays idle for a
+// moment first, so the load shares the processor neither with the console's
+// first moments nor with a quit right after them (which then loads nothing);
+// log-on and the editors want the checker at once and end the wait.
 void StartSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
     const QByteArray dictionaryBytes = StoredBytes(DictionaryResourceFileName);
     const QByteArray affixBytes = StoredBytes(AffixResourceFileName);
@@ -147,7 +153,7 @@ void StartSpelling(QTemporaryFile& dictionary, QTemporaryFile& affix) {
     spellChecker->resetInBackground([dictionaryBytes, dictionaryPath, affixBytes, affixPath] {
         return utils::WriteTextToExistingFile(dictionaryBytes, dictionaryPath) &&
                utils::WriteTextToExistingFile(affixBytes, affixPath);
-    });
+    }, SpellingIdleTime);
 }
 
 // Copies the spelling files and loads the dictionary in the background once

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QFile>
@@ -127,6 +130,51 @@ TEST_F(SpellCheckerTest, BackgroundLoadReadsTheFilesItsFirstStepWrote) {
     m_checker.resetInBackground([] { return false; });
     EXPECT_EQ(m_checker.getSpellChecker(), nullptr);
     ACE_LOG_MSG->set_flags(ACE_Log_Msg::STDERR);
+}
+
+// Start-up lets the load idle a moment; whoever asks for the checker ends
+// the wait at once instead of sitting it out (here an hour).
+TEST_F(SpellCheckerTest, AnIdlingLoadStartsAsSoonAsTheCheckerIsWanted) {
+    m_checker.setDictionaryFile(m_dictionary);
+    m_checker.setAffixFile(m_affix);
+    auto prepared = std::make_shared<std::atomic<bool>>(false);
+    m_checker.resetInBackground(
+        [prepared] {
+            *prepared = true;
+            return true;
+        },
+        std::chrono::hours(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(*prepared);
+
+    ASSERT_NE(m_checker.getSpellChecker(), nullptr);
+    EXPECT_TRUE(*prepared);
+    EXPECT_TRUE(m_checker.getSpellChecker()->spell(std::string("house")));
+}
+
+// A program that quits while the load still idles loads nothing, and the
+// thread goes at once rather than after its idle time.
+TEST_F(SpellCheckerTest, ACheckerGoneWhileItsLoadIdlesLoadsNothing) {
+    auto prepared = std::make_shared<std::atomic<bool>>(false);
+    {
+        SpellChecker checker;
+        checker.setDictionaryFile(m_dictionary);
+        checker.setAffixFile(m_affix);
+        checker.resetInBackground(
+            [prepared] {
+                *prepared = true;
+                return true;
+            },
+            std::chrono::hours(1));
+        ASSERT_GT(prepared.use_count(), 1) << "the loading thread holds its first step";
+    }
+    // The thread lets go of its first step when it ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (prepared.use_count() > 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(prepared.use_count(), 1) << "the loading thread still waits";
+    EXPECT_FALSE(*prepared);
 }
 
 // A user who quits while the dictionary still loads must not wait for a
