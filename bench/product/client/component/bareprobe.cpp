@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QTextEdit>
 #include <QToolBar>
@@ -28,7 +29,12 @@ int main(int argc, char* argv[]) {
     }
     window.setCentralWidget(new QTextEdit(&window));
     window.statusBar()->showMessage(QStringLiteral("Ready"));
-    window.resize(640, 480);
+    // Shown at the size the console was shown at, which the benchmark passes
+    // on: a smaller window would paint, and keep, fewer pixels than ours.
+    const QStringList arguments = QCoreApplication::arguments();
+    const int width = arguments.size() > 2 ? arguments.at(1).toInt() : 0;
+    const int height = arguments.size() > 2 ? arguments.at(2).toInt() : 0;
+    window.resize(width > 0 ? width : 800, height > 0 ? height : 600);
     window.show();
     return QApplication::exec();
 }

@@ -51,8 +51,9 @@ protected:
         // is behind, and what the program starts after its first paint (the
         // client's dictionary load) is not counted.
         m_seen = true;
-        std::printf("shown %lld %ld %lld\n", Nanoseconds(CLOCK_MONOTONIC), PeakResidentKilobytes(),
-                    Nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+        const QSize size = widget->window()->size();
+        std::printf("shown %lld %ld %lld %d %d\n", Nanoseconds(CLOCK_MONOTONIC), PeakResidentKilobytes(),
+                    Nanoseconds(CLOCK_PROCESS_CPUTIME_ID), size.width(), size.height());
         std::fflush(stdout);
         QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return false;

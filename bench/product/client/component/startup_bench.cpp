@@ -7,6 +7,7 @@
 //   client_cpu_ms, bare_cpu_ms, cpu_ratio: processor time up to that paint,
 //                                     which a busy machine disturbs far less
 //   client_MB, bare_MB, memory_ratio: peak resident set up to that paint
+//   window_width, window_height:      the size both windows were shown at
 //   client_quit_ms, bare_quit_ms, quit_ratio: from that paint, after which
 //                                     each probe quits at once, to the end
 //                                     of its process
@@ -39,6 +40,8 @@ struct Sample {
     double processorMilliseconds;
     double megabytes;
     double quitMilliseconds;
+    int width;
+    int height;
 };
 
 long long MonotonicNanoseconds() {
@@ -91,7 +94,8 @@ private:
 
 // Starts the probe and reads its "shown" line; nothing when it did not get
 // that far or did not end cleanly.
-std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment) {
+std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment,
+                          const std::vector<std::string>& options = {}) {
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0) {
         return std::nullopt;
@@ -100,11 +104,15 @@ std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+    std::vector<char*> arguments{const_cast<char*>(path.c_str())};
+    for (const std::string& option : options) {
+        arguments.push_back(const_cast<char*>(option.c_str()));
+    }
+    arguments.push_back(nullptr);
 
     const long long started = MonotonicNanoseconds();
     pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environment.get());
+    const int spawned = ::posix_spawn(&child, path.c_str(), &actions, nullptr, arguments.data(), environment.get());
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
     if (spawned != 0) {
@@ -127,12 +135,16 @@ std::optional<Sample> Run(const std::string& path, ProbeEnvironment& environment
     long long shown = 0;
     long kilobytes = 0;
     long long processor = 0;
-    if (!(line >> word >> shown >> kilobytes >> processor) || word != "shown" || !WIFEXITED(status) ||
+    int width = 0;
+    int height = 0;
+    if (!(line >> word >> shown >> kilobytes >> processor >> width >> height) || word != "shown" ||
+        !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         return std::nullopt;
     }
     return Sample{static_cast<double>(shown - started) / 1e6, static_cast<double>(processor) / 1e6,
-                  static_cast<double>(kilobytes) / 1024.0, static_cast<double>(ended - shown) / 1e6};
+                  static_cast<double>(kilobytes) / 1024.0, static_cast<double>(ended - shown) / 1e6, width,
+                  height};
 }
 
 double Median(std::vector<double> values) {
@@ -146,8 +158,15 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     const std::string bare = ProbePath("tessarin_startup_probe_bare");
     ProbeEnvironment environment;
     // One start of each first, so both find the libraries in the page cache
-    // and the client finds its settings folder made.
-    if (!Run(client, environment) || !Run(bare, environment)) {
+    // and the client finds its settings folder made; the floor's window then
+    // takes the size the console opened at.
+    const std::optional<Sample> first = Run(client, environment);
+    if (!first) {
+        state.SkipWithError("a probe did not reach its first paint");
+        return;
+    }
+    const std::vector<std::string> size{std::to_string(first->width), std::to_string(first->height)};
+    if (!Run(bare, environment, size)) {
         state.SkipWithError("a probe did not reach its first paint");
         return;
     }
@@ -155,14 +174,16 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     std::vector<double> clientTimes, bareTimes, clientProcessor, bareProcessor, clientMemory, bareMemory, clientQuit,
         bareQuit;
     bool clientFirst = true;
+    int width = 0;
+    int height = 0;
     for (auto _ : state) {
         std::optional<Sample> ours;
         std::optional<Sample> baseline;
         if (clientFirst) {
             ours = Run(client, environment);
-            baseline = Run(bare, environment);
+            baseline = Run(bare, environment, size);
         } else {
-            baseline = Run(bare, environment);
+            baseline = Run(bare, environment, size);
             ours = Run(client, environment);
         }
         clientFirst = !clientFirst;
@@ -170,6 +191,13 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
             state.SkipWithError("a probe did not reach its first paint");
             return;
         }
+        if (ours->width != baseline->width || ours->height != baseline->height) {
+            // A smaller floor window paints and keeps fewer pixels than ours.
+            state.SkipWithError("the floor's window is not the size of the console");
+            return;
+        }
+        width = ours->width;
+        height = ours->height;
         state.SetIterationTime(ours->milliseconds / 1000.0);
         clientTimes.push_back(ours->milliseconds);
         bareTimes.push_back(baseline->milliseconds);
@@ -195,6 +223,8 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     state.counters["client_MB"] = clientMb;
     state.counters["bare_MB"] = bareMb;
     state.counters["memory_ratio"] = clientMb / bareMb;
+    state.counters["window_width"] = width;
+    state.counters["window_height"] = height;
     const double clientQuitMs = Median(clientQuit);
     const double bareQuitMs = Median(bareQuit);
     state.counters["client_quit_ms"] = clientQuitMs;
@@ -202,6 +232,6 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     state.counters["quit_ratio"] = clientQuitMs / bareQuitMs;
 }
 
-BENCHMARK(BM_StartUpToConsoleShown)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToConsoleShown)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
