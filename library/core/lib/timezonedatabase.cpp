@@ -4,6 +4,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -294,9 +296,45 @@ boost::local_time::tz_database TimeZoneDatabase::readTable(std::string const& te
     return ReadZones(text, nullptr);
 }
 
+void TimeZoneDatabase::loadOnFirstUse(std::function<void(TimeZoneDatabase&)> load)
+{
+    std::lock_guard<std::recursive_mutex> const lock(m_firstUse);
+    m_loadOnFirstUse = std::move(load);
+    m_leftForFirstUse.store(static_cast<bool>(m_loadOnFirstUse), std::memory_order_release);
+}
+
+void TimeZoneDatabase::loadIfLeftForFirstUse() const
+{
+    if (!m_leftForFirstUse.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> const lock(m_firstUse);
+    if (!m_loadOnFirstUse) {
+        // Loaded meanwhile, or replaced by an explicit load.
+        m_leftForFirstUse.store(false, std::memory_order_release);
+        return;
+    }
+    // Taken out first, so that a load that loads through loadFromFile, or
+    // fails, runs once.
+    auto const load = std::move(m_loadOnFirstUse);
+    m_loadOnFirstUse = nullptr;
+    try {
+        load(const_cast<TimeZoneDatabase&>(*this));
+    } catch (...) {
+        m_leftForFirstUse.store(false, std::memory_order_release);
+        throw;
+    }
+    m_leftForFirstUse.store(false, std::memory_order_release);
+}
+
 void TimeZoneDatabase::loadFromFile(std::string const& fileName)
 {
     ACE_ASSERT(!fileName.empty());
+    {
+        // An explicit load replaces one left for later.
+        std::lock_guard<std::recursive_mutex> const lock(m_firstUse);
+        m_loadOnFirstUse = nullptr;
+    }
 
     std::ifstream file(fileName, std::ios::binary);
     if (!file) {
@@ -326,11 +364,13 @@ void TimeZoneDatabase::loadFromFile(std::string const& fileName)
 
 boost::local_time::tz_database const& TimeZoneDatabase::getTimeZoneDatabase() const
 {
+    loadIfLeftForFirstUse();
     return m_timeZoneDatabase;
 }
 
 bool TimeZoneDatabase::setDefaultTimeZone(std::string const& region)
 {
+    loadIfLeftForFirstUse();
     m_defaultTimeZoneRegion = region;
     m_defaultTimeZonePtr = m_timeZoneDatabase.time_zone_from_region(region);
     return static_cast<bool>(m_defaultTimeZonePtr);

@@ -89,17 +89,24 @@ bool CopyResource(const char* resource, QTemporaryFile& file, std::string& path)
     return true;
 }
 
-void LoadTimeZones() {
-    QTemporaryFile file;
-    std::string path;
-    if (!CopyResource(TimeZoneResourceFileName, file, path)) {
-        return;
-    }
-    try {
-        ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadFromFile(path);
-    } catch (const std::exception& error) {
-        qWarning("Cannot load the time-zone table: %s", error.what());
-    }
+// The table is first looked up at log-on or when a window shows a key's
+// hours, so start-up only says how to load it: a program that quits without
+// either never reads it, and start-up neither parses 519 zones nor keeps
+// them in memory before the console appears. The first look-up copies the
+// table out and loads it as start-up would have.
+void LoadTimeZonesOnFirstUse() {
+    ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadOnFirstUse([](TimeZoneDatabase& database) {
+        QTemporaryFile file;
+        std::string path;
+        if (!CopyResource(TimeZoneResourceFileName, file, path)) {
+            return;
+        }
+        try {
+            database.loadFromFile(path);
+        } catch (const std::exception& error) {
+            qWarning("Cannot load the time-zone table: %s", error.what());
+        }
+    });
 }
 
 // Makes an empty temporary file for a library to read once it is filled;
@@ -236,7 +243,7 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
         QApplication::installTranslator(translator.get());
     }
 
-    LoadTimeZones();
+    LoadTimeZonesOnFirstUse();
     QTemporaryFile dictionary;
     QTemporaryFile affix;
 

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -114,6 +118,78 @@ TEST(TimeZoneDatabase, LoadsEveryRegionOfTheBuiltInTableInByteOrder)
     EXPECT_LT(at("America/Port_au_Prince"), at("America/Porto_Acre"));
     EXPECT_LT(at("Etc/UTC"), at("Etc/Universal"));
     EXPECT_NE(at("Etc/Universal"), regions.end());
+}
+
+// Start-up leaves the table to its first look-up: asking for the default
+// region reads nothing, and either look-up loads it once.
+enum class FirstLookUp { Table, DefaultRegion };
+
+class TimeZoneDatabaseFirstUseTest : public ::testing::TestWithParam<FirstLookUp>
+{
+};
+
+TEST_P(TimeZoneDatabaseFirstUseTest, LoadsOnceAtTheFirstLookUp)
+{
+    TemporaryFile const table(ZoneTableResource());
+    TimeZoneDatabase database;
+    int loads = 0;
+    database.loadOnFirstUse([&](TimeZoneDatabase& into) {
+        ++loads;
+        into.loadFromFile(table.path());
+    });
+    EXPECT_EQ(database.getDefaultTimeZoneRegion(), "");
+    EXPECT_EQ(loads, 0);
+
+    if (GetParam() == FirstLookUp::Table) {
+        EXPECT_EQ(database.getTimeZoneDatabase().region_list().size(), 519U);
+    }
+    EXPECT_TRUE(database.setDefaultTimeZone("Europe/Berlin"));
+    EXPECT_EQ(database.getDefaultTimeZonePtr()->std_zone_abbrev(), "CET");
+    EXPECT_EQ(database.getTimeZoneDatabase().region_list().size(), 519U);
+    EXPECT_EQ(loads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstUse, TimeZoneDatabaseFirstUseTest,
+                         ::testing::Values(FirstLookUp::Table, FirstLookUp::DefaultRegion),
+                         [](::testing::TestParamInfo<FirstLookUp> const& lookUp) {
+                             return lookUp.param == FirstLookUp::Table ? "Table" : "DefaultRegion";
+                         });
+
+// Whichever thread asks first loads; the others wait for the whole table
+// rather than read a half-made one, and nobody loads it twice.
+TEST(TimeZoneDatabase, ThreadsAskingTogetherShareOneLoad)
+{
+    TemporaryFile const table(ZoneTableResource());
+    TimeZoneDatabase database;
+    std::atomic<int> loads{0};
+    database.loadOnFirstUse([&](TimeZoneDatabase& into) {
+        ++loads;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        into.loadFromFile(table.path());
+    });
+    std::vector<std::size_t> seen(8, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < seen.size(); ++index) {
+        threads.emplace_back([&database, &seen, index] {
+            seen[index] = database.getTimeZoneDatabase().region_list().size();
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(loads.load(), 1);
+    EXPECT_THAT(seen, ::testing::Each(519U));
+}
+
+TEST(TimeZoneDatabase, AnExplicitLoadReplacesOneLeftForLater)
+{
+    TemporaryFile const table(ZoneTableResource());
+    TimeZoneDatabase database;
+    bool loaded = false;
+    database.loadOnFirstUse([&loaded](TimeZoneDatabase&) { loaded = true; });
+    database.loadFromFile(table.path());
+    EXPECT_EQ(database.getTimeZoneDatabase().region_list().size(), 519U);
+    EXPECT_FALSE(loaded);
 }
 
 TEST(TimeZoneDatabase, AnswersLookUpsByExactRegion)
