@@ -95,10 +95,28 @@ endfunction()
 # relocations in the executable; packed, their table shrinks from hundreds of
 # kilobytes to a few, so fewer pages are read and kept before main() runs.
 # The table stays read-only after start-up as before.
+#
+# Before main() runs, the dynamic linker looks up every symbol that every
+# loaded library needs from another (or, for ACE, from itself) in the
+# program's list of libraries, in the order the program names them, and
+# each library it passes on the way costs a miss. The program names first
+# the libraries that define the most of those symbols: Qt Core, ACE, Qt Gui,
+# the C++ and C libraries, Qt Widgets; the rest follow as the linker meets
+# them. Each symbol keeps one definition: all these libraries define twice
+# is the toolkit's shared template data, which every library then finds in
+# one place as before. Sanitizer builds keep the usual order, in which the
+# sanitizer's runtime comes first as it must.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TESSARIN_LINKER_PACKS_RELATIVE_RELOCS)
 function(tessarin_program_link target)
   if(TESSARIN_LINKER_PACKS_RELATIVE_RELOCS)
     target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
+  if(NOT TESSARIN_SANITIZE)
+    target_link_options(${target} PRIVATE
+      "LINKER:--push-state,--no-as-needed"
+      "$<TARGET_LINKER_FILE:Qt6::Core>" "${ACE_LINK_LIBRARIES}" "$<TARGET_LINKER_FILE:Qt6::Gui>"
+      "-l:libstdc++.so.6" "-l:libc.so.6" "$<TARGET_LINKER_FILE:Qt6::Widgets>"
+      "LINKER:--pop-state")
   endif()
 endfunction()
