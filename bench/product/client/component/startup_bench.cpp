@@ -55,6 +55,21 @@ std::string ProbePath(const char* name) {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
+// A program the linker has just written sits in the page cache as the linker
+// wrote it, and a start then maps far more of it at once than it does for an
+// installed program, whose pages come in as the program first touches them.
+// Written back and dropped from the cache, both probes start as installed
+// programs do.
+void StartAsInstalled(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return;
+    }
+    ::fdatasync(file);
+    ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(file);
+}
+
 // The environment of a headless start with a settings folder of its own.
 class ProbeEnvironment {
 public:
@@ -156,6 +171,8 @@ double Median(std::vector<double> values) {
 void BM_StartUpToConsoleShown(benchmark::State& state) {
     const std::string client = ProbePath("tessarin_startup_probe_client");
     const std::string bare = ProbePath("tessarin_startup_probe_bare");
+    StartAsInstalled(client);
+    StartAsInstalled(bare);
     ProbeEnvironment environment;
     // One start of each first, so both find the libraries in the page cache
     // and the client finds its settings folder made; the floor's window then
