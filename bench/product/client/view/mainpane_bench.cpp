@@ -7,13 +7,14 @@
 // one shared icon, its tool tip and its record, and painted. Ours and the
 // floor take turns at going first; the counters give the medians of the
 // pairs and their ratio, and the sizes double so the growth shows. Before
-// the pairs, the resident memory each listing added the first time is
-// taken as ours_MB and floor_MB.
+// the pairs, the heap each listing holds once made is taken as ours_MB and
+// floor_MB.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
-#include <fstream>
 #include <string>
 
 #include <QIcon>
@@ -101,16 +102,13 @@ private:
     MainPaneListWidget* m_pane = nullptr;
 };
 
-// VmRSS: the resident set now, in megabytes.
-double ResidentMegabytes()
+// The heap in use now, in megabytes. The resident set would not do: after
+// the first size, a listing reuses what the one before it freed, and
+// whichever side goes second seems to take all the new memory.
+double HeapInUseMegabytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 // The floor's listing: the reply parsed once, one shared icon, painted.
@@ -141,12 +139,12 @@ void BM_OpenFolderOfDocuments(benchmark::State& state)
     QListWidget list;
     list.resize(WindowSize);
     list.show();
-    const double empty = ResidentMegabytes();
+    const double empty = HeapInUseMegabytes();
     browser.openFolder();
-    const double withOurs = ResidentMegabytes();
+    const double withOurs = HeapInUseMegabytes();
     FloorListing(list, reply);
     const double oursMegabytes = withOurs - empty;
-    const double floorMegabytes = ResidentMegabytes() - withOurs;
+    const double floorMegabytes = HeapInUseMegabytes() - withOurs;
     benchsupport::RunPaired<std::milli>(
         state, "ms", "a listing missed documents",
         [&] {
