@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QIcon>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTemporaryFile>
@@ -232,7 +231,8 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
 
     // The resource bundles are linked in and registered before main runs, so
     // the icon below is found.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":icons/32x32/shield_key.png")));
+    // The console shows the same picture: read once for both.
+    QApplication::setWindowIcon(utils::SharedIcon(":icons/32x32/shield_key.png"));
     QApplication::setApplicationName(QString::fromLatin1(ApplicationName));
     QApplication::setApplicationVersion(QString::fromLatin1(ApplicationVersion));
     QApplication::setOrganizationName(QString::fromLatin1(OrganizationName));

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QAction>
-#include <QIcon>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QListWidget>
@@ -52,6 +51,7 @@
 #include "userreader.h"
 #include "userserver.h"
 #include "userwriter.h"
+#include "utils.h"
 #include "verifymultifactorauthenticationauthcodereply3.pb.h"
 #include "verifymultifactorauthenticationauthcoderequest3.pb.h"
 #include "waitcursor.h"
@@ -140,7 +140,7 @@ void ConsoleView::initializeWindow()
 {
     AbstractConsoleView::initializeWindow();
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
-    setWindowIcon(QIcon(QStringLiteral(":icons/32x32/shield_key.png")));
+    setWindowIcon(utils::SharedIcon(":icons/32x32/shield_key.png"));
     restoreGeometrySettings();
 }
 
