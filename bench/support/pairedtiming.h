@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@
 namespace benchsupport {
 
 using Clock = std::chrono::steady_clock;
+
+// The number of pairs a benchmark runs: `pairs`, unless TESSARIN_BENCH_PAIRS
+// names another, so that the tests can run a benchmark's windows once
+// without waiting for a measurement nobody reads.
+inline int Pairs(int pairs)
+{
+    const char* text = std::getenv("TESSARIN_BENCH_PAIRS");
+    const int asked = text != nullptr ? std::atoi(text) : 0;
+    return asked > 0 ? asked : pairs;
+}
 
 // What one timed run measured, and whether its result came out whole.
 // The middle value, the mean of the middle two for an even count; 0 for none.

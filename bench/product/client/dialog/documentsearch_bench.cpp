@@ -136,6 +136,6 @@ void BM_SearchFillSortedByName(benchmark::State& state)
     testserver::ForgetClientSession();
     server.stop();
 }
-BENCHMARK(BM_SearchFillSortedByName)->Arg(5000)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFillSortedByName)->Arg(5000)->Arg(10000)->Iterations(benchsupport::Pairs(7))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -75,7 +75,7 @@ bd::Document Document(const std::string& body)
 // A quarter, half and the whole of the limit, nine pairs each.
 void BodySizes(benchmark::internal::Benchmark* run)
 {
-    run->Arg(256 * 1024)->Arg(512 * 1024)->Arg(1024 * 1024)->Iterations(9)->UseManualTime()->Unit(
+    run->Arg(256 * 1024)->Arg(512 * 1024)->Arg(1024 * 1024)->Iterations(benchsupport::Pairs(9))->UseManualTime()->Unit(
         benchmark::kMillisecond);
 }
 

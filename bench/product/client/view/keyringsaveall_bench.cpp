@@ -112,6 +112,6 @@ void BM_SaveAllOfDocumentKeyring(benchmark::State& state)
     }
     tally.report(state, changed);
 }
-BENCHMARK(BM_SaveAllOfDocumentKeyring)->Args({1000, 10})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAllOfDocumentKeyring)->Args({1000, 10})->Iterations(benchsupport::Pairs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

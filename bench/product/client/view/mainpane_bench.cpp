@@ -165,7 +165,7 @@ BENCHMARK(BM_OpenFolderOfDocuments)
     ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
-    ->Iterations(9)
+    ->Iterations(benchsupport::Pairs(9))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
