@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include "utils.h"
+
 namespace content::icons {
 
 namespace {
@@ -147,7 +149,9 @@ void CInitIconSelectionToolButton::operator()(const QString& groupDirectory,
     auto* menu = new QMenu;
     const auto add = [menu, directory](const QString& entry) {
         const QString path = directory + entry;
-        QAction* action = menu->addAction(QIcon(path), DisplayName(entry));
+        // Every window offers the same pictures: an icon built per window
+        // would parse its picture again each time a window opens.
+        QAction* action = menu->addAction(utils::SharedIcon(path.toStdString()), DisplayName(entry));
         action->setData(path);
     };
     if (!entries.isEmpty()) {

@@ -172,7 +172,7 @@ DocumentEditorView::~DocumentEditorView()
 void DocumentEditorView::initializeWindow()
 {
     setCaption(false);
-    setWindowIcon(QIcon(QStringLiteral(":icons/32x32/document_text.png")));
+    setWindowIcon(utils::SharedIcon(":icons/32x32/document_text.png"));
     setCentralWidget(m_editor);
     restoreGeometrySettings();
 }

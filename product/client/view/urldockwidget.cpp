@@ -44,13 +44,13 @@ UrlDockWidget::UrlDockWidget(QWidget* parent)
     : QDockWidget(parent)
     , m_list(new UrlListWidget(this))
     , m_label(new QLabel(LabelText({}), this))
-    , m_loadButton(makeButton("Load", QStringLiteral(":icons/32x32/compass.png"), tr("LoadUrlToolTip")))
-    , m_addButton(makeButton("Add", QStringLiteral(":icons/32x32/document_attachment_add.png"), tr("AddUrlToolTip")))
+    , m_loadButton(makeButton("Load", ":icons/32x32/compass.png", tr("LoadUrlToolTip")))
+    , m_addButton(makeButton("Add", ":icons/32x32/document_attachment_add.png", tr("AddUrlToolTip")))
     , m_editButton(
-          makeButton("Edit", QStringLiteral(":icons/32x32/document_attachment_edit.png"), tr("EditUrlToolTip")))
+          makeButton("Edit", ":icons/32x32/document_attachment_edit.png", tr("EditUrlToolTip")))
     , m_removeButton(
-          makeButton("Remove", QStringLiteral(":icons/32x32/document_attachment_delete.png"), tr("RemoveUrlToolTip")))
-    , m_closeButton(makeButton("Close", QStringLiteral(":icons/32x32/close.png"), tr("CloseUrlsToolTip")))
+          makeButton("Remove", ":icons/32x32/document_attachment_delete.png", tr("RemoveUrlToolTip")))
+    , m_closeButton(makeButton("Close", ":icons/32x32/close.png", tr("CloseUrlsToolTip")))
 {
     setObjectName(QStringLiteral("UrlDockWidget"));
     m_list->setObjectName(QStringLiteral("UrlList"));
@@ -85,12 +85,12 @@ UrlDockWidget::UrlDockWidget(QWidget* parent)
 }
 
 // The icons alone would leave the user guessing.
-QToolButton* UrlDockWidget::makeButton(const char* name, const QString& icon, const QString& toolTip)
+QToolButton* UrlDockWidget::makeButton(const char* name, const char* icon, const QString& toolTip)
 {
     auto* button = new QToolButton(this);
     button->setToolTip(toolTip);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon(icon));
+    button->setIcon(utils::SharedIcon(icon));
     button->setIconSize(QSize(32, 32));
     button->setAutoRaise(true);
     return button;

@@ -57,7 +57,7 @@ protected:
 
 private:
     QListWidgetItem* selectedItem() const;
-    QToolButton* makeButton(const char* name, const QString& icon, const QString& toolTip);
+    QToolButton* makeButton(const char* name, const char* icon, const QString& toolTip);
     template <class Change>
     void forButtons(Buttons button, const char* warning, Change change);
 

@@ -285,6 +285,23 @@ TEST_F(IconToolBarTest, OpensWithTheDefaultIconAloneAndFillsTheListOnceWhenShown
     EXPECT_EQ(m_window->iconSelectionButton()->defaultAction(), alerts->actions().first());
 }
 
+// A picture parsed anew for every window would make each opening pay for it
+// again: a second window and a list filled twice show the very same icons.
+TEST_F(IconToolBarTest, ASecondWindowShowsTheSameIconsWithoutReadingThemAgain)
+{
+    EditorWindow second;
+    const QList<QAction*> mine = listed();
+    QMenu* menu = second.iconSelectionButton()->menu();
+    emit menu->aboutToShow();
+    const QList<QAction*> theirs = menu->actions();
+    ASSERT_EQ(theirs.size(), mine.size());
+    for (qsizetype i = 0; i < mine.size(); i += 53) {
+        EXPECT_EQ(theirs[i]->data(), mine[i]->data());
+        EXPECT_EQ(theirs[i]->icon().cacheKey(), mine[i]->icon().cacheKey()) << mine[i]->text().toStdString();
+        EXPECT_TRUE(guitest::IconRenders(theirs[i]->icon()));
+    }
+}
+
 TEST_F(IconToolBarTest, GroupChoiceOffersItsSizesWith24pxCurrent)
 {
     chooseGroup("Alert");

@@ -162,6 +162,19 @@ TEST_F(DocumentEditorViewTest, OpeningTwiceRaisesTheFirstWindow)
     EXPECT_TRUE(first->windowTitle().startsWith(QStringLiteral("Welcome")));
 }
 
+// Every editor shows the document picture as its icon, one picture for all
+// of them rather than one read and decoded per window.
+TEST_F(DocumentEditorViewTest, EveryWindowShowsTheDocumentPictureAsItsIcon)
+{
+    DocumentEditorView* welcome = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    DocumentEditorView* plan = openOwn(testserver::DemoPlanDocumentId, 0xFFF);
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_NE(plan, nullptr);
+    const QImage shown = welcome->windowIcon().pixmap(32, 32).toImage();
+    EXPECT_EQ(shown, QImage(QStringLiteral(":icons/32x32/document_text.png")).convertToFormat(shown.format()));
+    EXPECT_EQ(plan->windowIcon().cacheKey(), welcome->windowIcon().cacheKey());
+}
+
 TEST_F(DocumentEditorViewTest, CaptionMarksUnsavedText)
 {
     DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -398,6 +401,26 @@ TEST(UrlDockAlone, NamesABadButtonWithAWarningOnly)
     EXPECT_TRUE(Button(&dock, "Load")->isHidden());
     EXPECT_FALSE(Button(&dock, "Edit")->isHidden());
     EXPECT_TRUE(Button(&dock, "Load")->isEnabled());
+}
+
+// Each button shows its own picture, and a second dock shows the same ones
+// without reading and decoding the pictures again.
+TEST(UrlDockAlone, EveryButtonShowsItsPictureSharedWithEveryOtherDock)
+{
+    UrlDockWidget first;
+    UrlDockWidget second;
+    const std::map<const char*, const char*> pictures{{"Load", ":icons/32x32/compass.png"},
+                                                      {"Add", ":icons/32x32/document_attachment_add.png"},
+                                                      {"Edit", ":icons/32x32/document_attachment_edit.png"},
+                                                      {"Remove", ":icons/32x32/document_attachment_delete.png"},
+                                                      {"Close", ":icons/32x32/close.png"}};
+    for (const auto& [name, picture] : pictures) {
+        const QIcon icon = Button(&first, name)->icon();
+        EXPECT_EQ(icon.pixmap(32, 32).toImage(), QImage(QString::fromLatin1(picture)).convertToFormat(
+                                                     icon.pixmap(32, 32).toImage().format()))
+            << name;
+        EXPECT_EQ(Button(&second, name)->icon().cacheKey(), icon.cacheKey()) << name;
+    }
 }
 
 } // namespace
