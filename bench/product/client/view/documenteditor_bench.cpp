@@ -2,13 +2,14 @@
 // floor any rich-text window pays. Opening counts from the reply's bytes to
 // the first painted page: ours judges the reply, writes its audit line and
 // builds the whole window with its menus, tool bars and docks; the floor
-// parses the same bytes and shows the body in a bare QTextEdit. Saving
-// counts from Save to the server's reply handled: ours sends the update and
-// takes the reply as the bus hands it over; the floor writes the HTML as
-// UTF-8 into the same request, serializes it, reads the reply and marks the
-// text saved. The two take turns at going first; the counters give the
-// medians of the pairs and their ratio; bodies of a quarter, half and the
-// whole limit show how the time grows with the size.
+// parses the same bytes and shows the body in a bare QTextEdit with the
+// editor's two scroll bars. Saving counts from Save to the server's reply
+// handled: ours sends the update and takes the reply as the bus hands it
+// over; the floor writes the HTML as UTF-8 into the same request, serializes
+// it, reads the reply and marks the text saved. The two take turns at going
+// first; the counters give the medians of the pairs and their ratio; bodies
+// of a quarter, half and the whole limit show how the time grows with the
+// size.
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +117,9 @@ void BM_OpenDocument(benchmark::State& state)
             if (!read.ParseFromString(reply) || read.document_size() != 1)
                 return Timed{Clock::now() - started, false};
             auto edit = std::make_unique<QTextEdit>();
+            // Both scroll bars shown, as the editor always shows them.
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             edit->document()->setDefaultFont(TextDocument(nullptr).defaultFont());
             const std::string& body = read.document(0).document_body();
             edit->setHtml(QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size())));
