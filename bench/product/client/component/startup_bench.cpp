@@ -178,12 +178,10 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     // and the client finds its settings folder made; the floor's window then
     // takes the size the console opened at.
     const std::optional<Sample> first = Run(client, environment);
-    if (!first) {
-        state.SkipWithError("a probe did not reach its first paint");
-        return;
-    }
-    const std::vector<std::string> size{std::to_string(first->width), std::to_string(first->height)};
-    if (!Run(bare, environment, size)) {
+    const std::vector<std::string> size =
+        first ? std::vector<std::string>{std::to_string(first->width), std::to_string(first->height)}
+              : std::vector<std::string>{};
+    if (!first || !Run(bare, environment, size)) {
         state.SkipWithError("a probe did not reach its first paint");
         return;
     }
@@ -191,8 +189,6 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     std::vector<double> clientTimes, bareTimes, clientProcessor, bareProcessor, clientMemory, bareMemory, clientQuit,
         bareQuit;
     bool clientFirst = true;
-    int width = 0;
-    int height = 0;
     for (auto _ : state) {
         std::optional<Sample> ours;
         std::optional<Sample> baseline;
@@ -213,8 +209,6 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
             state.SkipWithError("the floor's window is not the size of the console");
             return;
         }
-        width = ours->width;
-        height = ours->height;
         state.SetIterationTime(ours->milliseconds / 1000.0);
         clientTimes.push_back(ours->milliseconds);
         bareTimes.push_back(baseline->milliseconds);
@@ -240,8 +234,8 @@ void BM_StartUpToConsoleShown(benchmark::State& state) {
     state.counters["client_MB"] = clientMb;
     state.counters["bare_MB"] = bareMb;
     state.counters["memory_ratio"] = clientMb / bareMb;
-    state.counters["window_width"] = width;
-    state.counters["window_height"] = height;
+    state.counters["window_width"] = first->width;
+    state.counters["window_height"] = first->height;
     const double clientQuitMs = Median(clientQuit);
     const double bareQuitMs = Median(bareQuit);
     state.counters["client_quit_ms"] = clientQuitMs;
