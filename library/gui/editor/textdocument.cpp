@@ -1,5 +1,17 @@
 #include "textdocument.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+
 #include "resourceguard.h"
 
 const QFont& DefaultFont()
@@ -18,4 +30,88 @@ TextDocument::TextDocument(QObject* parent)
 QVariant TextDocument::loadResource(int type, const QUrl& name)
 {
     return utils::LoadStoredResource(type, name);
+}
+
+namespace {
+
+// Threads kept for loads, warm between windows.
+Q_GLOBAL_STATIC(QThreadPool, LoadThreads)
+
+} // namespace
+
+struct TextDocumentLoad::State {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::unique_ptr<TextDocument> document;
+    std::exception_ptr failure;
+};
+
+TextDocumentLoad::TextDocumentLoad(std::function<QString()> html)
+    : m_state(std::make_shared<State>())
+{
+    // What the import reads of the application but makes on first use is
+    // made here, before a second thread could race to make it.
+    (void)DefaultFont();
+    (void)QGuiApplication::palette();
+    auto load = [state = m_state, home = QThread::currentThread(), html = std::move(html)] {
+        std::unique_ptr<TextDocument> document;
+        std::exception_ptr failure;
+        try {
+            document = std::make_unique<TextDocument>(nullptr);
+            document->setPageSize(QSizeF(0, 0));
+            document->setHtml(html());
+            document->setModified(false);
+            document->moveToThread(home);
+        } catch (...) {
+            document.reset();
+            failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(state->mutex);
+        state->document = std::move(document);
+        state->failure = failure;
+        state->done = true;
+        state->finished.notify_all();
+    };
+    m_threads = LoadThreads();
+    if (!m_threads) {
+        load();
+        return;
+    }
+    m_load = QRunnable::create(std::move(load));
+    m_threads->start(m_load);
+}
+
+TextDocumentLoad::~TextDocumentLoad()
+{
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    // A load that has not begun is dropped; one under way is waited for.
+    // Holding the lock keeps a running load from finishing, and so from
+    // being freed, while the queue is searched for it.
+    if (!m_state->done && m_threads && m_threads->tryTake(m_load)) {
+        delete m_load;
+        return;
+    }
+    m_state->finished.wait(lock, [this] { return m_state->done; });
+    // The text belongs to this thread: it goes here, not with the load.
+    m_state->document.reset();
+}
+
+TextDocument* TextDocumentLoad::take(QObject* parent)
+{
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    // A load that has not begun yet runs here rather than be waited for.
+    if (!m_state->done && m_threads && m_threads->tryTake(m_load)) {
+        lock.unlock();
+        const std::unique_ptr<QRunnable> load(m_load);
+        load->run();
+        lock.lock();
+    }
+    m_state->finished.wait(lock, [this] { return m_state->done; });
+    if (m_state->failure)
+        std::rethrow_exception(std::exchange(m_state->failure, nullptr));
+    if (!m_state->document)
+        throw std::logic_error("text document taken twice");
+    m_state->document->setParent(parent);
+    return m_state->document.release();
 }

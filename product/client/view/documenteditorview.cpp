@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -108,9 +109,18 @@ std::string HtmlBytes(const QTextDocument& text)
 } // namespace
 
 DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWidget* parent)
+    : DocumentEditorView(document,
+                         std::make_unique<TextDocumentLoad>(
+                             [&document] { return utils::DocumentBodyText(document.document_body()); }),
+                         parent)
+{
+}
+
+DocumentEditorView::DocumentEditorView(const brel::data::Document& document, std::unique_ptr<TextDocumentLoad> body,
+                                       QWidget* parent)
     : TextEditorView<DocumentEditor>(parent)
     , m_document(document)
-    , m_workingText(new TextDocument(this))
+    , m_bodyLoad(std::move(body))
     , m_urlDockWidget(new UrlDockWidget(this))
     , m_revisionDockWidget(new QDockWidget(this))
     , m_revisionListWidget(new QListWidget(m_revisionDockWidget))
@@ -242,12 +252,12 @@ QVariant DocumentEditorView::loadResource(int type, const QUrl& name)
 
 void DocumentEditorView::initializeEditor()
 {
-    // Loaded before the editor shows it: an editor would follow the text
-    // block by block as it is built. Without a page the text is not laid
-    // out as it is taken in: the editor lays it out at its own width anyway.
-    m_workingText->setPageSize(QSizeF(0, 0));
-    m_workingText->setHtml(utils::DocumentBodyText(m_document.document_body()));
-    m_workingText->setModified(false);
+    // Loaded, while the window was built, before the editor shows it: an
+    // editor would follow the text block by block as it is built. Without a
+    // page the text is not laid out as it is taken in: the editor lays it
+    // out at its own width anyway.
+    m_workingText = m_bodyLoad->take(this);
+    m_bodyLoad.reset();
     m_editor->setDocument(m_workingText);
     m_editor->setFocus();
     connect(m_workingText, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);

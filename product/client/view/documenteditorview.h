@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <QUrl>
@@ -23,6 +24,7 @@ class QListWidget;
 class QListWidgetItem;
 class SessionDuration;
 class TextDocument;
+class TextDocumentLoad;
 class UrlDockWidget;
 
 namespace utils {
@@ -132,8 +134,13 @@ private:
     QMessageBox::StandardButton askToSave(QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton);
 
+    // The body, taken in while the window around it is built.
+    DocumentEditorView(const brel::data::Document& document, std::unique_ptr<TextDocumentLoad> body,
+                       QWidget* parent);
+
     brel::data::Document m_document;
-    TextDocument* m_workingText;
+    std::unique_ptr<TextDocumentLoad> m_bodyLoad;
+    TextDocument* m_workingText = nullptr;
     UrlDockWidget* m_urlDockWidget;
     utils::UrlAttachments* m_urlAttachments = nullptr;
     QDockWidget* m_revisionDockWidget;

@@ -414,6 +414,10 @@ TEST_F(DocumentEditorViewTest, ShownBodyWrapsAtTheEditorsWidth)
     ASSERT_FALSE(window->grab().isNull());
     DocumentEditor* editor = editorWidget(window);
     QTextDocument* text = editor->document();
+    // Taken in beside the window, it is the window's own.
+    EXPECT_EQ(text->parent(), window);
+    EXPECT_EQ(text->thread(), window->thread());
+    EXPECT_FALSE(text->isModified());
     EXPECT_EQ(text->pageSize().width(), editor->viewport()->width());
     const QTextLayout* first = text->firstBlock().layout();
     ASSERT_GT(first->lineCount(), 1);
