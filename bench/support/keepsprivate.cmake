@@ -8,10 +8,11 @@
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${HOME_DIR}")
 file(MAKE_DIRECTORY "${HOME_DIR}")
-# The first size of each benchmark, measured once, opens and closes the same
-# windows as the whole measurement, in a fraction of the time.
+# The first size of each benchmark, measured once over a small store, opens
+# and closes the same windows as the whole measurement, in a fraction of the
+# time.
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env TESSARIN_BENCH_PAIRS=1 "${BENCH}" --benchmark_list_tests=true
+  COMMAND "${CMAKE_COMMAND}" -E env TESSARIN_BENCH_PAIRS=1 TESSARIN_BENCH_SMALL=1 "${BENCH}" --benchmark_list_tests=true
   RESULT_VARIABLE listed
   OUTPUT_VARIABLE names
   ERROR_QUIET)
@@ -34,7 +35,7 @@ endif()
 list(JOIN firsts "|" filter)
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env --unset=XDG_CONFIG_HOME --unset=XDG_DATA_HOME --unset=XDG_CACHE_HOME
-          "HOME=${HOME_DIR}" TESSARIN_BENCH_PAIRS=1 "${BENCH}" --benchmark_min_time=0
+          "HOME=${HOME_DIR}" TESSARIN_BENCH_PAIRS=1 TESSARIN_BENCH_SMALL=1 "${BENCH}" --benchmark_min_time=0
           "--benchmark_filter=^(${filter})$"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE report

@@ -22,6 +22,15 @@ inline int Pairs(int pairs)
     return asked > 0 ? asked : pairs;
 }
 
+// The size a benchmark measures at: `size`, or a tenth of it when
+// TESSARIN_BENCH_SMALL is set, so that the tests can open and close a
+// benchmark's windows over a small store: the windows are the same, and a
+// large store only costs the sanitizer build time.
+inline int Size(int size)
+{
+    return std::getenv("TESSARIN_BENCH_SMALL") != nullptr ? std::max(1, size / 10) : size;
+}
+
 // What one timed run measured, and whether its result came out whole.
 // The middle value, the mean of the middle two for an even count; 0 for none.
 inline double Median(std::vector<double> values)

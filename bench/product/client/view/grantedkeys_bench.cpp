@@ -155,7 +155,11 @@ void BM_FillGrantedDocumentKeys(benchmark::State& state)
             return timed;
         });
 }
-BENCHMARK(BM_FillGrantedDocumentKeys)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillGrantedDocumentKeys)
+    ->Arg(benchsupport::Size(1000))
+    ->Arg(benchsupport::Size(10000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ViewDaysOfGrantedDocumentKeys(benchmark::State& state)
 {
@@ -185,6 +189,10 @@ void BM_ViewDaysOfGrantedDocumentKeys(benchmark::State& state)
             return timed;
         });
 }
-BENCHMARK(BM_ViewDaysOfGrantedDocumentKeys)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewDaysOfGrantedDocumentKeys)
+    ->Arg(benchsupport::Size(1000))
+    ->Arg(benchsupport::Size(10000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -129,7 +129,11 @@ void BM_OpenDocumentKeyring(benchmark::State& state)
         });
     delete source;
 }
-BENCHMARK(BM_OpenDocumentKeyring)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentKeyring)
+    ->Arg(benchsupport::Size(1000))
+    ->Arg(benchsupport::Size(10000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ViewDaysOfDocumentKeyring(benchmark::State& state)
 {
@@ -173,6 +177,10 @@ void BM_ViewDaysOfDocumentKeyring(benchmark::State& state)
         });
     delete source;
 }
-BENCHMARK(BM_ViewDaysOfDocumentKeyring)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewDaysOfDocumentKeyring)
+    ->Arg(benchsupport::Size(1000))
+    ->Arg(benchsupport::Size(10000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

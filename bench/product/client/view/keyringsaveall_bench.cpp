@@ -112,6 +112,10 @@ void BM_SaveAllOfDocumentKeyring(benchmark::State& state)
     }
     tally.report(state, changed);
 }
-BENCHMARK(BM_SaveAllOfDocumentKeyring)->Args({1000, 10})->Iterations(benchsupport::Pairs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAllOfDocumentKeyring)
+    ->Args({benchsupport::Size(1000), 10})
+    ->Iterations(benchsupport::Pairs(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -236,7 +236,11 @@ void BM_SelectRoot(benchmark::State& state)
         state.counters["rows"] = rows;
     }
 }
-BENCHMARK(BM_SelectRoot)->Arg(1000)->Iterations(benchsupport::Pairs(9))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRoot)
+    ->Arg(benchsupport::Size(1000))
+    ->Iterations(benchsupport::Pairs(9))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Ticks one permission box of the row, as a click on it would.
 void Toggle(QTreeWidgetItem& row, int place)
@@ -291,6 +295,10 @@ void BM_SaveAll(benchmark::State& state)
     }
     tally.report(state, changed);
 }
-BENCHMARK(BM_SaveAll)->Args({1000, 10})->Iterations(benchsupport::Pairs(3))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAll)
+    ->Args({benchsupport::Size(1000), 10})
+    ->Iterations(benchsupport::Pairs(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
