@@ -19,18 +19,24 @@ bool SqlsNamesNoError(const std::string& sqls) noexcept
     return sqls.empty() || sqls == "00000";
 }
 
+// Servers that refuse without error codes still name the state, in sqlc,
+// in sqls or in both; a reply without diagnostics names none.
+bool NamesNoError(const brel::data::SQLDiagRec& diagnostics) noexcept
+{
+    return diagnostics.sqlc() == 0 && SqlsNamesNoError(diagnostics.sqls());
+}
+
 bool Succeeded(ReplyRule rule, std::int32_t majorErcode, std::int32_t minorErcode,
                const brel::data::SQLDiagRec& diagnostics, std::int32_t returnCode) noexcept
 {
     const bool carriedOut = IsCarriedOut(majorErcode, minorErcode);
     switch (rule) {
     case ReplyRule::BodyOnly: return true;
-    case ReplyRule::ErrorCodes: return carriedOut;
+    case ReplyRule::ErrorCodes:
+    case ReplyRule::Sqlc:
+    case ReplyRule::Sqls: return carriedOut && NamesNoError(diagnostics);
     case ReplyRule::ReturnCode: return carriedOut && returnCode != 0;
-    case ReplyRule::Sqlc: return carriedOut && diagnostics.sqlc() == 0;
-    case ReplyRule::Sqls: return carriedOut && SqlsNamesNoError(diagnostics.sqls());
-    case ReplyRule::UnlessDiagnosed:
-        return carriedOut && (returnCode != 0 || (diagnostics.sqlc() == 0 && SqlsNamesNoError(diagnostics.sqls())));
+    case ReplyRule::UnlessDiagnosed: return carriedOut && (returnCode != 0 || NamesNoError(diagnostics));
     }
     return false;
 }

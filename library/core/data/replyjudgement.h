@@ -70,6 +70,10 @@ inline constexpr std::string_view MessageChainSqls = "23504";
 
 // What, besides a parsing body, makes a reply a success.
 enum class ReplyRule {
+    // Every rule but BodyOnly and ReturnCode also refuses a reply whose
+    // diagnostics name an error (sqlc non-zero, or an sqls other than
+    // "00000"): a server may refuse with error codes (0,0) and the state
+    // alone, and such a refusal must not read as done.
     BodyOnly,    // the error codes are not consulted; what the body carries decides
     ErrorCodes,  // error codes (0,0)
     ReturnCode,  // error codes (0,0) and a non-zero return_code
@@ -230,7 +234,7 @@ template <>
 struct ReplyRuleOf<brel::data::DeleteDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::UnlessDiagnosed> {};
 template <>
 struct ReplyRuleOf<brel::data::UpdateDocumentWebpageReply> : ReplyRuleConstant<ReplyRule::UnlessDiagnosed> {};
-// Read by error codes; a refused message deletion still names its state.
+// Read by error codes and the state the diagnostics name.
 template <>
 struct ReplyRuleOf<brel::data::DeleteDocumentKeyReply> : ReplyRuleConstant<ReplyRule::ErrorCodes> {};
 template <>

@@ -19,20 +19,27 @@
 #include <string>
 
 #include "authenticateuserreply3.pb.h"
+#include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentreply3.pb.h"
 #include "deletefolderreply3.pb.h"
 #include "deletemessagereply3.pb.h"
+#include "insertdocumentkeyreply3.pb.h"
 #include "insertdocumentreply3.pb.h"
 #include "insertfolderreply3.pb.h"
+#include "insertmessagedocumentreply3.pb.h"
 #include "insertmessagereply3.pb.h"
+#include "insertmessageuserreply3.pb.h"
 #include "selectmessagedocumentreply3.pb.h"
 #include "insertusergroupreply3.pb.h"
+#include "insertusergroupuserreply3.pb.h"
 #include "replyjudgement.h"
 #include "resetpasswordreply3.pb.h"
 #include "resetuseremailaddressreply3.pb.h"
 #include "resetusernamereply3.pb.h"
 #include "selectuserreply3.pb.h"
+#include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentreply3.pb.h"
+#include "updatemessagereply3.pb.h"
 #include "updateuserreply3.pb.h"
 #include "verifymultifactorauthenticationauthcodereply3.pb.h"
 #include "verifypasswordresetreply3.pb.h"
@@ -149,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"UserUpdateErrorReply", ByDefault<bd::UpdateUserReply>(), 4, 1, &ReturnCodeOne, Refused},
         // User groups: sqlc 0, return code not consulted.
         JudgeCase{"GroupInsertDoneWithoutReturnCode", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &Empty, Success},
-        JudgeCase{"GroupInsertStateTextAloneIsNotRead", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &UniqueText,
+        JudgeCase{"GroupInsertRefusedByStateTextAlone", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &UniqueText,
+                  Refused, true},
+        JudgeCase{"GroupInsertDoneWithCompletionState", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &Completed,
                   Success},
         JudgeCase{"GroupInsertRefused", ByDefault<bd::InsertUserGroupReply>(), 0, 0, &GroupInUse, Refused},
         JudgeCase{"GroupInsertErrorReply", ByDefault<bd::InsertUserGroupReply>(), 1, 2, &Empty, Refused},
@@ -168,8 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"UserSelectBodyOnly", By<ReplyRule::BodyOnly, bd::SelectUserReply>(), 6, 1, &Empty, Success},
         JudgeCase{"FolderStyleReturnCodeZeroWithNameTaken", By<ReplyRule::ReturnCode, bd::UpdateUserReply>(), 0, 0,
                   &Unique, Refused, true, true},
-        JudgeCase{"SqlcReaderIgnoresSqlsAlone", By<ReplyRule::Sqlc, bd::ResetUserNameReply>(), 0, 0, &UniqueText,
-                  Success},
+        JudgeCase{"SqlcReaderRefusesByStateTextAlone", By<ReplyRule::Sqlc, bd::ResetUserNameReply>(), 0, 0,
+                  &UniqueText, Refused, true},
+        JudgeCase{"SqlsReaderRefusesByPackedStateAlone", By<ReplyRule::Sqls, bd::InsertUserGroupReply>(), 0, 0,
+                  &GroupInUse, Refused},
         // Folder and document changes in the document browser: a non-zero
         // return code, which an insert reply carries at 1020, not at 1010.
         JudgeCase{"FolderInsertDone", ByDefault<bd::InsertFolderReply>(), 0, 0, &DoneAt1020, Success},
@@ -196,8 +207,29 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"DocumentUpdateDone", ByDefault<bd::UpdateDocumentReply>(), 0, 0, &ReturnCodeOne, Success},
         JudgeCase{"DocumentUpdateWithoutReturnCode", ByDefault<bd::UpdateDocumentReply>(), 0, 0, &Empty, Refused},
         JudgeCase{"DocumentUpdateNameTaken", ByDefault<bd::UpdateDocumentReply>(), 0, 0, &Unique, Refused, true, true},
-        // Message changes go by error codes.
+        // Key and message changes go by error codes and by the state the
+        // diagnostics name: a server may refuse with (0,0) and the state alone.
+        JudgeCase{"KeyUpdateDoneWithoutReturnCode", ByDefault<bd::UpdateDocumentKeyReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"KeyUpdateDoneWithCompletionState", ByDefault<bd::UpdateDocumentKeyReply>(), 0, 0, &Completed,
+                  Success},
+        JudgeCase{"KeyUpdateRefusedByStateAlone", ByDefault<bd::UpdateDocumentKeyReply>(), 0, 0, &Referenced,
+                  Refused},
+        JudgeCase{"KeyUpdateRefusedByErrorCodes", ByDefault<bd::UpdateDocumentKeyReply>(), 3, 1, &Empty, Refused},
+        JudgeCase{"KeyInsertRefusedByStateAlone", ByDefault<bd::InsertDocumentKeyReply>(), 0, 0, &Unique, Refused,
+                  true, true},
+        JudgeCase{"KeyDeleteRefusedByStateTextAlone", ByDefault<bd::DeleteDocumentKeyReply>(), 0, 0, &ChainState,
+                  Refused},
+        JudgeCase{"MemberInsertRefusedByStateAlone", ByDefault<bd::InsertUserGroupUserReply>(), 0, 0, &Unique,
+                  Refused, true, true},
         JudgeCase{"MessageInsertDoneWithoutReturnCode", ByDefault<bd::InsertMessageReply>(), 0, 0, &Empty, Success},
+        JudgeCase{"MessageUpdateRefusedByStateAlone", ByDefault<bd::UpdateMessageReply>(), 0, 0, &Referenced,
+                  Refused},
+        JudgeCase{"MessageDeleteRefusedByStateAlone", ByDefault<bd::DeleteMessageReply>(), 0, 0, &ChainState,
+                  Refused},
+        JudgeCase{"AddresseeInsertRefusedByStateAlone", ByDefault<bd::InsertMessageUserReply>(), 0, 0, &Unique,
+                  Refused, true, true},
+        JudgeCase{"AttachmentInsertRefusedByStateAlone", ByDefault<bd::InsertMessageDocumentReply>(), 0, 0,
+                  &Referenced, Refused},
         JudgeCase{"MessageDeleteInAChain", ByDefault<bd::DeleteMessageReply>(), 5, 1, &ChainState, Refused},
         JudgeCase{"AttachmentListReadWhateverCame", ByDefault<bd::SelectMessageDocumentReply>(), 6, 1, &Empty,
                   Success}),
