@@ -47,7 +47,7 @@ struct Account {
 Account MakeAccount(std::int32_t id, const char* userName, const char* password, const char* first,
                     const char* last, std::uint32_t properties);
 
-// How the content operations refuse. Real servers differ: some answer a
+// How the content and user-group operations refuse. Real servers differ: some answer a
 // refusal with an error code, others with error codes (0, 0), return_code 0
 // and only the diagnostics naming the state; a client must take both.
 enum class RefusalForm {

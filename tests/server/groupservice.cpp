@@ -96,7 +96,8 @@ Outcome SelectUserGroupUser(DemoStore& store, const bd::SelectUserGroupUserReque
 }
 
 // The user-group changes answer as the user-group browser reads them: a
-// refusal comes with error codes (0, 0) and names its state in sqlc.
+// refusal comes with error codes (0, 0) and names its state in sqlc, unless
+// the store asks for an error code besides.
 constexpr const char* UniqueViolation = "23505";
 constexpr const char* NoData = "02000";
 
@@ -107,7 +108,9 @@ Outcome Refuse(const char* state, const char* message)
     reply.mutable_sql_diag_rec()->set_sqlc(PackSqlstate(state));
     reply.mutable_sql_diag_rec()->set_sqls(state);
     reply.mutable_sql_diag_rec()->set_sqlm(message);
-    return Answer(reply);
+    Outcome outcome = Answer(reply);
+    outcome.diagnosed = true;
+    return outcome;
 }
 
 // The session user's own group of that id, or none: nobody changes
@@ -214,7 +217,12 @@ template <class Body, class Method>
 void GroupService::serve(std::int32_t majorOpcode, Method method)
 {
     ServeInSession<Body>(m_server, majorOpcode, [this, method](const Body& body, std::int32_t sessionUser) {
-        return method(m_store, body, sessionUser);
+        Outcome outcome = method(m_store, body, sessionUser);
+        if (outcome.diagnosed && m_store.refusalForm == RefusalForm::ErrorCode) {
+            outcome.majorErcode = common::DatabaseExecuteStatementEr;
+            outcome.minorErcode = 1;
+        }
+        return outcome;
     });
 }
 
