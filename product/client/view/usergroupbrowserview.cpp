@@ -60,6 +60,11 @@ brel::data::Users GetGroupUsers(const brel::data::UserGroup& userGroup, bool* lo
 
 namespace {
 
+[[maybe_unused]] constexpr const char* CatalogueKeys[] = {
+    QT_TRANSLATE_NOOP("UserGroupBrowserView", "ChangeNoReply"),
+    QT_TRANSLATE_NOOP("UserGroupBrowserView", "ChangeNoReplyNotRead"),
+};
+
 QString Shortcut(QKeySequence::StandardKey key)
 {
     return QKeySequence(key).toString();
@@ -416,6 +421,14 @@ bool UserGroupBrowserView::confirmed(const Delivery& delivery, Request& request,
         return true;
     if (!isOwnReply(delivery.majorOpcode, delivery.minorOpcode, delivery.request))
         return false;
+    if (judgement.failed()) {
+        // No answer is no refusal: the server may have made the change, so
+        // what it holds is read again rather than guessed.
+        const bool read = m_sidePane->reloadUserGroups();
+        utils::Prompter::warning(this, QCoreApplication::applicationName(),
+                                 UserGroupBrowserView::tr(read ? "ChangeNoReply" : "ChangeNoReplyNotRead"));
+        return false;
+    }
     const QString clash = clashText(request);
     if (!clash.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
         utils::Prompter::information(this, QCoreApplication::applicationName(), clash);

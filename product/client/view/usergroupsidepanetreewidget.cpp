@@ -4,6 +4,7 @@
 #include <ace/Singleton.h>
 
 #include <QIcon>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
 #include "directrequest.h"
@@ -37,9 +38,9 @@ brel::data::UserGroup UserGroupOf(const QTreeWidgetItem& item)
     return utils::GetItemRecord<brel::data::UserGroup>(item, 0, UserGroupItemRole);
 }
 
-// Fills the tree with the session user's groups in the server's order;
-// false, with the tree left empty, when they could not be read.
-bool InitializeTreeWidget(QTreeWidget* tree)
+// The session user's groups as rows, in the server's order; false, with no
+// rows, when they could not be read.
+bool ReadUserGroupItems(QList<QTreeWidgetItem*>& items)
 {
     brel::data::SelectUserGroupRequest request;
     request.set_user_group_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
@@ -48,7 +49,18 @@ bool InitializeTreeWidget(QTreeWidget* tree)
     if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectUserGroup, request, reply).succeeded())
         return false;
     for (const brel::data::UserGroup& userGroup : reply.user_group())
-        tree->addTopLevelItem(MakeUserGroupItem(userGroup));
+        items.append(MakeUserGroupItem(userGroup));
+    return true;
+}
+
+// Fills the tree with the session user's groups in the server's order;
+// false, with the tree left empty, when they could not be read.
+bool InitializeTreeWidget(QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> items;
+    if (!ReadUserGroupItems(items))
+        return false;
+    tree->addTopLevelItems(items);
     return true;
 }
 
@@ -83,6 +95,30 @@ void UserGroupSidePaneTreeWidget::editUserGroup()
     QTreeWidgetItem* item = getSelectedTreeWidgetItem();
     if (item != nullptr && item->type() == UserGroupItem)
         emit editUserGroup(UserGroupOf(*item));
+}
+
+bool UserGroupSidePaneTreeWidget::reloadUserGroups()
+{
+    QList<QTreeWidgetItem*> items;
+    if (!ReadUserGroupItems(items))
+        return false;
+    const QTreeWidgetItem* selected = getSelectedTreeWidgetItem();
+    const int selectedId =
+        selected != nullptr && HoldsUserGroup(*selected) ? UserGroupOf(*selected).user_group_group_id() : 0;
+    {
+        // The rows change under the selection: the window hears of the
+        // selection once, when it is made again.
+        const QSignalBlocker quiet(this);
+        clear();
+        addTopLevelItems(items);
+    }
+    m_groupsLoaded = true;
+    QTreeWidgetItem* again = selectedId != 0 ? findUserGroupItem(selectedId) : nullptr;
+    if (again != nullptr)
+        setCurrentItem(again);
+    else
+        userGroupsTreeWidgetItemSelectionChanged();
+    return true;
 }
 
 void UserGroupSidePaneTreeWidget::updateUserGroup(const brel::data::UserGroup& userGroup)

@@ -15,6 +15,10 @@ public:
     // False when the groups could not be read: the tree is empty then,
     // whatever the server holds.
     bool groupsLoaded() const { return m_groupsLoaded; }
+    // Reads the groups again and lists them in place of the rows shown, the
+    // selected group selected again (so its members are read again too);
+    // false, with the rows left as they were, when they could not be read.
+    bool reloadUserGroups();
 
 signals:
     void editUserGroup(const brel::data::UserGroup& userGroup);

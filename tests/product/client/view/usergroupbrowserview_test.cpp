@@ -632,20 +632,29 @@ void PrintTo(const RefusalCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class UserGroupRefusalTest : public UserGroupBrowserTest, public ::testing::WithParamInterface<RefusalCase> {};
+// Servers refuse with an error code besides the diagnostics, or with error
+// codes (0, 0) and only the diagnostics naming the state.
+class UserGroupRefusalTest
+    : public UserGroupBrowserTest,
+      public ::testing::WithParamInterface<std::tuple<RefusalCase, testserver::RefusalForm>> {};
 
 TEST_P(UserGroupRefusalTest, IsShownOnceByTheAskingWindowAndChangesNothingShown)
 {
+    const RefusalCase& c = std::get<0>(GetParam());
     UserGroupBrowserView* asking = open();
     UserGroupBrowserView* other = open();
     ASSERT_NE(asking, nullptr);
     ASSERT_NE(other, nullptr);
-    GetParam().act(client, asking);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = std::get<1>(GetParam());
+    }
+    c.act(client, asking);
 
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1U);
-    EXPECT_EQ(shown[0].icon, GetParam().icon);
-    EXPECT_EQ(shown[0].text, QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(shown[0].icon, c.icon);
+    EXPECT_EQ(shown[0].text, QString::fromUtf8(c.text));
     for (UserGroupBrowserView* window : {asking, other}) {
         EXPECT_EQ(Texts(Groups(window)), AllGroups);
         EXPECT_EQ(Texts(Members(window)), ProjectTeam);
@@ -671,7 +680,7 @@ void DropFromStore(harness::WindowHarness& client, std::int32_t groupId, std::in
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, UserGroupRefusalTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         RefusalCase{"NameInUse",
                     [](harness::WindowHarness& client, UserGroupBrowserView* window) {
                         client.prompter().onDialog = Type(QStringLiteral("Book Club"), QString());
@@ -718,15 +727,66 @@ INSTANTIATE_TEST_SUITE_P(
                         Confirm(client, window, "DeleteUser");
                         client.prompter().calls.erase(client.prompter().calls.begin());
                     },
-                    QMessageBox::Warning, "The change was not made: the server refused it or could not be reached."},
-        RefusalCase{"ServerGone",
-                    [](harness::WindowHarness& client, UserGroupBrowserView* window) {
-                        client.server().stop();
-                        client.prompter().onDialog = Type(QStringLiteral("Choir"), QString());
-                        ASSERT_TRUE(client.trigger("NewUserGroup", window));
-                    },
                     QMessageBox::Warning, "The change was not made: the server refused it or could not be reached."}),
-    [](const ::testing::TestParamInfo<RefusalCase>& c) { return std::string(c.param.name); });
+                       ::testing::Values(testserver::RefusalForm::ErrorCode, testserver::RefusalForm::DiagnosticsOnly)),
+    [](const ::testing::TestParamInfo<std::tuple<RefusalCase, testserver::RefusalForm>>& c) {
+        return std::string(std::get<0>(c.param).name) +
+               (std::get<1>(c.param) == testserver::RefusalForm::ErrorCode ? "ByErrorCode" : "ByDiagnostics");
+    });
+
+// The server made the change but its answer arrived garbled: no refusal is
+// told; the groups and members are read again and show what it holds.
+TEST_F(UserGroupBrowserTest, ALostAnswerIsNoRefusalTheListsAreReadAgain)
+{
+    UserGroupBrowserView* window = open();
+    ASSERT_NE(window, nullptr);
+    const auto loseAnswersTo = [this](common::Opcode major) {
+        client.server().setOverride([major](const testserver::Request& request,
+                                            const std::function<testserver::Outcome()>& handlerAnswer) {
+            testserver::Outcome outcome = handlerAnswer();
+            if (request.majorOpcode == major)
+                outcome.body = std::string("\xff\xff\xff", 3);
+            return outcome;
+        });
+    };
+    loseAnswersTo(common::InsertUserGroupUser);
+    client.prompter().onDialog = Pick({storedUser(7)});
+    ASSERT_TRUE(client.trigger("NewUser", window));
+    ASSERT_EQ(boxes().size(), 1U);
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes()[0].text.startsWith(
+        QStringLiteral("No answer came from the server, so the change may or may not have been made.")));
+    Names team = ProjectTeam;
+    team.push_back("Reed, Ravi");
+    EXPECT_EQ(Texts(Members(window)), team);
+    EXPECT_EQ(Texts(Groups(window)), AllGroups);
+
+    client.prompter().calls.clear();
+    loseAnswersTo(common::InsertUserGroup);
+    client.prompter().onDialog = Type(QStringLiteral("Choir"), QString());
+    ASSERT_TRUE(client.trigger("NewUserGroup", window));
+    ASSERT_EQ(boxes().size(), 1U);
+    EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("No answer came from the server")));
+    Names groups = AllGroups;
+    groups.push_back("Choir");
+    EXPECT_EQ(Texts(Groups(window)), groups);
+    EXPECT_EQ(Texts(Members(window)), team);
+}
+
+TEST_F(UserGroupBrowserTest, WithTheServerGoneTheChangeMayHaveBeenMadeAndTheListsStay)
+{
+    UserGroupBrowserView* window = open();
+    ASSERT_NE(window, nullptr);
+    client.server().stop();
+    client.prompter().onDialog = Type(QStringLiteral("Choir"), QString());
+    ASSERT_TRUE(client.trigger("NewUserGroup", window));
+    ASSERT_EQ(boxes().size(), 1U);
+    EXPECT_EQ(boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("No answer came from the server")));
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("could not be read again")));
+    EXPECT_EQ(Texts(Groups(window)), AllGroups);
+    EXPECT_EQ(Texts(Members(window)), ProjectTeam);
+}
 
 TEST_F(UserGroupBrowserTest, AFailedMemberLookUpIsToldAndOpensNoPicker)
 {
