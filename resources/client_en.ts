@@ -1983,12 +1983,28 @@
         <translation>The server did not delete the key.</translation>
     </message>
     <message>
-        <source>ActiveHoursEqual</source>
-        <translation>The active hours must begin and end at different times. Nothing was changed.</translation>
-    </message>
-    <message>
         <source>ActiveHoursWithoutRegion</source>
         <translation>Choose the time zone of the active hours. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReply</source>
+        <translation>No answer came from the server, so the change may or may not have been made. The keys were read again and show what the server holds now.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReplyKeysNotRead</source>
+        <translation>No answer came from the server, so the change may or may not have been made, and the keys could not be read again. Close the keyring and open it again to see what the server holds.</translation>
+    </message>
+    <message>
+        <source>KeysNotSaved</source>
+        <translation>The server did not save the keys of %1. Their changes stay in their rows, so that you can save them again.</translation>
+    </message>
+    <message>
+        <source>KeysNotSavedNoReply</source>
+        <translation>No answer came from the server, so Save All stopped. The keys of %1 are not saved; their changes stay in their rows, so that you can save them again.</translation>
+    </message>
+    <message>
+        <source>KeysNotRead</source>
+        <translation>The keys of %1 could not be read from the server, so its keyring was not opened. Please try again.</translation>
     </message>
 </context>
 <context>
@@ -4879,6 +4895,14 @@
     <message>
         <source>UserAlreadyInGroup</source>
         <translation>%1 is a member of %2 already.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReply</source>
+        <translation>No answer came from the server, so the change may or may not have been made. Your groups and their members were read again and show what the server holds now.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReplyNotRead</source>
+        <translation>No answer came from the server, so the change may or may not have been made, and your groups could not be read again. Close My Groups and open it again to see what the server holds.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,9 @@
 #include "documentkeyringmanager.h"
 
 #include <optional>
+#include <vector>
+
+#include <QCoreApplication>
 
 #include "applicationcomponent.h"
 #include "dbid.h"
@@ -8,12 +11,15 @@
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
 #include "documentkeyringview.h"
+#include "keyringrecords.h"
 #include "keyringwindows.h"
 #include "opcode.h"
+#include "prompter.h"
 #include "recordmetatypes.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
+#include "utils.h"
 
 DocumentKeyringManager::DocumentKeyringManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent), m_applicationComponent(applicationComponent) {}
@@ -46,15 +52,20 @@ void DocumentKeyringManager::handleSelectDocumentKeyReply(const std::string& req
                                                   keyringwindows::Action::Raise)) {
         return;
     }
-    // The keys are shown whatever the diagnostics say; a reply without
-    // keys opens an empty keyring.
     brel::data::SelectDocumentKeyReply keys;
     if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, keys).succeeded()) {
+        // An empty keyring would read as no keys given.
+        utils::Prompter::warning(nullptr, QCoreApplication::applicationName(),
+                                 utils::CatalogueText("KeyringView", "KeysNotRead")
+                                     .arg(QString::fromStdString(asked.document_key_document_name())));
         return;
     }
+    // Only the keys of this document become rows, one per user.
+    const std::vector<const brel::data::DocumentKey*> own =
+        keyring::OwnKeys<brel::data::DocumentKey>(keys.document_key(), id);
     auto* window = new DocumentKeyringView(id, QString::fromStdString(asked.document_key_document_name()), nullptr);
-    for (const brel::data::DocumentKey& key : keys.document_key()) {
-        emit window->addDocumentKey(key);
+    for (const brel::data::DocumentKey* key : own) {
+        emit window->addDocumentKey(*key);
     }
     emit window->resizeColumnsToContents();
     m_applicationComponent->connectAbstractViewWindow(window);

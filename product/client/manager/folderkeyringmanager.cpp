@@ -6,18 +6,23 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "applicationcomponent.h"
 #include "dbid.h"
 #include "busedge.h"
 #include "deletefolderreply3.pb.h"
 #include "deletefolderrequest3.pb.h"
 #include "folderkeyringview.h"
+#include "keyringrecords.h"
 #include "keyringwindows.h"
 #include "opcode.h"
+#include "prompter.h"
 #include "recordmetatypes.h"
 #include "replyjudgement.h"
 #include "selectfolderkeyreply3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
+#include "utils.h"
 #include "userreader.h"
 
 FolderKeyringManager::FolderKeyringManager(ApplicationComponent* applicationComponent)
@@ -51,18 +56,23 @@ void FolderKeyringManager::handleSelectFolderKeyReply(const std::string& request
                                                   keyringwindows::Action::Raise)) {
         return;
     }
-    // The keys are shown whatever the diagnostics say; a reply without
-    // keys opens an empty keyring.
     brel::data::SelectFolderKeyReply keys;
     if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, keys).succeeded()) {
+        // An empty keyring would read as no keys given.
+        utils::Prompter::warning(nullptr, QCoreApplication::applicationName(),
+                                 utils::CatalogueText("KeyringView", "KeysNotRead")
+                                     .arg(QString::fromStdString(asked.folder_key_folder_name())));
         return;
     }
+    // Only the keys of this folder become rows, one per user.
+    const std::vector<const brel::data::FolderKey*> own =
+        keyring::OwnKeys<brel::data::FolderKey>(keys.folder_key(), id);
     auto* window = new FolderKeyringView(id, QString::fromStdString(asked.folder_key_folder_name()), nullptr);
     // Sorted by the key holder's name, last name first, byte by byte.
     std::vector<std::pair<std::string, const brel::data::FolderKey*>> sorted;
-    sorted.reserve(static_cast<std::size_t>(keys.folder_key_size()));
-    for (const brel::data::FolderKey& key : keys.folder_key()) {
-        sorted.emplace_back(UserReader(key.folder_key_user()).displayNameAlphabetical(), &key);
+    sorted.reserve(own.size());
+    for (const brel::data::FolderKey* key : own) {
+        sorted.emplace_back(UserReader(key->folder_key_user()).displayNameAlphabetical(), key);
     }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& left, const auto& right) { return left.first < right.first; });

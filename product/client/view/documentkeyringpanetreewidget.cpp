@@ -46,6 +46,11 @@ void DocumentKeyringPaneTreeWidget::setEditedDocumentKey(QTreeWidgetItem* keyRow
     setEditedKey(keyRow, documentKey);
 }
 
+void DocumentKeyringPaneTreeWidget::rebaseDocumentKeys(const std::vector<const brel::data::DocumentKey*>& current)
+{
+    rebaseKeys(current);
+}
+
 void DocumentKeyringPaneTreeWidget::addDocumentKey(const brel::data::DocumentKey& documentKey)
 {
     addKey(documentKey);

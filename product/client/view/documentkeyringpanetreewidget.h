@@ -16,6 +16,8 @@ public:
     bool isModifiedRow(const QTreeWidgetItem* keyRow) const override;
     // Puts a changed working copy into its row and shows it there.
     void setEditedDocumentKey(QTreeWidgetItem* keyRow, const brel::data::DocumentKey& documentKey);
+    // The keys as the server holds them now, the owner's edits kept on top.
+    void rebaseDocumentKeys(const std::vector<const brel::data::DocumentKey*>& current);
 
 public slots:
     // Appends a key row; the columns fit once the batch is in.

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "createdocumentkeywizard.h"
+#include "directrequest.h"
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentkeyrequest3.pb.h"
 #include "documentkeyringpanetreewidget.h"
@@ -12,6 +13,8 @@
 #include "keyinserts.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
+#include "selectdocumentkeyreply3.pb.h"
+#include "selectdocumentkeyrequest3.pb.h"
 #include "setrevisionwizard.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
@@ -32,7 +35,7 @@ namespace {
 DocumentKeyringView::DocumentKeyringView(int documentId, const QString& documentName, QWidget* parent)
     : KeyringView({"DocumentKeyringView", "DocumentKeyringTitle", "DeleteDocumentKeyConfirmationWindowTitle",
                    "DeleteDocumentKeyConfirmation", common::InsertDocumentKey, common::UpdateDocumentKey,
-                   common::DeleteDocumentKey, true},
+                   common::DeleteDocumentKey},
                   documentName, parent)
     , m_documentId(documentId)
     , m_documentKeyringPaneTreeWidget(new DocumentKeyringPaneTreeWidget(this))
@@ -95,6 +98,24 @@ QString DocumentKeyringView::userDisplayName(QTreeWidgetItem* keyRow) const
     return keyring::UserDisplayName(GetDocumentKey(keyRow));
 }
 
+int DocumentKeyringView::userId(QTreeWidgetItem* keyRow) const
+{
+    return keyring::UserId(GetDocumentKey(keyRow));
+}
+
+common::ReplyOutcome DocumentKeyringView::readKeys()
+{
+    brel::data::SelectDocumentKeyRequest request;
+    request.set_document_key_document_id(m_documentId);
+    brel::data::SelectDocumentKeyReply reply;
+    const common::ReplyJudgement judgement =
+        utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocumentKey, request, reply);
+    if (judgement.succeeded())
+        m_documentKeyringPaneTreeWidget->rebaseDocumentKeys(
+            keyring::OwnKeys<brel::data::DocumentKey>(reply.document_key(), m_documentId));
+    return judgement.outcome;
+}
+
 void DocumentKeyringView::writeEdited(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property)
 {
     brel::data::DocumentKey key = GetDocumentKey(keyRow);
@@ -114,18 +135,30 @@ void DocumentKeyringView::setRevision()
         return;
     keyring::KeyProperty property;
     property.revision = utils::KeyRevision(wizard.currentRevision(), wizard.revisionSysStart());
-    changeKey(row, property);
+    const int user = keyring::UserId(key);
+    if (changeKey(row, property))
+        return;
+    // The revision is no edit Revert or Save would take back: the row shows
+    // the revision the server kept.
+    QTreeWidgetItem* current = m_documentKeyringPaneTreeWidget->keyRow(user);
+    if (current == nullptr)
+        return;
+    brel::data::DocumentKey kept = GetDocumentKey(current);
+    kept.set_document_key_document_revision(GetDocumentKeyBase(current).document_key_document_revision());
+    m_documentKeyringPaneTreeWidget->setEditedDocumentKey(current, kept);
 }
 
-bool DocumentKeyringView::applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                     const std::string& request, common::Ercode majorErcode,
-                                     common::Ercode minorErcode, const std::string& reply)
+common::ReplyOutcome DocumentKeyringView::applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                                     const std::string& request, common::Ercode majorErcode,
+                                                     common::Ercode minorErcode, const std::string& reply)
 {
     namespace bd = brel::data;
     if (majorOpcode == common::InsertDocumentKey) {
         return judgeChange<bd::InsertDocumentKeyRequest, bd::InsertDocumentKeyReply>(
             minorOpcode, request, majorErcode, minorErcode, reply, [this](const bd::InsertDocumentKeyRequest& r) {
-                if (keyring::ObjectId(r.document_key()) == m_documentId)
+                // A key the keyring already shows is not listed twice.
+                if (keyring::ObjectId(r.document_key()) == m_documentId &&
+                    m_documentKeyringPaneTreeWidget->keyRow(keyring::UserId(r.document_key())) == nullptr)
                     emit addDocumentKey(r.document_key());
             });
     }

@@ -44,6 +44,11 @@ void FolderKeyringPaneTreeWidget::setEditedFolderKey(QTreeWidgetItem* keyRow,
     setEditedKey(keyRow, folderKey);
 }
 
+void FolderKeyringPaneTreeWidget::rebaseFolderKeys(const std::vector<const brel::data::FolderKey*>& current)
+{
+    rebaseKeys(current);
+}
+
 void FolderKeyringPaneTreeWidget::addFolderKey(const brel::data::FolderKey& folderKey)
 {
     addKey(folderKey);

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "createfolderkeywizard.h"
+#include "directrequest.h"
 #include "deletefolderkeyrequest3.pb.h"
 #include "folderkeyringpanetreewidget.h"
 #include "insertfolderkeyreply3.pb.h"
@@ -10,6 +11,8 @@
 #include "keyinserts.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
+#include "selectfolderkeyreply3.pb.h"
+#include "selectfolderkeyrequest3.pb.h"
 #include "updatefolderkeyreply3.pb.h"
 #include "updatefolderkeyrequest3.pb.h"
 
@@ -26,7 +29,7 @@ namespace {
 FolderKeyringView::FolderKeyringView(int folderId, const QString& folderName, QWidget* parent)
     : KeyringView({"FolderKeyringView", "FolderKeyringTitle", "DeleteFolderKeyConfirmationWindowTitle",
                    "DeleteFolderKeyConfirmation", common::InsertFolderKey, common::UpdateFolderKey,
-                   common::DeleteFolderKey, false},
+                   common::DeleteFolderKey},
                   folderName, parent)
     , m_folderId(folderId)
     , m_folderKeyringPaneTreeWidget(new FolderKeyringPaneTreeWidget(this))
@@ -86,6 +89,24 @@ QString FolderKeyringView::userDisplayName(QTreeWidgetItem* keyRow) const
     return keyring::UserDisplayName(GetFolderKey(keyRow));
 }
 
+int FolderKeyringView::userId(QTreeWidgetItem* keyRow) const
+{
+    return keyring::UserId(GetFolderKey(keyRow));
+}
+
+common::ReplyOutcome FolderKeyringView::readKeys()
+{
+    brel::data::SelectFolderKeyRequest request;
+    request.set_folder_key_folder_id(m_folderId);
+    brel::data::SelectFolderKeyReply reply;
+    const common::ReplyJudgement judgement =
+        utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolderKey, request, reply);
+    if (judgement.succeeded())
+        m_folderKeyringPaneTreeWidget->rebaseFolderKeys(
+            keyring::OwnKeys<brel::data::FolderKey>(reply.folder_key(), m_folderId));
+    return judgement.outcome;
+}
+
 void FolderKeyringView::writeEdited(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property)
 {
     brel::data::FolderKey key = GetFolderKey(keyRow);
@@ -93,15 +114,17 @@ void FolderKeyringView::writeEdited(QTreeWidgetItem* keyRow, const keyring::KeyP
     m_folderKeyringPaneTreeWidget->setEditedFolderKey(keyRow, key);
 }
 
-bool FolderKeyringView::applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                     const std::string& request, common::Ercode majorErcode,
-                                     common::Ercode minorErcode, const std::string& reply)
+common::ReplyOutcome FolderKeyringView::applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                                   const std::string& request, common::Ercode majorErcode,
+                                                   common::Ercode minorErcode, const std::string& reply)
 {
     namespace bd = brel::data;
     if (majorOpcode == common::InsertFolderKey) {
         return judgeChange<bd::InsertFolderKeyRequest, bd::InsertFolderKeyReply>(
             minorOpcode, request, majorErcode, minorErcode, reply, [this](const bd::InsertFolderKeyRequest& r) {
-                if (keyring::ObjectId(r.folder_key()) == m_folderId)
+                // A key the keyring already shows is not listed twice.
+                if (keyring::ObjectId(r.folder_key()) == m_folderId &&
+                    m_folderKeyringPaneTreeWidget->keyRow(keyring::UserId(r.folder_key())) == nullptr)
                     emit addFolderKey(r.folder_key());
             });
     }

@@ -29,9 +29,12 @@ protected:
     void sendDelete(QTreeWidgetItem* keyRow) override;
     void emitRevert(QTreeWidgetItem* keyRow) override;
     QString userDisplayName(QTreeWidgetItem* keyRow) const override;
+    int userId(QTreeWidgetItem* keyRow) const override;
+    common::ReplyOutcome readKeys() override;
     void writeEdited(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property) override;
-    bool applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply) override;
+    common::ReplyOutcome applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string& request, common::Ercode majorErcode,
+                                    common::Ercode minorErcode, const std::string& reply) override;
 
 private:
     void initializeFolderKeyringPaneTreeWidget();

@@ -1,5 +1,7 @@
 #include "keyringpanetreewidget.h"
 
+#include <algorithm>
+
 #include <QIcon>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -107,6 +109,40 @@ void KeyringPaneTreeWidget::setEditedKey(QTreeWidgetItem* keyRow, const Key& key
 }
 
 template <class Key>
+void KeyringPaneTreeWidget::rebaseKeys(const std::vector<const Key*>& current)
+{
+    QList<int> gone;
+    for (auto found = m_rowsByUser.cbegin(); found != m_rowsByUser.cend(); ++found) {
+        const int userId = found.key();
+        if (std::none_of(current.begin(), current.end(),
+                         [userId](const Key* key) { return keyring::UserId(*key) == userId; }))
+            gone.append(userId);
+    }
+    for (const int userId : gone) {
+        while (keyRow(userId) != nullptr)
+            deleteKey(userId);
+    }
+    for (const Key* key : current) {
+        QTreeWidgetItem* row = keyRow(keyring::UserId(*key));
+        if (row == nullptr) {
+            addKey(*key);
+            continue;
+        }
+        const Key edited = keyring::Rebase(*key, utils::GetItemRecord<Key>(*row, 0, StoredRecordRole),
+                                           utils::GetItemRecord<Key>(*row, 0, EditedRecordRole));
+        {
+            const QSignalBlocker quiet(this);
+            utils::SetItemRecord(*row, 0, StoredRecordRole, *key);
+            utils::SetItemRecord(*row, 0, EditedRecordRole, edited);
+            keyrows::Refresh(edited, row, m_layout);
+            keyring::UpdateFont(edited, row);
+        }
+        showEdited(row, differs<Key>(row));
+    }
+    resizeColumnsToContents();
+}
+
+template <class Key>
 void KeyringPaneTreeWidget::keyChanged(QTreeWidgetItem* item, int column)
 {
     // Only a box the owner ticked, by mouse or keyboard, gets here: the
@@ -202,6 +238,8 @@ template void KeyringPaneTreeWidget::updateKey(const brel::data::DocumentKey&);
 template void KeyringPaneTreeWidget::updateKey(const brel::data::FolderKey&);
 template void KeyringPaneTreeWidget::setEditedKey(QTreeWidgetItem*, const brel::data::DocumentKey&);
 template void KeyringPaneTreeWidget::setEditedKey(QTreeWidgetItem*, const brel::data::FolderKey&);
+template void KeyringPaneTreeWidget::rebaseKeys(const std::vector<const brel::data::DocumentKey*>&);
+template void KeyringPaneTreeWidget::rebaseKeys(const std::vector<const brel::data::FolderKey*>&);
 template void KeyringPaneTreeWidget::keyChanged<brel::data::DocumentKey>(QTreeWidgetItem*, int);
 template void KeyringPaneTreeWidget::keyChanged<brel::data::FolderKey>(QTreeWidgetItem*, int);
 template bool KeyringPaneTreeWidget::differs<brel::data::DocumentKey>(const QTreeWidgetItem*) const;

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QList>
 
+#include <vector>
+
 #include "keyringrecords.h"
 #include "keyspanetreewidget.h"
 
@@ -48,6 +50,11 @@ protected:
     void updateKey(const Key& key);
     template <class Key>
     void setEditedKey(QTreeWidgetItem* keyRow, const Key& key);
+    // Takes the keys as the server holds them now: each row's stored copy
+    // becomes the server's key and its edited copy keeps the owner's edits
+    // on top; a key without a row gets one, a row without a key goes.
+    template <class Key>
+    void rebaseKeys(const std::vector<const Key*>& current);
     template <class Key>
     void keyChanged(QTreeWidgetItem* item, int column);
     template <class Key>

@@ -1,5 +1,7 @@
 #include "keyringrecords.h"
 
+#include <cstdint>
+
 #include "documentkeyreader.h"
 #include "documentkeywriter.h"
 #include "folderkeyreader.h"
@@ -35,7 +37,64 @@ void WritePropertyWith(Writer& writer, const KeyProperty& property)
         writer.setPassword(*property.password);
 }
 
+// One word of flags: the bits the owner flipped go over the current word.
+template <class Get, class Set>
+void RebaseBits(brel::data::SecurityDescriptor& current, const brel::data::SecurityDescriptor& stored,
+                const brel::data::SecurityDescriptor& edited, Get get, Set set)
+{
+    const std::uint32_t flipped = (stored.*get)() ^ (edited.*get)();
+    if (flipped != 0)
+        (current.*set)(((current.*get)() & ~flipped) | ((edited.*get)() & flipped));
+}
+
+void RebaseDescriptor(brel::data::SecurityDescriptor& current, const brel::data::SecurityDescriptor& stored,
+                      const brel::data::SecurityDescriptor& edited)
+{
+    using SD = brel::data::SecurityDescriptor;
+    RebaseBits(current, stored, edited, &SD::active, &SD::set_active);
+    RebaseBits(current, stored, edited, &SD::permissions, &SD::set_permissions);
+    RebaseBits(current, stored, edited, &SD::audits, &SD::set_audits);
+    RebaseBits(current, stored, edited, &SD::expiration_action, &SD::set_expiration_action);
+    // The hours are one choice: from, to and region go together.
+    if (stored.active_from() != edited.active_from() || stored.active_to() != edited.active_to() ||
+        stored.active_region() != edited.active_region()) {
+        current.set_active_from(edited.active_from());
+        current.set_active_to(edited.active_to());
+        current.set_active_region(edited.active_region());
+    }
+    if (stored.session_duration() != edited.session_duration())
+        current.set_session_duration(edited.session_duration());
+    if (stored.expiration_date() != edited.expiration_date())
+        current.set_expiration_date(edited.expiration_date());
+    if (stored.password() != edited.password() || stored.has_password() != edited.has_password()) {
+        if (edited.has_password())
+            current.set_password(edited.password());
+        else
+            current.clear_password();
+    }
+}
+
 } // namespace
+
+brel::data::DocumentKey Rebase(const brel::data::DocumentKey& current, const brel::data::DocumentKey& stored,
+                               const brel::data::DocumentKey& edited)
+{
+    brel::data::DocumentKey rebased = current;
+    RebaseDescriptor(*rebased.mutable_document_key_security_descriptor(), stored.document_key_security_descriptor(),
+                     edited.document_key_security_descriptor());
+    if (stored.document_key_document_revision() != edited.document_key_document_revision())
+        rebased.set_document_key_document_revision(edited.document_key_document_revision());
+    return rebased;
+}
+
+brel::data::FolderKey Rebase(const brel::data::FolderKey& current, const brel::data::FolderKey& stored,
+                             const brel::data::FolderKey& edited)
+{
+    brel::data::FolderKey rebased = current;
+    RebaseDescriptor(*rebased.mutable_folder_key_security_descriptor(), stored.folder_key_security_descriptor(),
+                     edited.folder_key_security_descriptor());
+    return rebased;
+}
 
 int UserId(const brel::data::DocumentKey& key)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -57,5 +59,32 @@ struct KeyProperty {
 
 void WriteProperty(brel::data::DocumentKey& key, const KeyProperty& property);
 void WriteProperty(brel::data::FolderKey& key, const KeyProperty& property);
+
+// The key as the server holds it now with the owner's edits on top: only
+// what differs between edited and stored is written over current, bit by
+// bit for the permission, active, audit and expiration-action words, so a
+// save keeps what changed on the server since the keyring read the key.
+brel::data::DocumentKey Rebase(const brel::data::DocumentKey& current, const brel::data::DocumentKey& stored,
+                               const brel::data::DocumentKey& edited);
+brel::data::FolderKey Rebase(const brel::data::FolderKey& current, const brel::data::FolderKey& stored,
+                             const brel::data::FolderKey& edited);
+
+// The keys of a listing that belong in the keyring of objectId, the first
+// of each user only: a reply may carry keys of other documents or folders,
+// or none at all.
+template <class Key, class Keys>
+std::vector<const Key*> OwnKeys(const Keys& keys, int objectId)
+{
+    std::vector<const Key*> own;
+    for (const Key& key : keys) {
+        if (ObjectId(key) != objectId || ObjectId(key) == 0)
+            continue;
+        const bool seen = std::any_of(own.begin(), own.end(),
+                                      [&key](const Key* kept) { return UserId(*kept) == UserId(key); });
+        if (!seen)
+            own.push_back(&key);
+    }
+    return own;
+}
 
 } // namespace keyring

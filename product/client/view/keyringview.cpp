@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <QToolBar>
 
 #include "keyconversions.h"
@@ -30,7 +31,11 @@ namespace {
     QT_TRANSLATE_NOOP("KeyringView", "KeyNotCreated"),
     QT_TRANSLATE_NOOP("KeyringView", "KeyNotSaved"),
     QT_TRANSLATE_NOOP("KeyringView", "KeyNotDeleted"),
-    QT_TRANSLATE_NOOP("KeyringView", "ActiveHoursEqual"),
+    QT_TRANSLATE_NOOP("KeyringView", "ChangeNoReply"),
+    QT_TRANSLATE_NOOP("KeyringView", "ChangeNoReplyKeysNotRead"),
+    QT_TRANSLATE_NOOP("KeyringView", "KeysNotSaved"),
+    QT_TRANSLATE_NOOP("KeyringView", "KeysNotSavedNoReply"),
+    QT_TRANSLATE_NOOP("KeyringView", "KeysNotRead"),
     QT_TRANSLATE_NOOP("KeyringView", "ActiveHoursWithoutRegion"),
 };
 
@@ -194,13 +199,37 @@ void KeyringView::receiveReply(const common::Opcode majorOpcode, const common::O
         return;
     runAtBusEdge(majorOpcode, [&] {
         const bool own = isOwnReply(majorOpcode, minorOpcode, request);
-        const bool done = applyReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
-        if (own && !done) {
-            warn(majorOpcode == m_kind.insertOpcode   ? "KeyNotCreated"
-                 : majorOpcode == m_kind.updateOpcode ? "KeyNotSaved"
-                                                      : "KeyNotDeleted");
+        const common::ReplyOutcome outcome =
+            applyReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+        if (!own)
+            return;
+        m_ownOutcome = outcome;
+        if (m_quiet || outcome == common::ReplyOutcome::Success)
+            return;
+        if (outcome == common::ReplyOutcome::Failed) {
+            tellNoReply();
+            return;
         }
+        warn(majorOpcode == m_kind.insertOpcode   ? "KeyNotCreated"
+             : majorOpcode == m_kind.updateOpcode ? "KeyNotSaved"
+                                                  : "KeyNotDeleted");
     });
+}
+
+void KeyringView::tellNoReply()
+{
+    // The server may well have made the change: what it holds now is read
+    // back rather than guessed.
+    const bool read = readKeys() == common::ReplyOutcome::Success;
+    warn(read ? "ChangeNoReply" : "ChangeNoReplyKeysNotRead");
+}
+
+common::ReplyOutcome KeyringView::sendOwnUpdate(QTreeWidgetItem* keyRow)
+{
+    m_ownOutcome.reset();
+    sendUpdate(keyRow);
+    // No reply at all came back over the bus: nothing usable arrived.
+    return m_ownOutcome.value_or(common::ReplyOutcome::Failed);
 }
 
 void KeyringView::warn(const char* key)
@@ -222,18 +251,70 @@ void KeyringView::saveKey()
 
 void KeyringView::saveKey(QTreeWidgetItem* keyRow)
 {
-    if (keyRow == nullptr || !IsKeyringKeyRow(keyRow))
+    if (keyRow == nullptr || !IsKeyringKeyRow(keyRow) || !m_pane->isModifiedRow(keyRow))
         return;
-    if (m_kind.saveUnchangedKey || m_pane->isModifiedRow(keyRow))
-        sendUpdate(keyRow);
+    const int user = userId(keyRow);
+    // The edits go over the key as the server holds it now, so that a save
+    // keeps what changed there since the keyring read it.
+    if (readKeys() != common::ReplyOutcome::Success) {
+        warn("KeyNotSaved");
+        return;
+    }
+    QTreeWidgetItem* current = m_pane->keyRow(user);
+    if (current == nullptr) {
+        warn("KeyNotSaved");
+        return;
+    }
+    if (m_pane->isModifiedRow(current))
+        sendOwnUpdate(current);
 }
 
 void KeyringView::saveAllKeys()
 {
     // One tick must not rewrite every key the owner gave.
+    QList<int> users;
+    QStringList names;
     for (QTreeWidgetItem* row : m_pane->keyRows()) {
-        if (m_pane->isModifiedRow(row))
-            sendUpdate(row);
+        if (m_pane->isModifiedRow(row)) {
+            users.append(userId(row));
+            names.append(userDisplayName(row));
+        }
+    }
+    if (users.isEmpty())
+        return;
+    const QPointer<KeyringView> self(this);
+    bool noReply = false;
+    if (readKeys() == common::ReplyOutcome::Success) {
+        m_quiet = true;
+        for (const int user : users) {
+            QTreeWidgetItem* row = m_pane->keyRow(user);
+            if (row == nullptr || !m_pane->isModifiedRow(row))
+                continue;
+            const common::ReplyOutcome outcome = sendOwnUpdate(row);
+            if (!self)
+                return;
+            // An unreachable server would make every other row wait out its
+            // own time-out.
+            if (outcome == common::ReplyOutcome::Failed) {
+                noReply = true;
+                break;
+            }
+        }
+        m_quiet = false;
+        // The key whose answer was lost may have been saved.
+        if (noReply)
+            readKeys();
+    }
+    QStringList notSaved;
+    for (int i = 0; i < users.size(); ++i) {
+        QTreeWidgetItem* row = m_pane->keyRow(users[i]);
+        if (row == nullptr || m_pane->isModifiedRow(row))
+            notSaved.append(names[i]);
+    }
+    if (!notSaved.isEmpty()) {
+        utils::Prompter::warning(this, QCoreApplication::applicationName(),
+                                 utils::CatalogueText("KeyringView", noReply ? "KeysNotSavedNoReply" : "KeysNotSaved")
+                                     .arg(notSaved.join(QStringLiteral(", "))));
     }
 }
 
@@ -272,10 +353,20 @@ void KeyringView::deleteKey(QTreeWidgetItem* keyRow)
         sendDelete(keyRow);
 }
 
-void KeyringView::changeKey(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property)
+bool KeyringView::changeKey(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property)
 {
+    const int user = userId(keyRow);
     writeEdited(keyRow, property);
-    sendUpdate(keyRow);
+    if (readKeys() != common::ReplyOutcome::Success) {
+        warn("KeyNotSaved");
+        return false;
+    }
+    QTreeWidgetItem* current = m_pane->keyRow(user);
+    if (current == nullptr) {
+        warn("KeyNotSaved");
+        return false;
+    }
+    return sendOwnUpdate(current) == common::ReplyOutcome::Success;
 }
 
 void KeyringView::setActiveHours()
@@ -287,17 +378,14 @@ void KeyringView::setActiveHours()
     if (utils::Prompter::instance().exec(wizard) != QDialog::Accepted)
         return;
     keyring::KeyProperty property;
-    if (!wizard.restrictedHours()) {
+    const QTime from = wizard.activeFrom();
+    const QTime to = wizard.activeTo();
+    // Hours over midnight (22:00 to 06:00) are a window the key honours;
+    // equal ends are none, so they restrict nothing, as the wizard's last
+    // page says and the key creation stores them.
+    if (!wizard.restrictedHours() || !from.isValid() || !to.isValid() || from == to) {
         property.hours = keyring::KeyProperty::Hours{"00:00:00", "00:00:00", ""};
     } else {
-        const QTime from = wizard.activeFrom();
-        const QTime to = wizard.activeTo();
-        // Hours over midnight (22:00 to 06:00) are a window the key honours;
-        // equal ends are none.
-        if (!from.isValid() || !to.isValid() || from == to) {
-            warn("ActiveHoursEqual");
-            return;
-        }
         if (wizard.activeRegion().isEmpty()) {
             warn("ActiveHoursWithoutRegion");
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <type_traits>
 
 #include <QMessageBox>
@@ -61,9 +62,6 @@ protected:
         common::Opcode insertOpcode;
         common::Opcode updateOpcode;
         common::Opcode deleteOpcode;
-        // The document keyring's Save writes the current key even when
-        // unchanged; Save All never writes unchanged keys.
-        bool saveUnchangedKey;
     };
 
     KeyringView(const Kind& kind, const QString& keyedName, QWidget* parent);
@@ -78,8 +76,8 @@ protected:
     void revertKey(QTreeWidgetItem* keyRow);
     void deleteKey(QTreeWidgetItem* keyRow);
     // Writes the property into the row's edited copy, shows it in the row
-    // and saves the row at once.
-    void changeKey(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property);
+    // and saves the row at once; whether the server saved it.
+    bool changeKey(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property);
     QTreeWidgetItem* currentKeyRow() const;
     // Tells the owner that a change of his was not carried out.
     void warn(const char* key);
@@ -90,18 +88,24 @@ protected:
     virtual void sendDelete(QTreeWidgetItem* keyRow) = 0;
     virtual void emitRevert(QTreeWidgetItem* keyRow) = 0;
     virtual QString userDisplayName(QTreeWidgetItem* keyRow) const = 0;
+    virtual int userId(QTreeWidgetItem* keyRow) const = 0;
+    // Reads the keyring's keys as the server holds them now and rebases the
+    // rows on them, the owner's edits kept on top.
+    virtual common::ReplyOutcome readKeys() = 0;
     virtual void writeEdited(QTreeWidgetItem* keyRow, const keyring::KeyProperty& property) = 0;
     // A reply to one of the keyring's three changes: applies it when it
-    // carried the change out; whether it did.
-    virtual bool applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
-                            common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply) = 0;
+    // carried the change out; what the server did.
+    virtual common::ReplyOutcome applyReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                            const std::string& request, common::Ercode majorErcode,
+                                            common::Ercode minorErcode, const std::string& reply) = 0;
 
     // Judges a change's reply and, when it succeeded, hands the parsed
     // request on; only changes of minor 1 are shown, whoever sent them
     // (the key opener's quiet update of minor -33 is not).
     template <class Request, class Reply, class Apply>
-    static bool judgeChange(common::Opcode minorOpcode, const std::string& request, common::Ercode majorErcode,
-                            common::Ercode minorErcode, const std::string& reply, const Apply& apply)
+    static common::ReplyOutcome judgeChange(common::Opcode minorOpcode, const std::string& request,
+                                            common::Ercode majorErcode, common::Ercode minorErcode,
+                                            const std::string& reply, const Apply& apply)
     {
         Request parsed;
         common::ReplyJudgement judgement;
@@ -113,11 +117,13 @@ protected:
             Reply judged;
             judgement = common::JudgeReply(majorErcode, minorErcode, reply, judged);
         }
-        if (!judgement.succeeded() || !parsed.ParseFromString(request))
-            return false;
+        if (!judgement.succeeded())
+            return judgement.outcome;
+        if (!parsed.ParseFromString(request))
+            return common::ReplyOutcome::Failed;
         if (minorOpcode == common::DefaultOpcode)
             apply(parsed);
-        return true;
+        return common::ReplyOutcome::Success;
     }
 
     const QString m_keyedName;
@@ -147,8 +153,16 @@ private:
     void initializeStandardToolBar();
     void connectPane();
     QMessageBox::StandardButton askToSave();
+    // Sends the row's update and gives what the server did with it.
+    common::ReplyOutcome sendOwnUpdate(QTreeWidgetItem* keyRow);
+    // No answer came to a change of the owner's: it may have been made.
+    void tellNoReply();
 
     const Kind m_kind;
     KeyringPaneTreeWidget* m_pane = nullptr;
     bool m_discarded = false;
+    // What the server did with the last change this window sent.
+    std::optional<common::ReplyOutcome> m_ownOutcome;
+    // Set while Save All sends: it tells the owner once, at its end.
+    bool m_quiet = false;
 };

@@ -108,9 +108,11 @@ TEST_F(KeyringManagersTest, FolderKeysComeSortedByTheHoldersName)
     request.set_folder_key_folder_id(110);
     request.set_folder_key_folder_name("Projects");
     bd::SelectFolderKeyReply keys;
+    int userId = 2;
     for (const char* last : {"Lind", "", "Abel"}) {
         bd::FolderKey& key = *keys.add_folder_key();
         key.mutable_folder_key_folder()->set_folder_id(110);
+        key.mutable_folder_key_user()->set_user_id(userId++);
         if (*last != '\0') {
             key.mutable_folder_key_user()->set_user_first_name("Ann");
             key.mutable_folder_key_user()->set_user_last_name(last);

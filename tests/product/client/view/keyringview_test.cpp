@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,7 +36,11 @@
 #include "documentkeyringview.h"
 #include "folderkeyringpanetreewidget.h"
 #include "folderkeyringview.h"
+#include "deletedocumentkeyreply3.pb.h"
+#include "ercode.h"
+#include "insertdocumentkeyreply3.pb.h"
 #include "insertdocumentkeyrequest3.pb.h"
+#include "insertfolderkeyreply3.pb.h"
 #include "opcode.h"
 #include "recordmetatypes.h"
 #include "scopedtz.h"
@@ -43,7 +48,11 @@
 #include "selectuserswidget.h"
 #include "serverreplies.h"
 #include "timezonedatabase.h"
+#include "selectdocumentkeyreply3.pb.h"
+#include "selectfolderkeyreply3.pb.h"
+#include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
+#include "updatefolderkeyreply3.pb.h"
 #include "utils.h"
 #include "windowharness.h"
 
@@ -54,6 +63,40 @@ namespace bd = brel::data;
 using testserver::DemoPlanDocumentId;
 using testserver::DemoProjectsFolderId;
 using testserver::NamelessUserId;
+
+// A refusal in the form a server chooses: an error code besides the
+// diagnostics, or error codes (0, 0) with only the diagnostics naming it.
+template <class Reply>
+testserver::Outcome Refusal(testserver::RefusalForm form)
+{
+    Reply reply;
+    reply.mutable_sql_diag_rec()->set_sqlc(testserver::PackSqlstate("23514"));
+    reply.mutable_sql_diag_rec()->set_sqls("23514");
+    reply.mutable_sql_diag_rec()->set_sqlm("check violation");
+    testserver::Outcome outcome = testserver::Answer(reply);
+    if (form != testserver::RefusalForm::DiagnosticsOnly) {
+        outcome.majorErcode = common::DatabaseExecuteStatementEr;
+        outcome.minorErcode = 1;
+    }
+    return outcome;
+}
+
+// A refusal of the operation: a change without a reply message has only
+// the error code to refuse with.
+testserver::Outcome RefusalOf(common::Opcode major, testserver::RefusalForm form)
+{
+    switch (major) {
+    case common::InsertDocumentKey: return Refusal<bd::InsertDocumentKeyReply>(form);
+    case common::UpdateDocumentKey: return Refusal<bd::UpdateDocumentKeyReply>(form);
+    case common::DeleteDocumentKey: return Refusal<bd::DeleteDocumentKeyReply>(form);
+    case common::InsertFolderKey: return Refusal<bd::InsertFolderKeyReply>(form);
+    case common::UpdateFolderKey: return Refusal<bd::UpdateFolderKeyReply>(form);
+    default: return testserver::Failure(common::DatabaseExecuteStatementEr);
+    }
+}
+
+// Three bytes of a field tag that never ends: no reply message parses them.
+const std::string Garbled("\xff\xff\xff", 3);
 
 struct Sent {
     common::Opcode major;
@@ -197,6 +240,67 @@ protected:
         return texts;
     }
 
+    // The server carries the operation out when applied, but its answer
+    // arrives garbled: the client gets no usable reply.
+    void loseAnswersTo(common::Opcode major, bool applied = true)
+    {
+        client.server().setOverride(
+            [major, applied](const testserver::Request& request,
+                             const std::function<testserver::Outcome()>& handlerAnswer) {
+                if (request.majorOpcode != major)
+                    return handlerAnswer();
+                testserver::Outcome outcome;
+                if (applied)
+                    outcome = handlerAnswer();
+                outcome.majorErcode = 0;
+                outcome.minorErcode = 0;
+                outcome.body = Garbled;
+                return outcome;
+            });
+    }
+
+    void refuse(common::Opcode major, testserver::RefusalForm form)
+    {
+        client.server().setHandler(major, [major, form](const testserver::Request&) { return RefusalOf(major, form); });
+    }
+
+    int serverRequestsOf(common::Opcode major) const
+    {
+        int count = 0;
+        for (const testserver::Request& request : client.server().requests())
+            count += request.majorOpcode == major ? 1 : 0;
+        return count;
+    }
+
+    bool folderKeyStored(int userId)
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        return std::any_of(client.store().folderKeys.begin(), client.store().folderKeys.end(),
+                           [userId](const bd::FolderKey& key) {
+                               return key.folder_key_folder().folder_id() == DemoProjectsFolderId &&
+                                      key.folder_key_user().user_id() == userId;
+                           });
+    }
+
+    // Answers the next creation wizard with these users chosen.
+    void chooseUsers(std::vector<int> ids)
+    {
+        std::vector<bd::User> users;
+        {
+            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+            for (const int id : ids)
+                users.push_back(client.store().accounts.at(id).user);
+        }
+        client.prompter().onWizard = [users](QWizard& wizard) {
+            auto* picker = wizard.findChild<SelectUsersWidget*>();
+            if (picker == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            for (const bd::User& user : users)
+                picker->addUser(user);
+            return static_cast<int>(QDialog::Accepted);
+        };
+    }
+
     harness::WindowHarness client;
     DocumentBrowserView* browser = nullptr;
     std::vector<Sent> sent;
@@ -243,13 +347,11 @@ TEST_F(Keyrings, SaveWritesTheTickedKeyAndSaveAllOnlyTheChangedOnes)
     EXPECT_EQ(storedDocumentKey(3).active() & (1u << 13), 0u);
     EXPECT_FALSE(window->isModified());
 
-    // Nothing changed: Save All writes nothing, the document's Save still
-    // writes the current key.
+    // Nothing changed: neither Save nor Save All writes anything.
     sent.clear();
     ASSERT_TRUE(client.trigger("SaveAll", window));
-    EXPECT_TRUE(sent.empty());
     ASSERT_TRUE(client.trigger("Save", window));
-    EXPECT_EQ(sentOf(common::UpdateDocumentKey), 1U);
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(Keyrings, TheFolderKeyringSavesOnlyChangedKeys)
@@ -409,8 +511,8 @@ INSTANTIATE_TEST_SUITE_P(
         HoursCase{"Overnight", true, QTime(22, 0), QTime(6, 0), "Asia/Tokyo", "22:00:00", "06:00:00", "Asia/Tokyo",
                   ""},
         HoursCase{"Unrestricted", false, QTime(8, 0), QTime(9, 0), "Europe/Berlin", "00:00:00", "00:00:00", "", ""},
-        HoursCase{"Equal", true, QTime(9, 0), QTime(9, 0), "Europe/Berlin", nullptr, nullptr, nullptr,
-                  "The active hours must begin and end at different times."},
+        // Equal ends restrict nothing, as the wizard's last page says.
+        HoursCase{"Equal", true, QTime(9, 0), QTime(9, 0), "Europe/Berlin", "00:00:00", "00:00:00", "", ""},
         HoursCase{"NoRegion", true, QTime(8, 0), QTime(9, 0), "", nullptr, nullptr, nullptr,
                   "Choose the time zone of the active hours."}),
     [](const ::testing::TestParamInfo<HoursCase>& param) { return std::string(param.param.name); });
@@ -599,6 +701,380 @@ TEST_F(Keyrings, DeletingTheDocumentClosesItsKeyringOnly)
     settle();
     EXPECT_TRUE(planAlive.isNull());
     EXPECT_FALSE(welcomeAlive.isNull());
+}
+
+// What the owner does in a keyring, and the change it sends.
+enum class Act { Save, Delete, New };
+
+struct ChangeCase {
+    const char* name;
+    bool folder;
+    Act act;
+    testserver::RefusalForm form;
+};
+
+class KeyringChanges : public Keyrings, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    QWidget* openKeyring()
+    {
+        return GetParam().folder ? static_cast<QWidget*>(openFolderKeyring())
+                                 : static_cast<QWidget*>(openDocumentKeyring());
+    }
+
+    common::Opcode opcode() const
+    {
+        const bool folder = GetParam().folder;
+        switch (GetParam().act) {
+        case Act::Save: return folder ? common::UpdateFolderKey : common::UpdateDocumentKey;
+        case Act::Delete: return folder ? common::DeleteFolderKey : common::DeleteDocumentKey;
+        case Act::New: break;
+        }
+        return folder ? common::InsertFolderKey : common::InsertDocumentKey;
+    }
+
+    // Ada Archer's key edited and saved, or deleted; or a key made for
+    // Dan Dale (user 4).
+    void act(QWidget* window)
+    {
+        switch (GetParam().act) {
+        case Act::Save:
+            pane(window)->keyRow(3)->setCheckState(1, Qt::Unchecked);
+            select(window, 3);
+            ASSERT_TRUE(client.trigger("Save", window));
+            break;
+        case Act::Delete:
+            select(window, 3);
+            client.prompter().buttons.push_back(QMessageBox::Ok);
+            ASSERT_TRUE(client.trigger("Delete", window));
+            break;
+        case Act::New:
+            chooseUsers({4});
+            ASSERT_TRUE(client.trigger("New", window));
+            break;
+        }
+    }
+
+    bool keyStored(int userId) { return GetParam().folder ? folderKeyStored(userId) : documentKeyStored(userId); }
+
+    // The warning the window gave last.
+    QString warning()
+    {
+        const std::vector<QString> shown = messages();
+        return shown.empty() ? QString() : shown.back();
+    }
+};
+
+std::string ChangeCaseName(const ::testing::TestParamInfo<ChangeCase>& param)
+{
+    return std::string(param.param.name);
+}
+
+using KeyringRefusals = KeyringChanges;
+
+// A refusal leaves every row as the server kept it and says so, whether the
+// server refused with an error code or with error codes (0, 0) and only a
+// diagnostic naming the error.
+TEST_P(KeyringRefusals, LeaveTheRowsAsTheServerKeptThemAndSaySo)
+{
+    const ChangeCase& c = GetParam();
+    QWidget* window = openKeyring();
+    ASSERT_NE(window, nullptr);
+    const std::size_t rows = names(window).size();
+    refuse(opcode(), c.form);
+    act(window);
+    EXPECT_EQ(serverRequestsOf(opcode()), 1);
+    switch (c.act) {
+    case Act::Save:
+        EXPECT_TRUE(warning().startsWith(QStringLiteral("The server did not save the key.")));
+        ASSERT_NE(pane(window)->keyRow(3), nullptr);
+        EXPECT_TRUE(pane(window)->isModifiedRow(pane(window)->keyRow(3)));
+        break;
+    case Act::Delete:
+        EXPECT_EQ(warning(), QStringLiteral("The server did not delete the key."));
+        EXPECT_NE(pane(window)->keyRow(3), nullptr);
+        EXPECT_TRUE(keyStored(3));
+        break;
+    case Act::New:
+        EXPECT_EQ(warning(), QStringLiteral("The server did not create the key."));
+        EXPECT_EQ(pane(window)->keyRow(4), nullptr);
+        EXPECT_FALSE(keyStored(4));
+        break;
+    }
+    EXPECT_EQ(names(window).size(), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothForms, KeyringRefusals,
+    ::testing::Values(
+        ChangeCase{"DocumentSaveByErrorCode", false, Act::Save, testserver::RefusalForm::ErrorCode},
+        ChangeCase{"DocumentSaveByDiagnostics", false, Act::Save, testserver::RefusalForm::DiagnosticsOnly},
+        ChangeCase{"DocumentDeleteByErrorCode", false, Act::Delete, testserver::RefusalForm::ErrorCode},
+        ChangeCase{"DocumentDeleteByDiagnostics", false, Act::Delete, testserver::RefusalForm::DiagnosticsOnly},
+        ChangeCase{"DocumentNewByErrorCode", false, Act::New, testserver::RefusalForm::ErrorCode},
+        ChangeCase{"DocumentNewByDiagnostics", false, Act::New, testserver::RefusalForm::DiagnosticsOnly},
+        ChangeCase{"FolderSaveByErrorCode", true, Act::Save, testserver::RefusalForm::ErrorCode},
+        ChangeCase{"FolderSaveByDiagnostics", true, Act::Save, testserver::RefusalForm::DiagnosticsOnly},
+        // A folder key's deletion has no reply message to carry diagnostics.
+        ChangeCase{"FolderDeleteByErrorCode", true, Act::Delete, testserver::RefusalForm::ErrorCode},
+        ChangeCase{"FolderNewByErrorCode", true, Act::New, testserver::RefusalForm::ErrorCode},
+        ChangeCase{"FolderNewByDiagnostics", true, Act::New, testserver::RefusalForm::DiagnosticsOnly}),
+    ChangeCaseName);
+
+using KeyringLostAnswers = KeyringChanges;
+
+// The server made the change but its answer was lost: no refusal is told,
+// the keys are read again and the rows show what the server holds.
+TEST_P(KeyringLostAnswers, AreNoRefusalTheKeysAreReadAgain)
+{
+    const ChangeCase& c = GetParam();
+    QWidget* window = openKeyring();
+    ASSERT_NE(window, nullptr);
+    loseAnswersTo(opcode());
+    act(window);
+    EXPECT_EQ(serverRequestsOf(opcode()), 1);
+    EXPECT_TRUE(warning().startsWith(
+        QStringLiteral("No answer came from the server, so the change may or may not have been made.")))
+        << warning().toStdString();
+    switch (c.act) {
+    case Act::Save:
+        ASSERT_NE(pane(window)->keyRow(3), nullptr);
+        EXPECT_FALSE(pane(window)->isModifiedRow(pane(window)->keyRow(3)));
+        EXPECT_EQ(pane(window)->keyRow(3)->checkState(1), Qt::Unchecked);
+        break;
+    case Act::Delete:
+        EXPECT_EQ(pane(window)->keyRow(3), nullptr);
+        EXPECT_FALSE(keyStored(3));
+        break;
+    case Act::New:
+        EXPECT_NE(pane(window)->keyRow(4), nullptr);
+        EXPECT_TRUE(keyStored(4));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyrings, KeyringLostAnswers,
+    ::testing::Values(ChangeCase{"DocumentSave", false, Act::Save, testserver::RefusalForm::ErrorCode},
+                      ChangeCase{"DocumentDelete", false, Act::Delete, testserver::RefusalForm::ErrorCode},
+                      ChangeCase{"DocumentNew", false, Act::New, testserver::RefusalForm::ErrorCode},
+                      ChangeCase{"FolderSave", true, Act::Save, testserver::RefusalForm::ErrorCode},
+                      ChangeCase{"FolderNew", true, Act::New, testserver::RefusalForm::ErrorCode}),
+    ChangeCaseName);
+
+TEST_F(Keyrings, ALostAnswerThatCannotBeReadBackSaysSo)
+{
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    loseAnswersTo(common::UpdateDocumentKey, false);
+    pane(window)->keyRow(3)->setCheckState(1, Qt::Unchecked);
+    select(window, 3);
+    // The read before the save gets through; the one after the lost answer
+    // does not.
+    auto selects = std::make_shared<int>(0);
+    // Handlers run under the store's lock.
+    client.server().setHandler(common::SelectDocumentKey, [this, selects](const testserver::Request&) {
+        if (++*selects > 1)
+            return testserver::Failure(common::DatabaseExecuteStatementEr);
+        bd::SelectDocumentKeyReply reply;
+        for (const bd::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == DemoPlanDocumentId)
+                *reply.add_document_key() = key;
+        }
+        return testserver::Answer(reply);
+    });
+    ASSERT_TRUE(client.trigger("Save", window));
+    ASSERT_EQ(messages().size(), 1U);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("No answer came from the server")));
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("could not be read again")));
+    EXPECT_TRUE(pane(window)->isModifiedRow(pane(window)->keyRow(3)));
+}
+
+TEST_F(Keyrings, ARefusedRevisionLeavesTheRowWithTheRevisionTheServerKept)
+{
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    select(window, 2);
+    const std::string kept = storedRevision(2);
+    const QString shown = pane(window)->keyRow(2)->text(2);
+    refuse(common::UpdateDocumentKey, testserver::RefusalForm::DiagnosticsOnly);
+    client.prompter().onWizard = [](QWizard& wizard) {
+        wizard.next();
+        wizard.findChild<QRadioButton*>(QStringLiteral("previousRevision"))->setChecked(true);
+        auto* list = wizard.findChild<QListWidget*>(QStringLiteral("revisions"));
+        list->setCurrentRow(list->count() - 1);
+        wizard.next();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger("SetRevision", window));
+    ASSERT_EQ(sentOf(common::UpdateDocumentKey), 1U);
+    ASSERT_EQ(messages().size(), 1U);
+    QTreeWidgetItem* row = pane(window)->keyRow(2);
+    EXPECT_EQ(row->text(2), shown);
+    EXPECT_EQ(GetDocumentKey(row).document_key_document_revision(), kept);
+
+    // Nothing of it is sent again.
+    sent.clear();
+    ASSERT_TRUE(client.trigger("Save", window));
+    ASSERT_TRUE(client.trigger("SaveAll", window));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(storedRevision(2), kept);
+}
+
+TEST_F(Keyrings, SaveAllTellsTheRefusedKeysInOneBoxByTheirHolders)
+{
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    for (int user : {2, 3})
+        pane(window)->keyRow(user)->setCheckState(1, Qt::Unchecked);
+    refuse(common::UpdateDocumentKey, testserver::RefusalForm::DiagnosticsOnly);
+    ASSERT_TRUE(client.trigger("SaveAll", window));
+    EXPECT_EQ(sentOf(common::UpdateDocumentKey), 2U);
+    ASSERT_EQ(messages().size(), 1U);
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("Milo Factor"))) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("Ada Archer")));
+    for (int user : {2, 3})
+        EXPECT_TRUE(pane(window)->isModifiedRow(pane(window)->keyRow(user)));
+}
+
+TEST_F(Keyrings, SaveAllStopsAtTheFirstRoundTripWithoutAnswer)
+{
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    for (int user : {2, 3})
+        pane(window)->keyRow(user)->setCheckState(1, Qt::Unchecked);
+    loseAnswersTo(common::UpdateDocumentKey, false);
+    ASSERT_TRUE(client.trigger("SaveAll", window));
+    EXPECT_EQ(sentOf(common::UpdateDocumentKey), 1U);
+    ASSERT_EQ(messages().size(), 1U);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("No answer came from the server")));
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("Milo Factor")));
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("Ada Archer")));
+    for (int user : {2, 3})
+        EXPECT_TRUE(pane(window)->isModifiedRow(pane(window)->keyRow(user)));
+
+    // With the server gone, the read before the first save fails and no
+    // key is sent at all.
+    client.server().setOverride(nullptr);
+    client.server().stop();
+    sent.clear();
+    client.prompter().calls.clear();
+    ASSERT_TRUE(client.trigger("SaveAll", window));
+    EXPECT_EQ(sentOf(common::UpdateDocumentKey), 0U);
+    ASSERT_EQ(messages().size(), 1U);
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("Milo Factor")));
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("Ada Archer")));
+}
+
+TEST_F(Keyrings, SaveWritesTheOwnersEditsOverTheKeyAsTheServerHoldsItNow)
+{
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    // Since the keyring read the keys, the holder's opening cleared the
+    // emphasis and another session shortened the session.
+    std::uint32_t properties = 0;
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        for (bd::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == DemoPlanDocumentId &&
+                key.document_key_user().user_id() == 3) {
+                key.set_document_key_properties(key.document_key_properties() ^ 1u);
+                key.mutable_document_key_security_descriptor()->set_session_duration(600);
+                properties = key.document_key_properties();
+            }
+        }
+    }
+    const std::uint32_t permissions = storedDocumentKey(3).permissions();
+    QTreeWidgetItem* ada = pane(window)->keyRow(3);
+    const bool update = ada->child(0)->child(1)->checkState(0) == Qt::Checked;
+    ada->child(0)->child(1)->setCheckState(0, update ? Qt::Unchecked : Qt::Checked);  // Update
+    select(window, 3);
+    ASSERT_TRUE(client.trigger("Save", window));
+    EXPECT_TRUE(messages().empty());
+    const bd::SecurityDescriptor stored = storedDocumentKey(3);
+    EXPECT_EQ(stored.permissions(), permissions ^ 0x2u);
+    EXPECT_EQ(stored.session_duration(), 600);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        for (const bd::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == DemoPlanDocumentId &&
+                key.document_key_user().user_id() == 3)
+                EXPECT_EQ(key.document_key_properties(), properties);
+        }
+    }
+    EXPECT_EQ(pane(window)->keyRow(3)->text(5), QStringLiteral("10 minutes"));
+    EXPECT_FALSE(window->isModified());
+}
+
+// Listings that carry keys of other documents or folders, a key without
+// any, and a user twice.
+TEST_F(Keyrings, OnlyTheKeyringsOwnKeysBecomeRowsOncePerUser)
+{
+    client.server().setOverride([](const testserver::Request& request,
+                                   const std::function<testserver::Outcome()>& handlerAnswer) {
+        testserver::Outcome outcome = handlerAnswer();
+        if (request.majorOpcode == common::SelectDocumentKey) {
+            bd::SelectDocumentKeyReply reply;
+            if (!reply.ParseFromString(outcome.body) || reply.document_key_size() == 0)
+                return outcome;
+            bd::DocumentKey other = reply.document_key(0);
+            other.mutable_document_key_document()->set_document_id(testserver::DemoWelcomeDocumentId);
+            other.mutable_document_key_user()->set_user_id(6);
+            *reply.add_document_key() = other;
+            bd::DocumentKey none = reply.document_key(0);
+            none.clear_document_key_document();
+            none.mutable_document_key_user()->set_user_id(7);
+            *reply.add_document_key() = none;
+            *reply.add_document_key() = reply.document_key(0);
+            outcome.body = reply.SerializeAsString();
+        } else if (request.majorOpcode == common::SelectFolderKey) {
+            bd::SelectFolderKeyReply reply;
+            if (!reply.ParseFromString(outcome.body) || reply.folder_key_size() == 0)
+                return outcome;
+            bd::FolderKey other = reply.folder_key(0);
+            other.mutable_folder_key_folder()->set_folder_id(DemoProjectsFolderId + 1);
+            other.mutable_folder_key_user()->set_user_id(6);
+            *reply.add_folder_key() = other;
+            *reply.add_folder_key() = reply.folder_key(0);
+            outcome.body = reply.SerializeAsString();
+        }
+        return outcome;
+    });
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(names(window), (std::vector<std::string>{"Factor, Milo", "Archer, Ada", ""}));
+    // The read before a save takes the same keys.
+    pane(window)->keyRow(2)->setCheckState(1, Qt::Unchecked);
+    select(window, 2);
+    ASSERT_TRUE(client.trigger("Save", window));
+    EXPECT_EQ(names(window), (std::vector<std::string>{"Factor, Milo", "Archer, Ada", ""}));
+    EXPECT_FALSE(window->isModified());
+
+    FolderKeyringView* folder = openFolderKeyring();
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"", "Archer, Ada", "Factor, Milo"}));
+}
+
+TEST_F(Keyrings, AListingThatCannotBeReadOpensNoKeyringAndSaysSo)
+{
+    const std::function<testserver::Outcome()> answers[] = {
+        [] { return testserver::Failure(common::DatabaseExecuteStatementEr); },
+        [] {
+            testserver::Outcome garbled;
+            garbled.body = Garbled;
+            return garbled;
+        },
+    };
+    for (const auto& answer : answers) {
+        client.prompter().calls.clear();
+        client.server().setHandler(common::SelectDocumentKey, [answer](const testserver::Request&) { return answer(); });
+        client.server().setHandler(common::SelectFolderKey, [answer](const testserver::Request&) { return answer(); });
+        EXPECT_EQ(openDocumentKeyring(), nullptr);
+        EXPECT_EQ(openFolderKeyring(), nullptr);
+        ASSERT_EQ(messages().size(), 2U);
+        EXPECT_EQ(messages()[0], QStringLiteral("The keys of Plan could not be read from the server, so its keyring "
+                                                "was not opened. Please try again."));
+        EXPECT_TRUE(messages()[1].startsWith(QStringLiteral("The keys of Projects could not be read")));
+    }
 }
 
 } // namespace
