@@ -264,7 +264,7 @@ protected:
         client.server().setHandler(major, [major, form](const testserver::Request&) { return RefusalOf(major, form); });
     }
 
-    int serverRequestsOf(common::Opcode major) const
+    int serverRequestsOf(common::Opcode major)
     {
         int count = 0;
         for (const testserver::Request& request : client.server().requests())
@@ -997,8 +997,9 @@ TEST_F(Keyrings, SaveWritesTheOwnersEditsOverTheKeyAsTheServerHoldsItNow)
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         for (const bd::DocumentKey& key : client.store().documentKeys) {
             if (key.document_key_document().document_id() == DemoPlanDocumentId &&
-                key.document_key_user().user_id() == 3)
+                key.document_key_user().user_id() == 3) {
                 EXPECT_EQ(key.document_key_properties(), properties);
+            }
         }
     }
     EXPECT_EQ(pane(window)->keyRow(3)->text(5), QStringLiteral("10 minutes"));
