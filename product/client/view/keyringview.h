@@ -18,8 +18,10 @@ class QTreeWidgetItem;
 // keys he gave (revert, save, change one property through a wizard,
 // delete), their menus and tool bar, the prompt that offers to save ticks
 // not yet written when the window closes, and telling the owner when the
-// server refuses a change. Rows change only when a change's successful
-// reply comes back over the bus, whichever window sent it.
+// server refuses a change. Rows change when a change's successful reply
+// comes back over the bus, whichever window sent it, and when the keys are
+// read back: before a save, so that the owner's edits go over the key as
+// the server holds it, and after a change whose answer was lost.
 class KeyringView : public AbstractViewWindow {
     Q_OBJECT
 
