@@ -112,8 +112,13 @@ void DocumentKeyringView::setRevision()
                              keyring::UserDisplayName(key), this, keyring::ObjectId(key));
     if (utils::Prompter::instance().exec(wizard) != QDialog::Accepted)
         return;
+    const std::optional<std::string> revision = utils::KeyRevision(wizard.currentRevision(), wizard.revisionSysStart());
+    if (!revision) {
+        utils::WarnRevisionNotRead(this);
+        return;
+    }
     keyring::KeyProperty property;
-    property.revision = utils::KeyRevision(wizard.currentRevision(), wizard.revisionSysStart());
+    property.revision = *revision;
     changeKey(row, property);
 }
 
