@@ -2825,6 +2825,18 @@
         <source>PasscodeNotEncodedWarning</source>
         <translation>The passcode could not be encoded, so nothing was saved. Please try again.</translation>
     </message>
+    <message>
+        <source>ConditionKeyNoLongerHeld</source>
+        <translation>You no longer hold this key: its owner has taken it back.</translation>
+    </message>
+    <message>
+        <source>KeyNotReadEr</source>
+        <translation>The key could not be read from the server, so nothing was opened; please try again.</translation>
+    </message>
+    <message>
+        <source>RevisionNotReadEr</source>
+        <translation>The start of the chosen revision could not be read, so nothing was saved; please choose the revision again.</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>

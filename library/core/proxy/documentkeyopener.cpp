@@ -3,10 +3,10 @@
 #include <QPointer>
 
 #include "abstractviewwindow.h"
+#include "directrequest.h"
 #include "documentkeyvalidator.h"
 #include "documentkeywriter.h"
 #include "keyopening.h"
-#include "messagedispatcher.h"
 #include "opcode.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
@@ -45,45 +45,34 @@ bool OpenDocumentKey(DocumentKeyReader const& reader, AbstractViewWindow* view)
 }
 
 // The key as the server holds it now. The caller's copy may be a list read
-// long ago; writing it back would undo whatever the key's owner changed since.
-bool ReadCurrentKey(int documentId, brel::data::DocumentKey& current)
+// long ago: since then the owner may have switched the key off, given it a
+// passcode, taken View away or taken the key back, and writing that copy
+// back would undo whatever the owner changed.
+keyopening::CurrentKey ReadCurrentKey(int documentId, brel::data::DocumentKey& current)
 {
-    std::string serialized;
-    if (!SessionUsersKeyTo(documentId).SerializeToString(&serialized)) {
-        return false;
-    }
-    MessageDispatcher dispatcher(common::SelectDocumentKey, common::DefaultOpcode, serialized);
-    if (!dispatcher.dispatch()) {
-        return false;
-    }
     brel::data::SelectDocumentKeyReply reply;
-    const std::string body = dispatcher.getReply();
-    if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(dispatcher.getMajorErcode(),
-                                                             dispatcher.getMinorErcode(), body, reply)
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectDocumentKey, SessionUsersKeyTo(documentId),
+                                                             reply)
              .succeeded()) {
-        return false;
+        return keyopening::CurrentKey::NotRead;
     }
     for (const brel::data::DocumentKey& key : reply.document_key()) {
         if (DocumentKeyReader(key).documentId() == documentId) {
             current = key;
-            return true;
+            return keyopening::CurrentKey::Held;
         }
     }
-    return false;
+    return keyopening::CurrentKey::NoLongerHeld;
 }
 
-void DisablePropertyEmphasizeName(DocumentKeyReader const& reader, AbstractViewWindow* view)
+void DisablePropertyEmphasizeName(brel::data::DocumentKey const& current, AbstractViewWindow* view)
 {
-    if (!reader.property(DocumentKeyProxy::PropertyEmphasizeName)) {
+    if (!DocumentKeyReader(current).property(DocumentKeyProxy::PropertyEmphasizeName)) {
         return;
     }
     brel::data::UpdateDocumentKeyRequest request;
-    brel::data::DocumentKey& current = *request.mutable_document_key();
-    if (!ReadCurrentKey(reader.documentId(), current) ||
-        !DocumentKeyReader(current).property(DocumentKeyProxy::PropertyEmphasizeName)) {
-        return;
-    }
-    DocumentKeyWriter(current, DocumentKeyProxy::Initialization::NoDefaults)
+    *request.mutable_document_key() = current;
+    DocumentKeyWriter(*request.mutable_document_key(), DocumentKeyProxy::Initialization::NoDefaults)
         .setProperty(DocumentKeyProxy::PropertyEmphasizeName, false);
     std::string serialized;
     if (request.SerializeToString(&serialized)) {
@@ -103,15 +92,22 @@ bool DocumentKeyOpener::open(AbstractViewWindow* view) const
     // The window may close itself while a box or the keypad is up, or while
     // the bus carries a request.
     const QPointer<AbstractViewWindow> window(view);
-    if (!ValidateDocumentKeyConditions(m_documentKeyReader, view) ||
-        !ValidateDocumentKeyPassword(m_documentKeyReader, view) || window.isNull()) {
+    brel::data::DocumentKey current;
+    const keyopening::CurrentKey standing = ReadCurrentKey(m_documentKeyReader.documentId(), current);
+    if (standing != keyopening::CurrentKey::Held) {
+        keyopening::WarnKeyNotCurrent(standing, view);
         return false;
     }
-    if (!OpenDocumentKey(m_documentKeyReader, window.data())) {
+    const DocumentKeyReader reader(current);
+    if (!ValidateDocumentKeyConditions(reader, view) || !ValidateDocumentKeyPassword(reader, view) ||
+        window.isNull()) {
+        return false;
+    }
+    if (!OpenDocumentKey(reader, window.data())) {
         return false;
     }
     if (!window.isNull()) {
-        DisablePropertyEmphasizeName(m_documentKeyReader, window.data());
+        DisablePropertyEmphasizeName(current, window.data());
     }
     return true;
 }

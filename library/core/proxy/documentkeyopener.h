@@ -5,10 +5,11 @@
 
 class AbstractViewWindow;
 
-// Opens the document of a key another user granted: the key's conditions at
-// this moment and its passcode are checked first, then the document is asked
-// for up the component bus through the window. The key must outlive the
-// opener. The document browser, the granted-keys window and the message
+// Opens the document of a key another user granted: the key is read again as
+// the server holds it now, that record's conditions at this moment and its
+// passcode are checked, then the document is asked for up the component bus
+// through the window. The caller's key only names the document; it must
+// outlive the opener. The document browser, the granted-keys window and the message
 // reader all open through here alike.
 class DocumentKeyOpener
 {

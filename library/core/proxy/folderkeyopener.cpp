@@ -1,12 +1,17 @@
 #include "folderkeyopener.h"
 
+#include <utility>
+
 #include <QPointer>
 
 #include "abstractviewwindow.h"
+#include "directrequest.h"
 #include "folderkeyvalidator.h"
 #include "keyopening.h"
 #include "opcode.h"
 #include "openfolderkeyrequest3.pb.h"
+#include "replyjudgement.h"
+#include "selectfolderkeyreply3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 
 namespace {
@@ -22,6 +27,25 @@ bool ValidateFolderKeyPassword(FolderKeyReader const& reader, AbstractViewWindow
     return keyopening::PasscodeAccepted(reader.password(), view);
 }
 
+// The key as the server holds it now; see the document key opener.
+keyopening::CurrentKey ReadCurrentKey(int folderId, brel::data::FolderKey& current)
+{
+    brel::data::SelectFolderKeyRequest request;
+    request.set_folder_key_user_id(keyopening::SessionUserId());
+    request.set_folder_key_folder_id(folderId);
+    brel::data::SelectFolderKeyReply reply;
+    if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolderKey, request, reply).succeeded()) {
+        return keyopening::CurrentKey::NotRead;
+    }
+    for (const brel::data::FolderKey& key : reply.folder_key()) {
+        if (FolderKeyReader(key).folderId() == folderId) {
+            current = key;
+            return keyopening::CurrentKey::Held;
+        }
+    }
+    return keyopening::CurrentKey::NoLongerHeld;
+}
+
 } // namespace
 
 FolderKeyOpener::FolderKeyOpener(brel::data::FolderKey const& key)
@@ -32,18 +56,36 @@ FolderKeyOpener::FolderKeyOpener(brel::data::FolderKey const& key)
 bool FolderKeyOpener::validate(AbstractViewWindow* view) const
 {
     const QPointer<AbstractViewWindow> window(view);
-    return ValidateFolderKeyConditions(m_folderKeyReader, view) &&
-           ValidateFolderKeyPassword(m_folderKeyReader, view) && !window.isNull();
+    brel::data::FolderKey current;
+    const keyopening::CurrentKey standing = ReadCurrentKey(m_folderKeyReader.folderId(), current);
+    if (standing != keyopening::CurrentKey::Held) {
+        keyopening::WarnKeyNotCurrent(standing, view);
+        return false;
+    }
+    const FolderKeyReader reader(current);
+    if (!ValidateFolderKeyConditions(reader, view) || !ValidateFolderKeyPassword(reader, view) || window.isNull()) {
+        return false;
+    }
+    m_current = std::move(current);
+    return true;
+}
+
+brel::data::FolderKey const& FolderKeyOpener::current() const
+{
+    return m_current;
 }
 
 bool FolderKeyOpener::browseSubFolderKeys(AbstractViewWindow* documentBrowser) const
 {
-    if (!validate(documentBrowser)) {
-        return false;
-    }
+    return validate(documentBrowser) && BrowseCheckedSubFolderKeys(m_current, documentBrowser);
+}
+
+bool FolderKeyOpener::BrowseCheckedSubFolderKeys(brel::data::FolderKey const& checked,
+                                                 AbstractViewWindow* documentBrowser)
+{
     brel::data::SelectFolderKeyRequest request;
     request.set_folder_key_user_id(keyopening::SessionUserId());
-    request.set_folder_parent_id(m_folderKeyReader.folderId());
+    request.set_folder_parent_id(FolderKeyReader(checked).folderId());
     std::string serialized;
     if (!request.SerializeToString(&serialized)) {
         return false;
@@ -58,7 +100,7 @@ bool FolderKeyOpener::openDocumentBrowser(AbstractViewWindow* folderKeysView) co
         return false;
     }
     brel::data::OpenFolderKeyRequest request;
-    *request.add_folder_key() = m_folderKeyReader;
+    *request.add_folder_key() = m_current;
     std::string serialized;
     if (!request.SerializeToString(&serialized)) {
         return false;

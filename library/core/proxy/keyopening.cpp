@@ -96,6 +96,15 @@ bool PasscodeAccepted(std::string const& storedPasscode, AbstractViewWindow* vie
     return false;
 }
 
+void WarnKeyNotCurrent(CurrentKey standing, AbstractViewWindow* view)
+{
+    if (standing == CurrentKey::NoLongerHeld) {
+        utils::Prompter::warning(view, Linguist::tr("AccessDenied"), Linguist::tr("ConditionKeyNoLongerHeld"));
+    } else if (standing == CurrentKey::NotRead) {
+        utils::Prompter::warning(view, Linguist::tr("Warning"), Linguist::tr("KeyNotReadEr"));
+    }
+}
+
 std::int32_t SessionUserId()
 {
     return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();

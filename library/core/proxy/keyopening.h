@@ -21,6 +21,13 @@ bool ConditionsAllowOpening(std::uint64_t conditions, AbstractViewWindow* view);
 // otherwise the user has been told that it was not accepted.
 bool PasscodeAccepted(std::string const& storedPasscode, AbstractViewWindow* view);
 
+// What reading a key again, as the server holds it now, came to.
+enum class CurrentKey { Held, NoLongerHeld, NotRead };
+
+// Tells the user why a key that is no longer held, or could not be read,
+// does not open.
+void WarnKeyNotCurrent(CurrentKey standing, AbstractViewWindow* view);
+
 // The session user's id; 0 when the session user has none.
 std::int32_t SessionUserId();
 

@@ -44,10 +44,12 @@ void DocumentBrowserManager::openFolderKeys(const std::string& request) {
     if (!keys.ParseFromString(request)) {
         return;
     }
+    // The opener that sent these keys read each as the server holds it and
+    // checked it, passcode included, before anything opened: a second check
+    // here would ask for the same passcode again.
     for (const brel::data::FolderKey& key : keys.folder_key()) {
         DocumentBrowserView* browser = openBrowser();
         emit browser->addFolderKeyShortcutItem(key);
-        // A key whose checks fail has told the user; the others still open.
-        browser->openFolderKey(key);
+        browser->openCheckedFolderKey(key);
     }
 }

@@ -11,6 +11,7 @@
 #include "deletedocumentrequest3.pb.h"
 #include "documenteditorview.h"
 #include "evcode.h"
+#include "keyringwindows.h"
 #include "opcode.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
@@ -38,8 +39,7 @@ bool DocumentEditorViewExists(int key, DocumentAction action)
         if (action == CloseDocument) {
             editor->close();
         } else {
-            editor->activateWindow();
-            editor->raise();
+            keyringwindows::BringToFront(*editor);
         }
     }
     return found;

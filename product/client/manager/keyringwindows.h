@@ -12,6 +12,17 @@ namespace keyringwindows {
 
 enum class Action { Raise, Close };
 
+// Brings an open window back in front of the user. Raising alone leaves a
+// minimized window on the task bar, so it comes back first, in the state it
+// had before (a maximized window maximized).
+inline void BringToFront(QWidget& window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+}
+
 // Whether a window of that id was open; idOf is a getter of the window or
 // any callable that takes the window. Closing runs each window's close
 // prompt, which may keep it open or end other windows: the list is walked
@@ -30,8 +41,7 @@ bool Find(int id, const Id& idOf, Action action)
         if (action == Action::Close) {
             window->close();
         } else {
-            window->activateWindow();
-            window->raise();
+            BringToFront(*window);
             return true;
         }
     }

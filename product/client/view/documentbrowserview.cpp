@@ -723,18 +723,34 @@ void DocumentBrowserView::openFolderKey(const brel::data::FolderKey& folderKey)
     runAtBusEdge(common::SelectFolderKey, [&] {
         // The opener's request goes out through this window, so its listing
         // fills this window whichever window is active when it comes back.
-        if (!FolderKeyOpener(folderKey).open(this) || alive.isNull())
+        const FolderKeyOpener opener(folderKey);
+        if (!opener.open(this) || alive.isNull())
             return;
-        const FolderKeyReader reader(folderKey);
-        brel::data::SelectDocumentKeyRequest documents;
-        documents.set_document_key_user_id(
-            SessionUserId());
-        documents.set_document_folder_id(reader.folderId());
-        Send(*this, common::SelectDocumentKey, common::BrowseDocumentKeys, documents);
-        m_sessionDuration->initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
-        const Switch same = Switch::Unchanged;
-        switchActions({same, same, same, same, same, same, same, same, same, searchSwitch(folderKey)});
+        // The shortcut keeps the key as it was checked: Search goes by it.
+        emit updateFolderKeyShortcutItem(opener.current());
+        browseFolderKeyDocuments(opener.current());
     });
+}
+
+void DocumentBrowserView::openCheckedFolderKey(const brel::data::FolderKey& folderKey)
+{
+    clearMainPane();
+    runAtBusEdge(common::SelectFolderKey, [&] {
+        if (FolderKeyOpener::BrowseCheckedSubFolderKeys(folderKey, this))
+            browseFolderKeyDocuments(folderKey);
+    });
+}
+
+void DocumentBrowserView::browseFolderKeyDocuments(const brel::data::FolderKey& folderKey)
+{
+    const FolderKeyReader reader(folderKey);
+    brel::data::SelectDocumentKeyRequest documents;
+    documents.set_document_key_user_id(SessionUserId());
+    documents.set_document_folder_id(reader.folderId());
+    Send(*this, common::SelectDocumentKey, common::BrowseDocumentKeys, documents);
+    m_sessionDuration->initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
+    const Switch same = Switch::Unchanged;
+    switchActions({same, same, same, same, same, same, same, same, same, searchSwitch(folderKey)});
 }
 
 void DocumentBrowserView::openDocumentKey(const brel::data::DocumentKey& documentKey)

@@ -92,6 +92,9 @@ public slots:
     void openDocument(const brel::data::Document& document);
     void openDocumentKeyring(const brel::data::Document& document);
     void openFolderKey(const brel::data::FolderKey& folderKey);
+    // A key the granted folder keys window read and checked when the user
+    // asked to open it: opened here without asking for its passcode again.
+    void openCheckedFolderKey(const brel::data::FolderKey& folderKey);
     void openDocumentKey(const brel::data::DocumentKey& documentKey);
     void openUser(const brel::data::User& user);
     void openGroupKey(const brel::data::GroupKey& groupKey);
@@ -165,6 +168,8 @@ private:
     void switchActions(std::initializer_list<Switch> states);
     Switch clipboardSwitch() const;
     static Switch searchSwitch(const brel::data::FolderKey& folderKey);
+    // Lists the documents of a folder key that passed its checks.
+    void browseFolderKeyDocuments(const brel::data::FolderKey& folderKey);
     // Search by what it would run on: the side pane's folder, or its folder
     // key when that key grants searching.
     Switch sidePaneSearchSwitch() const;

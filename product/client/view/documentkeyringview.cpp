@@ -133,8 +133,13 @@ void DocumentKeyringView::setRevision()
                              keyring::UserDisplayName(key), this, keyring::ObjectId(key));
     if (utils::Prompter::instance().exec(wizard) != QDialog::Accepted)
         return;
+    const std::optional<std::string> revision = utils::KeyRevision(wizard.currentRevision(), wizard.revisionSysStart());
+    if (!revision) {
+        utils::WarnRevisionNotRead(this);
+        return;
+    }
     keyring::KeyProperty property;
-    property.revision = utils::KeyRevision(wizard.currentRevision(), wizard.revisionSysStart());
+    property.revision = *revision;
     const int user = keyring::UserId(key);
     if (changeKey(row, property))
         return;

@@ -42,7 +42,8 @@ void CreateDocumentKeyConfirmationWizardPage::initializePage()
         tr("TranslationU"), tr("TranslationV"), tr("TranslationW")};
     const std::optional<bd::DocumentKey> built = m_wizard->documentKey();
     if (!built) {
-        m_summary->setPlainText(keycreation::PasscodeNotEncodedText());
+        m_summary->setPlainText(m_wizard->revisionReadable() ? keycreation::PasscodeNotEncodedText()
+                                                             : utils::RevisionNotReadText());
         return;
     }
     const bd::DocumentKey& key = *built;
@@ -142,7 +143,10 @@ std::optional<bd::DocumentKey> CreateDocumentKeyWizard::documentKey() const
     bd::DocumentKey key;
     DocumentKeyWriter writer(key, proxybits::NoDefaults);
     writer.setDocumentName(m_documentName.toStdString());
-    writer.setDocumentRevision(utils::KeyRevision(currentRevision, sysStart));
+    const std::optional<std::string> revision = utils::KeyRevision(currentRevision, sysStart);
+    if (!revision)
+        return std::nullopt;
+    writer.setDocumentRevision(*revision);
     writer.setCreationDate(keycreation::CreationDate());
     if (!keycreation::WriteConditions(*this, writer, *key.mutable_document_key_security_descriptor()))
         return std::nullopt;
@@ -159,6 +163,13 @@ std::optional<bd::DocumentKey> CreateDocumentKeyWizard::documentKey() const
     for (const auto& [name, permission] : Permissions)
         writer.setPermission(permission, field(QString::fromLatin1(name)).toBool());
     return key;
+}
+
+bool CreateDocumentKeyWizard::revisionReadable() const
+{
+    const bool currentRevision = field(QStringLiteral("currentRevision")).toBool();
+    return currentRevision ||
+           utils::KeyRevision(false, field(QStringLiteral("revisionSysStart")).toString().toStdString()).has_value();
 }
 
 QList<bd::DocumentKey> CreateDocumentKeyWizard::documentKeys() const
@@ -189,6 +200,10 @@ QList<bd::DocumentKey> CreateDocumentKeyWizard::documentKeys() const
 
 void CreateDocumentKeyWizard::accept()
 {
+    if (!revisionReadable()) {
+        utils::WarnRevisionNotRead(this);
+        return;
+    }
     // A passcode that could not be encoded would leave the key without one.
     if (!documentKey()) {
         keycreation::WarnPasscodeNotEncoded(this);

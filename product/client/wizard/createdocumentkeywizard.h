@@ -67,6 +67,8 @@ public:
     // The key the fields describe, without document id, user or owner; a
     // new creation time and passcode salt on every call.
     std::optional<brel::data::DocumentKey> documentKey() const;
+    // False when an earlier revision was chosen whose start cannot be read.
+    bool revisionReadable() const;
     // One key per chosen user, in the user page's order.
     QList<brel::data::DocumentKey> documentKeys() const;
 

@@ -1,6 +1,7 @@
 #include "keyconversions.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <openssl/crypto.h>
@@ -8,6 +9,7 @@
 #include "clock.h"
 #include "cryptographer.h"
 #include "dbtimestamp.h"
+#include "prompter.h"
 #include "secretbytes.h"
 
 namespace utils {
@@ -29,11 +31,24 @@ QDate Today()
     return QDate(static_cast<int>(today.year()), static_cast<int>(today.month()), static_cast<int>(today.day()));
 }
 
-std::string KeyRevision(bool currentRevision, const std::string& revisionSysStart)
+std::optional<std::string> KeyRevision(bool currentRevision, const std::string& revisionSysStart)
 {
-    const std::string text = currentRevision || revisionSysStart.empty() ? std::string(DbTimestamp::m_MaxTimestamp)
-                                                                          : revisionSysStart;
-    return DbTimestamp(text).toDbString();
+    if (currentRevision)
+        return DbTimestamp(DbTimestamp::m_MaxTimestamp).toDbString();
+    std::string start = DbTimestamp(revisionSysStart).toDbString();
+    if (start.empty())
+        return std::nullopt;
+    return start;
+}
+
+QString RevisionNotReadText()
+{
+    return QCoreApplication::translate("Linguist", "RevisionNotReadEr");
+}
+
+void WarnRevisionNotRead(QWidget* parent)
+{
+    utils::Prompter::warning(parent, QCoreApplication::translate("Linguist", "Warning"), RevisionNotReadText());
 }
 
 bool IsActiveHoursWindow(bool restrictedHours, const QTime& from, const QTime& to, const QString& region)

@@ -9,6 +9,7 @@
 #include <QTime>
 
 class Cryptographer;
+class QWidget;
 
 // How the choices of the key pages are stored in a key. The creation wizards
 // and the keyring windows both go through these, so that one choice is
@@ -19,9 +20,13 @@ namespace utils {
 QDate Today();
 
 // The revision a document key grants: the current-revision marker when the
-// current revision was chosen or no revision start is known, else the
-// chosen revision's start in database form ("" when it does not parse).
-std::string KeyRevision(bool currentRevision, const std::string& revisionSysStart);
+// current revision was chosen, else the chosen revision's start in database
+// form. Nothing when an earlier revision was chosen but its start is missing
+// or does not parse: stored as it stands, the key would open the current
+// revision instead, so the caller refuses (WarnRevisionNotRead).
+std::optional<std::string> KeyRevision(bool currentRevision, const std::string& revisionSysStart);
+void WarnRevisionNotRead(QWidget* parent);
+QString RevisionNotReadText();
 
 // The stored daily window: active_from, active_to and active_region.
 struct KeyActiveHours {

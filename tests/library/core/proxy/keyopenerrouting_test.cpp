@@ -7,19 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "abstractviewwindow.h"
 #include "clock.h"
+#include "demokeys.h"
 #include "documentkeyopener.h"
 #include "folderkeyopener.h"
+#include "heldkeysserver.h"
 #include "opcode.h"
 #include "prompter.h"
-#include "registry.h"
 #include "scopedtz.h"
-#include "securitydescriptorwriter.h"
 #include "zonetable.h"
 
 namespace {
@@ -61,30 +59,20 @@ private:
     std::vector<AbstractViewWindow*> m_windows;
 };
 
-// Active all year, every day, all day, for ever, with view permission and
-// no passcode: a key that opens at any time.
-void OpenToView(bd::SecurityDescriptor& descriptor)
-{
-    SecurityDescriptorWriter(descriptor, SecurityDescriptorWriter::Initialization::OpenDefaults);
-    descriptor.set_active(0xfffff);
-    descriptor.set_permissions(0x1);
-}
-
 class KeyOpenerRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         LoadedDatabase();
-        bd::User user;
-        user.set_user_id(7);
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
+        m_keys.start();
         m_hub.attach(m_first);
         m_hub.attach(m_second);
     }
-    void TearDown() override { ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear(); }
 
     ScopedTz m_zone{"UTC0"};
     utils::Clock::Pin m_now{boost::posix_time::time_from_string("2026-01-13 12:00:00")};
+    // The opener reads the key as the server holds it before it sends.
+    heldkeys::HeldKeysServer m_keys;
     utils::ScriptedPrompter m_prompter;
     AskingWindow m_first;
     AskingWindow m_second;
@@ -93,9 +81,7 @@ protected:
 
 TEST_F(KeyOpenerRoutingTest, OnlyTheWindowADocumentKeyWasOpenedFromTakesTheReply)
 {
-    bd::DocumentKey key;
-    key.mutable_document_key_document()->set_document_id(2001);
-    OpenToView(*key.mutable_document_key_security_descriptor());
+    const bd::DocumentKey key = m_keys.documentKey(testserver::SharedAgendaDocumentId);
 
     ASSERT_TRUE(DocumentKeyOpener(key).open(&m_second));
 
@@ -105,9 +91,7 @@ TEST_F(KeyOpenerRoutingTest, OnlyTheWindowADocumentKeyWasOpenedFromTakesTheReply
 
 TEST_F(KeyOpenerRoutingTest, OnlyTheWindowAFolderKeyWasOpenedFromTakesTheReply)
 {
-    bd::FolderKey key;
-    key.mutable_folder_key_folder()->set_folder_id(200);
-    OpenToView(*key.mutable_folder_key_security_descriptor());
+    const bd::FolderKey key = m_keys.folderKey(testserver::SharedFolderId);
 
     ASSERT_TRUE(FolderKeyOpener(key).browseSubFolderKeys(&m_first));
     ASSERT_TRUE(FolderKeyOpener(key).openDocumentBrowser(&m_second));

@@ -1,6 +1,11 @@
-// The key openers driven headless: the warnings through the prompter seam,
-// the keypad answered by clicking its keys, the requests seen on the bus.
+// The key openers driven headless against the loopback server: the key the
+// holder's list shows is stale, the owner has changed it on the server since,
+// and the opener must judge the key as the server holds it now. Warnings go
+// through the prompter seam, the keypad is answered by clicking its keys, the
+// requests are seen on the bus.
 
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,32 +15,26 @@
 
 #include <gtest/gtest.h>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "abstractviewwindow.h"
-#include "accountservice.h"
-#include "clientlogon.h"
 #include "clock.h"
-#include "contentservice.h"
 #include "cryptographer.h"
-#include "dbid.h"
-#include "democontent.h"
-#include "demostore.h"
+#include "demokeys.h"
 #include "documentkeyopener.h"
+#include "ercode.h"
 #include "folderkeyopener.h"
+#include "heldkeysserver.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
 #include "openfolderkeyrequest3.pb.h"
 #include "passcodedialog.h"
 #include "prompter.h"
-#include "registry.h"
-#include "scopedtz.h"
 #include "selectdocumentkeyreply3.pb.h"
+#include "scopedtz.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
-#include "testserver.h"
+#include "serverreplies.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "zonetable.h"
 
@@ -53,44 +52,9 @@ struct BusRequest {
     std::string body;
 };
 
-Registry& SessionRegistry()
-{
-    return *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-}
-
 std::string StoredPasscode(const char* digits)
 {
     return Cryptographer::instance()->encodePassword(Cryptographer::instance()->hashPassword(digits));
-}
-
-void FillUnrestricted(bd::SecurityDescriptor& d)
-{
-    d.set_active(0xfffff);
-    d.set_active_region("");
-    d.set_active_from("00:00:00");
-    d.set_active_to("00:00:00");
-    d.set_password("");
-    d.set_permissions(0x1);
-    d.set_expiration_date("9999-12-31 00:00:00");
-}
-
-bd::DocumentKey UnrestrictedDocumentKey()
-{
-    bd::DocumentKey key;
-    key.mutable_document_key_document()->set_document_id(2001);
-    key.mutable_document_key_user()->set_user_id(1);
-    FillUnrestricted(*key.mutable_document_key_security_descriptor());
-    return key;
-}
-
-// An emphasized key to folder 200, so that a test sees the emphasis is left alone.
-bd::FolderKey UnrestrictedFolderKey()
-{
-    bd::FolderKey key;
-    key.mutable_folder_key_folder()->set_folder_id(200);
-    key.set_folder_key_properties(1);
-    FillUnrestricted(*key.mutable_folder_key_security_descriptor());
-    return key;
 }
 
 // Types the digits on the keypad and presses Enter; no digits is a cancel.
@@ -111,19 +75,28 @@ std::function<int(QDialog&)> TypeOnKeypad(const char* digits, bool cancel = fals
     };
 }
 
+// The demo user's unrestricted keys: Agenda and the Shared folder it lies in.
+constexpr std::int32_t Agenda = testserver::SharedAgendaDocumentId;
+constexpr std::int32_t Shared = testserver::SharedFolderId;
+
 class KeyOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         LoadedDatabase();
-        bd::User user;
-        user.set_user_id(7);
-        SessionRegistry().setUser(user);
+        m_keys.start();
         watch(m_keyring);
         watch(m_browser);
         watch(m_folderKeys);
+        // The server component's road, reduced to what these tests need.
+        QObject::connect(&m_keyring, &AbstractMainWindow::deliverRequest,
+                         [](common::Opcode major, common::Opcode minor, const std::string& body) {
+                             if (major == common::UpdateDocumentKey) {
+                                 MessageDispatcher dispatcher(major, minor, body);
+                                 EXPECT_TRUE(dispatcher.dispatch() && dispatcher.noEr());
+                             }
+                         });
     }
-    void TearDown() override { SessionRegistry().clear(); }
 
     void watch(AbstractViewWindow& window)
     {
@@ -151,8 +124,9 @@ protected:
     }
 
     ScopedTz m_zone{"UTC0"};
-    // A Tuesday in January.
+    // A Tuesday in January; the demo keys' conditions are made from it.
     utils::Clock::Pin m_now{boost::posix_time::time_from_string("2026-01-13 12:00:00")};
+    heldkeys::HeldKeysServer m_keys;
     utils::ScriptedPrompter m_prompter;
     AbstractViewWindow m_keyring;
     DocumentBrowserView m_browser;
@@ -177,11 +151,8 @@ void PrintTo(const RefusalCase& c, std::ostream* out)
 
 class KeyOpenerRefusalTest : public KeyOpenerTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(KeyOpenerRefusalTest, TheFirstFailingConditionIsShownAndNothingIsSent)
+void Restrict(bd::SecurityDescriptor& d, const RefusalCase& c)
 {
-    const RefusalCase& c = GetParam();
-    bd::DocumentKey key = UnrestrictedDocumentKey();
-    bd::SecurityDescriptor& d = *key.mutable_document_key_security_descriptor();
     d.set_active(c.active);
     d.set_active_from(c.from);
     d.set_active_to(c.to);
@@ -189,14 +160,39 @@ TEST_P(KeyOpenerRefusalTest, TheFirstFailingConditionIsShownAndNothingIsSent)
     d.set_expiration_date(c.expiration);
     d.set_permissions(c.permissions);
     d.set_password(StoredPasscode("1234"));
+}
 
-    EXPECT_FALSE(DocumentKeyOpener(key).open(&m_keyring));
+// The list still shows the key usable; the owner restricted it since.
+TEST_P(KeyOpenerRefusalTest, TheFirstFailingConditionOfTheKeyAsItStandsIsShownAndNothingIsSent)
+{
+    const RefusalCase& c = GetParam();
+    const bd::DocumentKey listed = m_keys.documentKey(Agenda);
+    m_keys.ownerChanges(Agenda, [&c](bd::DocumentKey& key) { Restrict(*key.mutable_document_key_security_descriptor(), c); });
+
+    EXPECT_FALSE(DocumentKeyOpener(listed).open(&m_keyring));
 
     const auto shown = warnings();
     ASSERT_EQ(shown.size(), 1u) << c.what;
     EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(shown[0].title, QStringLiteral("Access denied."));
     EXPECT_EQ(shown[0].text, QString::fromLatin1(c.warning)) << c.what;
+    EXPECT_FALSE(hasDialog());
+    EXPECT_TRUE(m_requests.empty());
+}
+
+TEST_P(KeyOpenerRefusalTest, AFolderKeyIsJudgedAsItStandsToo)
+{
+    const RefusalCase& c = GetParam();
+    const bd::FolderKey listed = m_keys.folderKey(Shared);
+    m_keys.ownerChangesFolderKey(Shared, [&c](bd::FolderKey& key) { Restrict(*key.mutable_folder_key_security_descriptor(), c); });
+
+    EXPECT_FALSE(FolderKeyOpener(listed).open(&m_folderKeys));
+    EXPECT_FALSE(FolderKeyOpener(listed).open(&m_browser));
+
+    const auto shown = warnings();
+    ASSERT_EQ(shown.size(), 2u) << c.what;
+    EXPECT_EQ(shown[0].text, QString::fromLatin1(c.warning)) << c.what;
+    EXPECT_EQ(shown[1].text, QString::fromLatin1(c.warning)) << c.what;
     EXPECT_FALSE(hasDialog());
     EXPECT_TRUE(m_requests.empty());
 }
@@ -219,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KeyOpenerTest, AKeyWithoutPasscodeOpensWithoutTheKeypad)
 {
-    const bd::DocumentKey key = UnrestrictedDocumentKey();
+    const bd::DocumentKey key = m_keys.documentKey(Agenda);
     EXPECT_TRUE(DocumentKeyOpener(key).open(&m_keyring));
 
     EXPECT_FALSE(hasDialog());
@@ -229,23 +225,63 @@ TEST_F(KeyOpenerTest, AKeyWithoutPasscodeOpensWithoutTheKeypad)
     EXPECT_EQ(m_requests[0].minor, common::OpenDocumentAction);
     bd::SelectDocumentKeyRequest sent;
     ASSERT_TRUE(sent.ParseFromString(m_requests[0].body));
-    EXPECT_EQ(sent.document_key_user_id(), 7);
-    EXPECT_EQ(sent.document_key_document_id(), 2001);
+    EXPECT_EQ(sent.document_key_user_id(), key.document_key_user().user_id());
+    EXPECT_EQ(sent.document_key_document_id(), Agenda);
     EXPECT_FALSE(sent.has_document_folder_id());
 }
 
-TEST_F(KeyOpenerTest, WithoutSessionUserTheRequestCarriesUserZero)
+// A key its owner took back, or one that cannot be read now, does not open
+// on the strength of the list, and each says why.
+TEST_F(KeyOpenerTest, AKeyTakenBackOrUnreadableOpensNothingAndSaysWhy)
 {
-    SessionRegistry().clear();
-    bd::DocumentKey key = UnrestrictedDocumentKey();
-    key.clear_document_key_document();
-    EXPECT_TRUE(DocumentKeyOpener(key).open(&m_keyring));
-    ASSERT_EQ(m_requests.size(), 1u);
-    bd::SelectDocumentKeyRequest sent;
-    ASSERT_TRUE(sent.ParseFromString(m_requests[0].body));
-    EXPECT_TRUE(sent.has_document_key_user_id());
-    EXPECT_EQ(sent.document_key_user_id(), 0);
-    EXPECT_EQ(sent.document_key_document_id(), DbId::m_NullId);
+    const bd::DocumentKey document = m_keys.documentKey(Agenda);
+    const bd::FolderKey folder = m_keys.folderKey(Shared);
+    m_keys.ownerTakesBack(Agenda);
+    m_keys.ownerTakesBackFolderKey(Shared);
+
+    EXPECT_FALSE(DocumentKeyOpener(document).open(&m_keyring));
+    EXPECT_FALSE(FolderKeyOpener(folder).open(&m_folderKeys));
+    EXPECT_FALSE(FolderKeyOpener(folder).open(&m_browser));
+    ASSERT_EQ(warnings().size(), 3u);
+    for (const auto& shown : warnings()) {
+        EXPECT_EQ(shown.title, QStringLiteral("Access denied."));
+        EXPECT_EQ(shown.text, QStringLiteral("You no longer hold this key: its owner has taken it back."));
+    }
+
+    m_prompter.calls.clear();
+    m_keys.server().stop();
+    EXPECT_FALSE(DocumentKeyOpener(m_keys.documentKey(testserver::VaultDocumentId)).open(&m_keyring));
+    EXPECT_FALSE(FolderKeyOpener(m_keys.folderKey(testserver::VaultFolderId)).open(&m_folderKeys));
+    ASSERT_EQ(warnings().size(), 2u);
+    for (const auto& shown : warnings())
+        EXPECT_EQ(shown.text,
+                  QStringLiteral("The key could not be read from the server, so nothing was opened; please try again."));
+    EXPECT_FALSE(hasDialog());
+    EXPECT_TRUE(m_requests.empty());
+}
+
+// The server refuses the read, with error codes or with (0,0) and a
+// diagnostic naming an error: the key was not read, whatever the body holds.
+TEST_F(KeyOpenerTest, ARefusedReadOfTheKeyOpensNothingInEitherForm)
+{
+    const bd::DocumentKey listed = m_keys.documentKey(Agenda);
+    for (const bool withErrorCode : {true, false}) {
+        m_keys.server().setHandler(common::SelectDocumentKey, [listed, withErrorCode](const testserver::Request&) {
+            bd::SelectDocumentKeyReply reply;
+            *reply.add_document_key() = listed;
+            reply.mutable_sql_diag_rec()->set_sqlc(testserver::PackSqlstate("42501"));
+            testserver::Outcome outcome = testserver::Answer(reply);
+            if (withErrorCode)
+                outcome.majorErcode = common::ServiceBadDocumentIdEr;
+            return outcome;
+        });
+        m_prompter.calls.clear();
+        EXPECT_FALSE(DocumentKeyOpener(listed).open(&m_keyring)) << withErrorCode;
+        ASSERT_EQ(warnings().size(), 1u) << withErrorCode;
+        EXPECT_EQ(warnings()[0].text,
+                  QStringLiteral("The key could not be read from the server, so nothing was opened; please try again."));
+        EXPECT_TRUE(m_requests.empty());
+    }
 }
 
 struct PasscodeCase {
@@ -261,13 +297,17 @@ void PrintTo(const PasscodeCase& c, std::ostream* out)
 
 class KeyOpenerPasscodeRefusalTest : public KeyOpenerTest, public ::testing::WithParamInterface<PasscodeCase> {};
 
-TEST_P(KeyOpenerPasscodeRefusalTest, IsToldTheIncorrectPasswordAndNothingIsSent)
+// The list shows no passcode; the owner has added one since.
+TEST_P(KeyOpenerPasscodeRefusalTest, AnAddedPasscodeIsAskedAndAWrongOneIsToldAndSendsNothing)
 {
-    bd::DocumentKey key = UnrestrictedDocumentKey();
-    key.mutable_document_key_security_descriptor()->set_password(StoredPasscode("2468"));
+    const bd::DocumentKey listed = m_keys.documentKey(Agenda);
+    ASSERT_TRUE(listed.document_key_security_descriptor().password().empty());
+    m_keys.ownerChanges(Agenda, [](bd::DocumentKey& key) {
+        key.mutable_document_key_security_descriptor()->set_password(StoredPasscode("2468"));
+    });
     m_prompter.onDialog = TypeOnKeypad(GetParam().typed, GetParam().cancel);
 
-    EXPECT_FALSE(DocumentKeyOpener(key).open(&m_keyring));
+    EXPECT_FALSE(DocumentKeyOpener(listed).open(&m_keyring));
 
     EXPECT_TRUE(hasDialog());
     const auto shown = warnings();
@@ -284,27 +324,36 @@ INSTANTIATE_TEST_SUITE_P(Passcodes, KeyOpenerPasscodeRefusalTest,
 
 TEST_F(KeyOpenerTest, AStoredPasscodeOfTheWrongLengthRefusesInsteadOfThrowing)
 {
-    bd::DocumentKey key = UnrestrictedDocumentKey();
-    key.mutable_document_key_security_descriptor()->set_password("not-an-encoded-passcode");
+    const bd::DocumentKey listed = m_keys.documentKey(Agenda);
+    m_keys.ownerChanges(Agenda, [](bd::DocumentKey& key) {
+        key.mutable_document_key_security_descriptor()->set_password("not-an-encoded-passcode");
+    });
     m_prompter.onDialog = TypeOnKeypad("2468");
 
     bool opened = true;
-    EXPECT_NO_THROW(opened = DocumentKeyOpener(key).open(&m_keyring));
+    EXPECT_NO_THROW(opened = DocumentKeyOpener(listed).open(&m_keyring));
     EXPECT_FALSE(opened);
     ASSERT_EQ(warnings().size(), 1u);
     EXPECT_EQ(warnings()[0].text, QStringLiteral("Incorrect password!"));
     EXPECT_TRUE(m_requests.empty());
 }
 
-TEST_F(KeyOpenerTest, TheRightPasscodeOpensTheDocument)
+// The passcode asked is the one the key has now, not the listed one.
+TEST_F(KeyOpenerTest, TheCurrentPasscodeOpensTheDocumentAndTheListedOneDoesNot)
 {
-    bd::DocumentKey key = UnrestrictedDocumentKey();
-    key.mutable_document_key_security_descriptor()->set_password(StoredPasscode("2468"));
-    key.set_document_key_properties(0);
-    m_prompter.onDialog = TypeOnKeypad("2468");
+    bd::DocumentKey listed = m_keys.documentKey(testserver::VaultDocumentId);
+    ASSERT_FALSE(listed.document_key_security_descriptor().password().empty());
+    m_keys.ownerChanges(testserver::VaultDocumentId, [](bd::DocumentKey& key) {
+        key.mutable_document_key_security_descriptor()->set_password(StoredPasscode("1357"));
+    });
 
-    EXPECT_TRUE(DocumentKeyOpener(key).open(&m_keyring));
+    m_prompter.onDialog = TypeOnKeypad(testserver::DemoKeyPasscode);
+    EXPECT_FALSE(DocumentKeyOpener(listed).open(&m_keyring));
+    EXPECT_TRUE(m_requests.empty());
 
+    m_prompter.calls.clear();
+    m_prompter.onDialog = TypeOnKeypad("1357");
+    EXPECT_TRUE(DocumentKeyOpener(listed).open(&m_keyring));
     EXPECT_TRUE(warnings().empty());
     ASSERT_EQ(m_requests.size(), 1u);
     EXPECT_EQ(m_requests[0].major, common::SelectDocumentKey);
@@ -313,27 +362,40 @@ TEST_F(KeyOpenerTest, TheRightPasscodeOpensTheDocument)
 
 TEST_F(KeyOpenerTest, AFolderKeyFromTheBrowserListsTheKeysOfItsSubFolders)
 {
-    bd::FolderKey key = UnrestrictedFolderKey();
-    key.mutable_folder_key_security_descriptor()->set_password(StoredPasscode("55"));
+    const bd::FolderKey listed = m_keys.folderKey(Shared);
+    m_keys.ownerChangesFolderKey(Shared, [](bd::FolderKey& key) {
+        key.mutable_folder_key_security_descriptor()->set_password(StoredPasscode("55"));
+        key.mutable_folder_key_security_descriptor()->set_session_duration(60);
+    });
     m_prompter.onDialog = TypeOnKeypad("55");
 
-    EXPECT_TRUE(FolderKeyOpener(key).open(&m_browser));
+    const FolderKeyOpener opener(listed);
+    EXPECT_TRUE(opener.open(&m_browser));
 
+    EXPECT_TRUE(hasDialog());
     ASSERT_EQ(m_requests.size(), 1u);
     EXPECT_EQ(m_requests[0].major, common::SelectFolderKey);
     EXPECT_EQ(m_requests[0].minor, common::BrowseFolderKeys);
     bd::SelectFolderKeyRequest sent;
     ASSERT_TRUE(sent.ParseFromString(m_requests[0].body));
-    EXPECT_EQ(sent.folder_key_user_id(), 7);
-    EXPECT_EQ(sent.folder_parent_id(), 200);
+    EXPECT_EQ(sent.folder_key_user_id(), listed.folder_key_user().user_id());
+    EXPECT_EQ(sent.folder_parent_id(), Shared);
     EXPECT_FALSE(sent.has_folder_key_folder_id());
+    // The browser goes on with the key it checked: its session length now.
+    EXPECT_EQ(opener.current().folder_key_security_descriptor().session_duration(), 60);
 }
 
-TEST_F(KeyOpenerTest, AFolderKeyFromTheGrantedKeysOpensABrowserOnThatKey)
+// The new browser gets the key as it was checked, not the listed copy.
+TEST_F(KeyOpenerTest, AFolderKeyFromTheGrantedKeysOpensABrowserOnTheKeyAsItStands)
 {
-    bd::FolderKey key = UnrestrictedFolderKey();
+    const bd::FolderKey listed = m_keys.folderKey(Shared);
+    m_keys.ownerChangesFolderKey(Shared, [](bd::FolderKey& key) {
+        key.set_folder_key_description("Until the audit");
+        key.mutable_folder_key_security_descriptor()->set_session_duration(60);
+    });
+    const bd::FolderKey current = m_keys.folderKey(Shared);
 
-    EXPECT_TRUE(FolderKeyOpener(key).open(&m_folderKeys));
+    EXPECT_TRUE(FolderKeyOpener(listed).open(&m_folderKeys));
 
     ASSERT_EQ(m_requests.size(), 1u);
     EXPECT_EQ(m_requests[0].major, common::NewDocumentBrowser);
@@ -341,80 +403,21 @@ TEST_F(KeyOpenerTest, AFolderKeyFromTheGrantedKeysOpensABrowserOnThatKey)
     bd::OpenFolderKeyRequest sent;
     ASSERT_TRUE(sent.ParseFromString(m_requests[0].body));
     ASSERT_EQ(sent.folder_key_size(), 1);
-    EXPECT_EQ(sent.folder_key(0).SerializeAsString(), key.SerializeAsString());
-}
-
-TEST_F(KeyOpenerTest, ARefusedFolderKeySendsNothing)
-{
-    bd::FolderKey key = UnrestrictedFolderKey();
-    key.mutable_folder_key_security_descriptor()->set_expiration_date("2026-01-01");
-
-    EXPECT_FALSE(FolderKeyOpener(key).open(&m_folderKeys));
-    ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings()[0].text, QStringLiteral("Key has expired."));
-    EXPECT_TRUE(m_requests.empty());
+    EXPECT_EQ(sent.folder_key(0).folder_key_description(), "Until the audit");
+    EXPECT_EQ(sent.folder_key(0).folder_key_security_descriptor().SerializeAsString(),
+              current.folder_key_security_descriptor().SerializeAsString());
+    // Opening a folder key changes none of its properties.
+    EXPECT_EQ(m_keys.folderKey(Shared).SerializeAsString(), current.SerializeAsString());
 }
 
 // The emphasis is cleared on the key as the server holds it now, so that a
 // list read before the owner changed the key does not undo the change.
-class EmphasisTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        LoadedDatabase();
-        ASSERT_TRUE(m_accounts.ready());
-        ASSERT_NE(m_server.start(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-        Cryptographer::instance()->clear();
-        bd::User user;
-        ASSERT_TRUE(testserver::LogOnAsClient(testserver::DemoUserName, testserver::DemoPassword, user));
-        SessionRegistry().setUser(user);
-        // The server component's road, reduced to what this test needs.
-        QObject::connect(&m_keyring, &AbstractMainWindow::deliverRequest,
-                         [this](common::Opcode major, common::Opcode minor, const std::string& body) {
-                             m_requests.push_back({major, minor, body});
-                             if (major == common::UpdateDocumentKey) {
-                                 MessageDispatcher dispatcher(major, minor, body);
-                                 EXPECT_TRUE(dispatcher.dispatch() && dispatcher.noEr());
-                             }
-                         });
-    }
-    void TearDown() override
-    {
-        SessionRegistry().clear();
-        Cryptographer::instance()->clear();
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-    }
-
-    // The demo user's key to the other user's notes, as the keyring lists it.
-    bd::DocumentKey listedKey()
-    {
-        const std::lock_guard<std::mutex> lock(m_server.storeMutex());
-        return m_store.documentKeys.at(0);
-    }
-
-    void ownerChangesTheKey(const std::function<void(bd::DocumentKey&)>& change)
-    {
-        const std::lock_guard<std::mutex> lock(m_server.storeMutex());
-        change(m_store.documentKeys.at(0));
-    }
-
-    testserver::TestServer m_server;
-    testserver::DemoStore m_store = testserver::DemoStore::WithDemoData();
-    testserver::AccountService m_accounts{m_server, m_store, testserver::DefaultKeyDirectory()};
-    testserver::ContentService m_content{m_server, m_store};
-    utils::ScriptedPrompter m_prompter;
-    AbstractViewWindow m_keyring;
-    std::vector<BusRequest> m_requests;
-};
-
-TEST_F(EmphasisTest, OpeningAnEmphasizedKeyClearsOnlyItsEmphasisOnTheStoredKey)
+TEST_F(KeyOpenerTest, OpeningAnEmphasizedKeyClearsOnlyItsEmphasisOnTheStoredKey)
 {
-    const bd::DocumentKey listed = listedKey();
+    const std::int32_t highlights = testserver::HighlightsDocumentId;
+    const bd::DocumentKey listed = m_keys.documentKey(highlights);
     ASSERT_EQ(listed.document_key_properties(), 1u);
-    ownerChangesTheKey([](bd::DocumentKey& key) {
+    m_keys.ownerChanges(highlights, [](bd::DocumentKey& key) {
         key.set_document_key_description("Read by Friday");
         key.mutable_document_key_security_descriptor()->set_permissions(0x101);
     });
@@ -431,7 +434,7 @@ TEST_F(EmphasisTest, OpeningAnEmphasizedKeyClearsOnlyItsEmphasisOnTheStoredKey)
     EXPECT_TRUE(update.document_key().has_document_key_properties());
     EXPECT_EQ(update.document_key().document_key_properties(), 0u);
 
-    const bd::DocumentKey stored = listedKey();
+    const bd::DocumentKey stored = m_keys.documentKey(highlights);
     EXPECT_EQ(stored.document_key_properties(), 0u);
     EXPECT_EQ(stored.document_key_description(), "Read by Friday");
     EXPECT_EQ(stored.document_key_security_descriptor().permissions(), 0x101u);
@@ -439,10 +442,10 @@ TEST_F(EmphasisTest, OpeningAnEmphasizedKeyClearsOnlyItsEmphasisOnTheStoredKey)
     EXPECT_EQ(listed.document_key_properties(), 1u);
 }
 
-TEST_F(EmphasisTest, AKeyWhoseEmphasisIsAlreadyClearedOnTheServerIsNotWritten)
+TEST_F(KeyOpenerTest, AKeyWhoseEmphasisIsAlreadyClearedOnTheServerIsNotWritten)
 {
-    const bd::DocumentKey listed = listedKey();
-    ownerChangesTheKey([](bd::DocumentKey& key) { key.set_document_key_properties(0); });
+    const bd::DocumentKey listed = m_keys.documentKey(testserver::HighlightsDocumentId);
+    m_keys.ownerChanges(testserver::HighlightsDocumentId, [](bd::DocumentKey& key) { key.set_document_key_properties(0); });
 
     EXPECT_TRUE(DocumentKeyOpener(listed).open(&m_keyring));
 
@@ -450,15 +453,17 @@ TEST_F(EmphasisTest, AKeyWhoseEmphasisIsAlreadyClearedOnTheServerIsNotWritten)
     EXPECT_EQ(m_requests[0].major, common::SelectDocumentKey);
 }
 
-TEST_F(EmphasisTest, AKeyWithoutEmphasisSendsOnlyTheSelect)
+// The server's emphasis counts, not the listed one.
+TEST_F(KeyOpenerTest, AKeyEmphasizedSinceTheListingHasItsEmphasisCleared)
 {
-    bd::DocumentKey listed = listedKey();
+    bd::DocumentKey listed = m_keys.documentKey(testserver::HighlightsDocumentId);
     listed.clear_document_key_properties();
 
     EXPECT_TRUE(DocumentKeyOpener(listed).open(&m_keyring));
 
-    ASSERT_EQ(m_requests.size(), 1u);
-    EXPECT_EQ(m_requests[0].major, common::SelectDocumentKey);
+    ASSERT_EQ(m_requests.size(), 2u);
+    EXPECT_EQ(m_requests[1].major, common::UpdateDocumentKey);
+    EXPECT_EQ(m_keys.documentKey(testserver::HighlightsDocumentId).document_key_properties(), 0u);
 }
 
 } // namespace

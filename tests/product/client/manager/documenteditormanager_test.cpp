@@ -66,6 +66,21 @@ TEST_F(DocumentEditorManagerTest, SuccessfulDeleteClosesTheEditorAndARefusedOneD
     EXPECT_EQ(client.store().documents.count(testserver::DemoWelcomeDocumentId), 0U);
 }
 
+// Raising alone leaves a minimized editor on the task bar: opening the
+// document again brings it back as it was, maximized.
+TEST_F(DocumentEditorManagerTest, OpeningTheDocumentAgainBringsAMinimizedEditorBack)
+{
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    window->showMaximized();
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(window->isMinimized());
+
+    EXPECT_EQ(openOwn(testserver::DemoWelcomeDocumentId, 0xFFF), window);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isMaximized());
+}
+
 // A key pinned to an earlier revision opens that revision.
 TEST_F(DocumentEditorManagerTest, KeyPinnedToARevisionOpensThatRevision)
 {

@@ -102,6 +102,23 @@ TEST_F(KeyringManagersTest, DocumentKeysComeInReplyOrderAndASecondRequestOnlyRai
     EXPECT_TRUE(names(empty).empty());
 }
 
+// A keyring the user minimized comes back when he opens it again; raising
+// alone would leave it on the task bar.
+TEST_F(KeyringManagersTest, OpeningAMinimizedKeyringAgainBringsItBack)
+{
+    openDocumentKeyring(12, "Plan", {"Lind"});
+    const std::vector<DocumentKeyringView*> shown = ShownWindows<DocumentKeyringView>();
+    ASSERT_EQ(shown.size(), 1U);
+    shown[0]->showMinimized();
+    ASSERT_TRUE(shown[0]->isMinimized());
+
+    openDocumentKeyring(12, "Plan", {"Lind"});
+
+    EXPECT_EQ(ShownWindows<DocumentKeyringView>().size(), 1U);
+    EXPECT_FALSE(shown[0]->isMinimized());
+    EXPECT_TRUE(shown[0]->isVisible());
+}
+
 TEST_F(KeyringManagersTest, FolderKeysComeSortedByTheHoldersName)
 {
     bd::SelectFolderKeyRequest request;

@@ -29,6 +29,7 @@
 #include "democontent.h"
 #include "demokeys.h"
 #include "documentbrowserview.h"
+#include "documenteditorview.h"
 #include "evcode.h"
 #include "itemtype.h"
 #include "listgestures.h"
@@ -410,6 +411,40 @@ TEST_F(DocumentBrowserKeys, TheCountdownWaitsForAnOpenDialogBeforeClosingTheWind
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(browser.isNull());
+}
+
+// Home Groups lists the keys as they were; the owner switches two of them
+// off afterwards. Opening either by double click judges the key as it stands.
+TEST_F(DocumentBrowserKeys, AKeyFromHomeGroupsIsJudgedAsItStandsWhenOpened)
+{
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browseToTheGivingUser(browser);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        for (brel::data::FolderKey& key : client.store().folderKeys) {
+            if (key.folder_key_folder().folder_id() == testserver::SharedFolderId)
+                key.mutable_folder_key_security_descriptor()->set_active(0xffffe);
+        }
+        for (brel::data::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == testserver::OtherNotesDocumentId)
+                key.mutable_document_key_security_descriptor()->set_permissions(0x2);
+        }
+    }
+    const std::size_t before = client.prompter().calls.size();
+    const int listed = mainPane(browser)->count();
+
+    DoubleClick(mainPane(browser), QStringLiteral("Notes"));
+    EXPECT_EQ(mainPane(browser)->count(), listed);
+    DoubleClick(mainPane(browser), QStringLiteral("Shared"));
+    EXPECT_EQ(mainPane(browser)->count(), 0);
+    EXPECT_TRUE(countdown(browser)->text().isEmpty());
+
+    const auto& calls = client.prompter().calls;
+    ASSERT_EQ(calls.size(), before + 2);
+    EXPECT_EQ(calls[before].text, QStringLiteral("Key view permission denied."));
+    EXPECT_EQ(calls[before + 1].text, QStringLiteral("Key not active."));
+    EXPECT_TRUE(client.windows<DocumentEditorView>().empty());
 }
 
 TEST_F(DocumentBrowserKeys, AnOpenedDocumentKeyLosesItsBoldInEveryBrowser)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@
 #include "folderkeysview.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
+#include "passcodegestures.h"
 #include "openfolderkeyrequest3.pb.h"
 #include "passcodedialog.h"
 #include "recordmetatypes.h"
@@ -435,6 +437,180 @@ TEST_F(GrantedKeys, TheCaptionNamesTheServerWhenOneIsSet)
     DocumentKeysView unnamed;
     MessageDispatcher::setServerName(server);
     EXPECT_EQ(unnamed.windowTitle(), QStringLiteral("My Document Keyring"));
+}
+
+// The owner changes the key after the holder's window listed it: the row
+// still shows the key as it was, but opening judges it as it stands now.
+struct OwnerChange {
+    const char* what;
+    bool folder;
+    // Applied to the stored security descriptor; null: the key is taken back.
+    void (*change)(bd::SecurityDescriptor&);
+    const char* warning;
+};
+
+void PrintTo(const OwnerChange& c, std::ostream* out)
+{
+    *out << c.what << (c.folder ? " (folder)" : " (document)");
+}
+
+class GrantedKeyChangedSinceListed : public GrantedKeys, public ::testing::WithParamInterface<OwnerChange> {
+protected:
+    // Agenda and the Shared folder, both usable when the window lists them.
+    void ownerChanges()
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        testserver::DemoStore& store = client.store();
+        if (GetParam().folder) {
+            const auto held = [](const bd::FolderKey& key) {
+                return key.folder_key_folder().folder_id() == testserver::SharedFolderId &&
+                       key.folder_key_user().user_id() == 1;
+            };
+            if (GetParam().change == nullptr) {
+                std::erase_if(store.folderKeys, held);
+                return;
+            }
+            for (bd::FolderKey& key : store.folderKeys) {
+                if (held(key))
+                    GetParam().change(*key.mutable_folder_key_security_descriptor());
+            }
+            return;
+        }
+        const auto held = [](const bd::DocumentKey& key) {
+            return key.document_key_document().document_id() == testserver::SharedAgendaDocumentId &&
+                   key.document_key_user().user_id() == 1;
+        };
+        if (GetParam().change == nullptr) {
+            std::erase_if(store.documentKeys, held);
+            return;
+        }
+        for (bd::DocumentKey& key : store.documentKeys) {
+            if (held(key))
+                GetParam().change(*key.mutable_document_key_security_descriptor());
+        }
+    }
+};
+
+TEST_P(GrantedKeyChangedSinceListed, OpeningRefusesWithTheWarningOfTheKeyAsItStandsNow)
+{
+    const bool folder = GetParam().folder;
+    QWidget* window = folder ? static_cast<QWidget*>(openFolderKeys()) : openDocumentKeys();
+    ASSERT_NE(window, nullptr);
+    const char* name = folder ? "Shared" : "Agenda";
+    ASSERT_NE(row(window, name), nullptr);
+    const std::size_t browsers = client.windows<DocumentBrowserView>().size();
+    ownerChanges();
+    client.prompter().onDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+    const std::size_t before = client.prompter().calls.size();
+
+    ASSERT_TRUE(openKey(window, name, folder ? "OpenFolder" : "OpenDocument"));
+
+    const auto& calls = client.prompter().calls;
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().kind, utils::ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(calls.back().title, QStringLiteral("Access denied."));
+    EXPECT_EQ(calls.back().text, QString::fromUtf8(GetParam().warning));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(client.windows<DocumentEditorView>().empty());
+    EXPECT_EQ(client.windows<DocumentBrowserView>().size(), browsers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owner, GrantedKeyChangedSinceListed,
+    ::testing::ValuesIn([] {
+        const OwnerChange changes[] = {
+            {"switched off", false, [](bd::SecurityDescriptor& d) { d.set_active(d.active() & ~1U); },
+             "Key not active."},
+            {"expired", false, [](bd::SecurityDescriptor& d) { d.set_expiration_date("2026-03-01 00:00:00"); },
+             "Key has expired."},
+            {"View taken away", false, [](bd::SecurityDescriptor& d) { d.set_permissions(d.permissions() & ~1U); },
+             "Key view permission denied."},
+            {"taken back", false, nullptr, "You no longer hold this key: its owner has taken it back."},
+        };
+        std::vector<OwnerChange> both;
+        for (const OwnerChange& change : changes) {
+            both.push_back(change);
+            OwnerChange onFolder = change;
+            onFolder.folder = true;
+            both.push_back(onFolder);
+        }
+        return both;
+    }()));
+
+// A passcode the owner added after the listing is asked for; a cancelled
+// keypad opens nothing, the new passcode opens.
+TEST_F(GrantedKeys, APasscodeAddedSinceTheListingIsAskedBeforeTheDocumentOpens)
+{
+    DocumentKeysView* window = openDocumentKeys();
+    ASSERT_NE(window, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        const bd::DocumentKey* vault = nullptr;
+        for (const bd::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == testserver::VaultDocumentId)
+                vault = &key;
+        }
+        ASSERT_NE(vault, nullptr);
+        const std::string passcode = vault->document_key_security_descriptor().password();
+        for (bd::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == testserver::SharedAgendaDocumentId)
+                key.mutable_document_key_security_descriptor()->set_password(passcode);
+        }
+    }
+    std::size_t keypads = 0;
+    client.prompter().onDialog = [&keypads](QDialog& dialog) {
+        keypads += dynamic_cast<PasscodeDialog*>(&dialog) != nullptr ? 1 : 0;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    ASSERT_TRUE(openKey(window, "Agenda", "OpenDocument"));
+    EXPECT_EQ(keypads, 1U);
+    EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("Incorrect password!"));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(client.windows<DocumentEditorView>().empty());
+
+    client.prompter().onDialog = passcodegestures::TypePasscode(testserver::DemoKeyPasscode);
+    ASSERT_TRUE(openKey(window, "Agenda", "OpenDocument"));
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(client.windows<DocumentEditorView>().size(), 1U);
+}
+
+// One opening asks for the passcode once: the new browser does not check
+// the key the granted keys window checked. A cancelled or wrong passcode
+// opens no browser at all.
+TEST_F(GrantedKeys, OpenFolderAsksTheKeysPasscodeOnceAndARefusedOneOpensNoBrowser)
+{
+    FolderKeysView* window = openFolderKeys();
+    ASSERT_NE(window, nullptr);
+    const std::size_t browsers = client.windows<DocumentBrowserView>().size();
+    std::size_t keypads = 0;
+    const auto counting = [&keypads](std::function<int(QDialog&)> answer) {
+        return [&keypads, answer](QDialog& dialog) {
+            keypads += dynamic_cast<PasscodeDialog*>(&dialog) != nullptr ? 1 : 0;
+            return answer(dialog);
+        };
+    };
+
+    for (const char* refused : {"", "1357"}) {
+        keypads = 0;
+        client.prompter().onDialog =
+            counting(*refused == '\0' ? std::function<int(QDialog&)>([](QDialog&) { return static_cast<int>(QDialog::Rejected); })
+                                      : passcodegestures::TypePasscode(refused));
+        const std::size_t before = client.prompter().calls.size();
+        ASSERT_TRUE(openKey(window, "Vault", "OpenFolder"));
+        EXPECT_EQ(keypads, 1U) << refused;
+        ASSERT_EQ(client.prompter().calls.size(), before + 2) << refused;
+        EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("Incorrect password!"));
+        EXPECT_EQ(client.windows<DocumentBrowserView>().size(), browsers) << refused;
+    }
+
+    keypads = 0;
+    client.prompter().onDialog = counting(passcodegestures::TypePasscode(testserver::DemoKeyPasscode));
+    const std::size_t before = client.prompter().calls.size();
+    ASSERT_TRUE(openKey(window, "Vault", "OpenFolder"));
+    EXPECT_EQ(keypads, 1U);
+    EXPECT_EQ(client.prompter().calls.size(), before + 1);
+    const std::vector<DocumentBrowserView*> opened = client.windows<DocumentBrowserView>();
+    ASSERT_EQ(opened.size(), browsers + 1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include <QDate>
@@ -67,22 +68,30 @@ INSTANTIATE_TEST_SUITE_P(Rule, ActiveHoursTest, ::testing::Values(
 struct RevisionCase {
     bool current;
     const char* sysStart;
-    const char* stored;
+    const char* stored;  // nullptr: refused, nothing may be stored
 };
 
 class RevisionTest : public ::testing::TestWithParam<RevisionCase> {};
 
-TEST_P(RevisionTest, StoresTheMarkerOrTheChosenStart)
+// An earlier revision whose start is lost or unreadable must not be stored
+// as the current-revision marker or as "", which the server reads as no
+// pinned revision: the key would open the current text instead.
+TEST_P(RevisionTest, StoresTheMarkerOrTheChosenStartAndRefusesAStartThatDoesNotRead)
 {
-    EXPECT_EQ(utils::KeyRevision(GetParam().current, GetParam().sysStart), GetParam().stored);
+    const std::optional<std::string> stored = utils::KeyRevision(GetParam().current, GetParam().sysStart);
+    if (GetParam().stored == nullptr)
+        EXPECT_FALSE(stored.has_value()) << *stored;
+    else
+        EXPECT_EQ(stored, std::optional<std::string>(GetParam().stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, RevisionTest, ::testing::Values(
     RevisionCase{true, "2024-03-01 09:15:00.123456", "9999-12-31 00:00:00"},
-    RevisionCase{false, "", "9999-12-31 00:00:00"},
+    RevisionCase{true, "", "9999-12-31 00:00:00"},
+    RevisionCase{false, "", nullptr},
     RevisionCase{false, "2024-03-01 09:15:00.123456", "2024-03-01 09:15:00.123456"},
     RevisionCase{false, "2024-03-01T09:15:00Z", "2024-03-01 09:15:00"},
-    RevisionCase{false, "yesterday", ""}));
+    RevisionCase{false, "yesterday", nullptr}));
 
 struct ExpirationCase {
     const char* name;
