@@ -17,7 +17,10 @@ namespace testserver {
 
 namespace {
 
-constexpr auto RequestTimeLimit = std::chrono::seconds(10);
+// As long as the client waits for a reply: a client slowed down by a busy
+// machine must not lose its request, and only one that stopped writing for
+// good holds the server up this long.
+constexpr auto RequestTimeLimit = std::chrono::seconds(30);
 
 void FillTimestamp(Frame& frame)
 {

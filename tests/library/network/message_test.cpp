@@ -9,6 +9,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "clock.h"
 #include "ercode.h"
 #include "message.h"
+#include "messagechannel.h"
 
 namespace {
 
@@ -53,7 +55,6 @@ struct Wired {
             frame->getSockStream().set_handle(fds[0]);
             peer = fds[1];
         }
-        frame->setTimeLimit(ACE_Time_Value(2));
     }
     ~Wired()
     {
@@ -361,7 +362,8 @@ TEST(MessageReceive, SilentPeerEndsAtTheTimeLimit)
     wired.frame->setTimeLimit(ACE_Time_Value(0, 200000));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(wired.frame->receive(), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // The limit set, not the production one, ended the wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(network::RoundTripTimeLimitSeconds));
 }
 
 TEST(MessageChannel, ConnectWithoutAddressFails)

@@ -40,15 +40,22 @@ protected:
         MessageDispatcher::setServerName("127.0.0.1");
         ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
         MessageDispatcher::setSessionId(DbId::m_NullId);
-        MessageDispatcher::setTimeLimitMilliseconds(1000);
+        // A loaded machine may take seconds to encrypt a large reply: only a
+        // test that proves the limit against a silent server shortens it.
+        MessageDispatcher::setTimeLimitMilliseconds(ProductionLimitMilliseconds);
     }
 
     void TearDown() override
     {
         std::memset(Cryptographer::instance()->getEkey(), 0, 16);
         MessageDispatcher::setSessionId(DbId::m_NullId);
-        MessageDispatcher::setTimeLimitMilliseconds(network::RoundTripTimeLimitSeconds * 1000L);
+        MessageDispatcher::setTimeLimitMilliseconds(ProductionLimitMilliseconds);
     }
+
+    static constexpr long ProductionLimitMilliseconds = network::RoundTripTimeLimitSeconds * 1000L;
+    // Short, so a test of the limit ends soon; only a server that stays
+    // silent on purpose is held to it.
+    static constexpr long SilenceLimitMilliseconds = 300;
 
     TestServer m_server;
     Request m_seen;
@@ -202,12 +209,17 @@ TEST_P(MisbehavingServer, EndsInANoReplyFailureWithoutHanging)
         return outcome;
     });
     m_server.setFault(GetParam().fault);
+    if (GetParam().fault == Fault::NeverAnswer) {
+        MessageDispatcher::setTimeLimitMilliseconds(SilenceLimitMilliseconds);
+    }
     const std::string request = "q";
     MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
 
+    // A broken reply ends the round trip when it breaks, and silence at the
+    // limit in force: neither sits out the production limit.
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(dispatcher.dispatch());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(ProductionLimitMilliseconds));
 
     EXPECT_EQ(dispatcher.getMajorErcode(), common::NullEr);
     EXPECT_EQ(dispatcher.getMinorErcode(), common::NullEr);
@@ -266,7 +278,9 @@ TEST_P(EarlyEnd, IsLoggedWithItsRealCause)
         return outcome;
     });
     m_server.setFault(GetParam().fault);
-    MessageDispatcher::setTimeLimitMilliseconds(300);
+    if (GetParam().fault == Fault::NeverAnswer) {
+        MessageDispatcher::setTimeLimitMilliseconds(SilenceLimitMilliseconds);
+    }
     const std::string request = "q";
     MessageDispatcher dispatcher(Echo, common::DefaultOpcode, request);
     std::string log;

@@ -161,4 +161,22 @@ TEST(CryptographerTest, ProcessHasOneInstanceWithAStableKeyBuffer)
     EXPECT_EQ(first->getEkey(), Cryptographer::instance()->getEkey());
 }
 
+// A code that can never hold some characters of its alphabet is easier to
+// guess than its length says. Each character of the 31 misses a draw of 4096
+// by chance less than once in 10^56 runs.
+TEST(CryptographerTest, ALongDrawHoldsEveryCharacterOfTheAlphabet)
+{
+    FreshCryptographer cryptographer;
+    std::string authcodes;
+    for (int i = 0; i < 700; ++i) {
+        authcodes += cryptographer.createAuthcode();
+    }
+    const std::string password = cryptographer.createPassword(4096);
+    ASSERT_EQ(password.size(), 4096u);
+    for (const char each : std::string("abcdefghjkmnpqrstuvwxyz23456789")) {
+        EXPECT_NE(password.find(each), std::string::npos) << "no '" << each << "' in a drawn password";
+        EXPECT_NE(authcodes.find(each), std::string::npos) << "no '" << each << "' in 700 drawn codes";
+    }
+}
+
 }  // namespace

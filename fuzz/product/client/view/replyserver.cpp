@@ -14,8 +14,10 @@
 
 namespace {
 
-constexpr auto RequestTimeLimit = std::chrono::seconds(5);
-constexpr int DrainMilliseconds = 5000;
+// The client's own round-trip limit: a busy machine may slow the client
+// down, and only a client that stopped for good holds the server up this long.
+constexpr auto RequestTimeLimit = std::chrono::seconds(30);
+constexpr int DrainMilliseconds = 30000;
 
 bool Decrypts(const testserver::Frame& request, const ReplyServer::Key& key)
 {

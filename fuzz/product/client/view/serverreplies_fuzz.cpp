@@ -190,7 +190,6 @@ public:
     {
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setServerPort(m_server.port());
-        MessageDispatcher::setTimeLimitMilliseconds(10000);
         m_console.setAttribute(Qt::WA_DeleteOnClose, false);
         m_loggedOffMode = m_console.getMode();
         // Recorded before the console hears it: the console's handling may

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,5 +170,47 @@ TEST_F(KeyringManagersTest, ADeletedDocumentOrFolderClosesOnlyItsOwnKeyring)
     reply(common::DeleteFolder, common::DefaultOpcode, folder, done);
     EXPECT_TRUE(ShownWindows<FolderKeyringView>().empty());
 }
+
+struct ListingCase {
+    const char* name;
+    common::Opcode minor;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FolderKeyListing : public KeyringManagersTest, public ::testing::WithParamInterface<ListingCase> {};
+
+// The browser and the key windows list folder keys for their own ends; only
+// the keyring's own request opens a keyring.
+TEST_P(FolderKeyListing, ForAnythingButTheKeyringOpensNothing)
+{
+    bd::SelectFolderKeyRequest request;
+    request.set_folder_key_folder_id(110);
+    request.set_folder_key_folder_name("Projects");
+    bd::SelectFolderKeyReply keys;
+    bd::FolderKey& key = *keys.add_folder_key();
+    key.mutable_folder_key_folder()->set_folder_id(110);
+    key.mutable_folder_key_user()->set_user_first_name("Ann");
+    key.mutable_folder_key_user()->set_user_last_name("Lind");
+
+    reply(common::SelectFolderKey, GetParam().minor, request, keys);
+    EXPECT_TRUE(ShownWindows<FolderKeyringView>().empty());
+
+    reply(common::SelectFolderKey, common::OpenFolderKeyring, request, keys);
+    EXPECT_EQ(ShownWindows<FolderKeyringView>().size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Minors, FolderKeyListing,
+                         ::testing::Values(ListingCase{"TheBrowsersListing", common::BrowseFolderKeys},
+                                           ListingCase{"TheKeyWindowsListing", common::NewFolderKeys},
+                                           ListingCase{"OpeningOneKey", common::OpenFolderKey},
+                                           ListingCase{"TheDocumentKeyringsMinor", common::OpenDocumentKeyring},
+                                           ListingCase{"NoMinor", common::DefaultOpcode}),
+                         [](const ::testing::TestParamInfo<ListingCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace

@@ -51,6 +51,7 @@
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 #include "selectmessagedocumentreply3.pb.h"
+#include "selectuserrequest3.pb.h"
 #include "selectdocumentsdialog.h"
 #include "selectdocumentswidget.h"
 #include "selectusersdialog.h"
@@ -891,5 +892,158 @@ INSTANTIATE_TEST_SUITE_P(Pairs, UserOrder,
                                            LessCase{std::nullopt, std::nullopt, false}, LessCase{2, 9, true},
                                            LessCase{9, 2, false}, LessCase{7, 7, false},
                                            LessCase{-5, 0, true}));
+
+} // namespace
+
+// ---- each field's own picker ----
+
+namespace {
+
+struct FieldPickCase {
+    const char* button;
+    bd::Message_ufield field;
+    const char* to;
+    const char* cc;
+    const char* bcc;
+};
+
+void PrintTo(const FieldPickCase& c, std::ostream* out)
+{
+    *out << c.button;
+}
+
+class FieldPick : public MessageEditorAddressees, public ::testing::WithParamInterface<FieldPickCase> {};
+
+// A Cc or Bcc addressee stored as To would be seen by every addressee.
+TEST_P(FieldPick, StoresThePickedUserInThatField)
+{
+    address({{2, bd::Message::TO}});
+    MessageEditorView* window = open();
+    ASSERT_NE(window, nullptr);
+    pickUsers(false, {user(9)});
+    click(button(window, GetParam().button));
+
+    const auto inserts = sent<bd::InsertMessageUserRequest>(common::InsertMessageUser);
+    ASSERT_EQ(inserts.size(), 1U);
+    EXPECT_EQ(inserts[0].message().message_user_user_id(), 9);
+    EXPECT_EQ(inserts[0].message().message_user_field(), GetParam().field);
+    EXPECT_EQ(held(), (std::vector<Row>{{2, bd::Message::TO}, {9, GetParam().field}}));
+    EXPECT_EQ(field(window, "ToField")->text(), QString::fromUtf8(GetParam().to));
+    EXPECT_EQ(field(window, "CcField")->text(), QString::fromUtf8(GetParam().cc));
+    EXPECT_EQ(field(window, "BccField")->text(), QString::fromUtf8(GetParam().bcc));
+    EXPECT_TRUE(boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldPick,
+    ::testing::Values(FieldPickCase{"Cc", bd::Message::CC, "Factor, Milo", "Thorn, Tom", ""},
+                      FieldPickCase{"Bcc", bd::Message::BCC, "Factor, Milo", "", "Thorn, Tom"}),
+    [](const ::testing::TestParamInfo<FieldPickCase>& param) { return std::string(param.param.button); });
+
+class RefusedAddressee : public MessageEditorAddressees,
+                         public ::testing::WithParamInterface<testserver::RefusalForm> {};
+
+TEST_P(RefusedAddressee, IsToldAndTheFieldShowsWhatTheServerHolds)
+{
+    address({{2, bd::Message::TO}});
+    MessageEditorView* window = open();
+    ASSERT_NE(window, nullptr);
+    // While the picker is open, another editor of the draft makes Tom a Bcc
+    // addressee: the server refuses him a second row.
+    client.prompter().onDialog = [this](QDialog& dialog) {
+        auto* picker = qobject_cast<SelectUsersDialog*>(&dialog);
+        if (picker == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        picker->addUser(user(9));
+        address({{2, bd::Message::TO}, {9, bd::Message::BCC}});
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    click(button(window, "Cc"));
+
+    EXPECT_EQ(sent<bd::InsertMessageUserRequest>(common::InsertMessageUser).size(), 1U);
+    EXPECT_EQ(held(), (std::vector<Row>{{2, bd::Message::TO}, {9, bd::Message::BCC}}));
+    EXPECT_EQ(field(window, "CcField")->text(), QString());
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].title, english("AddresseesErTitle"));
+    EXPECT_TRUE(shown[0].text.contains(english("AddresseeNotAddedEr").arg("Thorn, Tom")))
+        << shown[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherForm, RefusedAddressee,
+                         ::testing::Values(testserver::RefusalForm::ErrorCode,
+                                           testserver::RefusalForm::DiagnosticsOnly),
+                         [](const ::testing::TestParamInfo<testserver::RefusalForm>& param) {
+                             return std::string(param.param == testserver::RefusalForm::ErrorCode ? "WithErrorCode"
+                                                                                                  : "DiagnosticsOnly");
+                         });
+
+struct PickerCase {
+    const char* button;
+    const char* own;
+    std::vector<std::int32_t> others;
+    std::vector<const char*> otherNames;
+};
+
+void PrintTo(const PickerCase& c, std::ostream* out)
+{
+    *out << c.button;
+}
+
+class FieldPicker : public MessageEditorAddressees, public ::testing::WithParamInterface<PickerCase> {};
+
+// Ada is To, Ben Cc and Ravi Bcc; all three, Cleo and the session user Dana
+// stand in the session user's home groups.
+TEST_P(FieldPicker, LeavesOutTheSessionUserAndTheOtherFieldsButOffersItsOwnAgain)
+{
+    address({{3, bd::Message::TO}, {4, bd::Message::CC}, {7, bd::Message::BCC}});
+    MessageEditorView* window = open();
+    ASSERT_NE(window, nullptr);
+    QStringList preselected;
+    QStringList offered;
+    client.prompter().onDialog = [&](QDialog& dialog) {
+        auto* picker = qobject_cast<SelectUsersDialog*>(&dialog);
+        if (picker == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        preselected = Texts(picker->findChild<QListWidget*>(QStringLiteral("selectedUsers")));
+        // The user takes the field's addressee off, starts the groups again
+        // and takes in every group.
+        picker->findChild<SelectUsersWidget*>()->removeAll();
+        QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("reset")), Qt::LeftButton);
+        picker->findChild<SelectUsersWidget*>()->includeAll();
+        offered = Texts(picker->findChild<QListWidget*>(QStringLiteral("unselectedUsers")));
+        return static_cast<int>(QDialog::Rejected);
+    };
+    click(button(window, GetParam().button));
+
+    EXPECT_EQ(preselected, QStringList({GetParam().own}));
+    EXPECT_TRUE(offered.contains(GetParam().own)) << offered.join("|").toStdString();
+    EXPECT_TRUE(offered.contains("Crane, Cleo")) << offered.join("|").toStdString();
+    EXPECT_FALSE(offered.contains("Demo, Dana"));
+    for (const char* other : GetParam().otherNames)
+        EXPECT_FALSE(offered.contains(other)) << other;
+    // What each member look-up asked the server to leave out.
+    std::vector<std::int32_t> expected = GetParam().others;
+    expected.push_back(1);
+    std::sort(expected.begin(), expected.end());
+    const auto lookUps = sent<bd::SelectUserRequest>(common::SelectUser);
+    ASSERT_FALSE(lookUps.empty());
+    for (const bd::SelectUserRequest& lookUp : lookUps) {
+        std::vector<std::int32_t> left(lookUp.exclude_user_id().begin(), lookUp.exclude_user_id().end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, expected);
+    }
+    EXPECT_TRUE(majorsOf({common::InsertMessageUser, common::DeleteMessageUser}).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldPicker,
+    ::testing::Values(PickerCase{"To", "Archer, Ada", {4, 7}, {"Brook, Ben", "Reed, Ravi"}},
+                      PickerCase{"Cc", "Brook, Ben", {3, 7}, {"Archer, Ada", "Reed, Ravi"}},
+                      PickerCase{"Bcc", "Reed, Ravi", {3, 4}, {"Archer, Ada", "Brook, Ben"}}),
+    [](const ::testing::TestParamInfo<PickerCase>& param) { return std::string(param.param.button); });
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "demokeys.h"
 #include "demomessages.h"
 #include "documenteditorview.h"
+#include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
 #include "logeventexportmessagetopdffilerequest3.pb.h"
@@ -754,6 +755,33 @@ TEST_F(MessageReaderWindow, StandardKeysRunTheirCommandsOnlyWhileTheFilterAllows
 
     press(QKeySequence::Close);
     EXPECT_TRUE(reader.isNull() || !reader->isVisible());
+}
+
+// ---- answering, continued ----
+
+// A reply that says the answer was made but names no message leaves nothing
+// an editor could open or send.
+TEST_F(MessageReaderWindow, AnAnswerWhoseReplyNamesNoMessageKeepsTheReaderOpenAndSaysSo)
+{
+    const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
+    ASSERT_FALSE(reader.isNull());
+    client.server().setHandler(common::InsertMessage, [](const testserver::Request&) {
+        return testserver::Answer(testserver::Done<bd::InsertMessageReply>());
+    });
+    for (const char* name : {"ReplyTo", "ReplyToAll", "ForwardTo"}) {
+        SCOPED_TRACE(name);
+        const std::size_t before = client.prompter().calls.size();
+        button(reader, name)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(reader.isNull());
+        EXPECT_TRUE(reader->isVisible());
+        ASSERT_EQ(client.prompter().calls.size(), before + 1);
+        EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
+        EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("The answer could not be created. Please try again."));
+    }
+    EXPECT_EQ(serverCount(common::InsertMessage), 3U);
+    EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
+    EXPECT_TRUE(client.windows<MessageEditorView>().empty());
 }
 
 } // namespace
