@@ -2,6 +2,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,11 @@ struct MoveCase {
     common::Opcode major;
     bool lent;  // the moving window lends its record
 };
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MessageMove : public ServiceRouterTest, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -571,6 +572,11 @@ const char* const LostText = "No usable answer came back from the server, so the
                              "Your text is still here, marked unsaved; save it again.";
 const char* const RefusedText =
     "The message was not saved: the server refused the change. Your text is still here, unsaved.";
+
+void PrintTo(const FailedSaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MessageEditorFailedSave : public MessageEditorWindow, public ::testing::WithParamInterface<FailedSaveCase> {};
 
