@@ -3158,6 +3158,14 @@
         <source>CannotDeleteNonEmptyMessageFolder</source>
         <translation>You cannot delete a non-empty message folder.</translation>
     </message>
+    <message>
+        <source>ListingNotReadEr</source>
+        <translation>The list could not be read from the server, so none of it is shown; please open it again.</translation>
+    </message>
+    <message>
+        <source>MessageMayHaveBeenCreated</source>
+        <translation>No usable answer came back from the server: the message may have been created. If it was, it is listed in its folder.</translation>
+    </message>
 </context>
 <context>
     <name>MessageEditorView</name>
@@ -3243,7 +3251,7 @@
     </message>
     <message>
         <source>MessageNotSavedFailed</source>
-        <translation>The message was not saved: the server could not be reached. Your text is still here, unsaved.</translation>
+        <translation>No usable answer came back from the server, so the message may not have been saved. Your text is still here, marked unsaved; save it again.</translation>
     </message>
     <message>
         <source>DeleteMessageWarning</source>

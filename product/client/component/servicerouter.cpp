@@ -10,8 +10,11 @@
 #include "evcode.h"
 #include "insertlogevents.h"
 #include "logonlogevents.h"
+#include "movedmessage.h"
 #include "selectlogevents.h"
 #include "updatelogevents.h"
+#include "updatemessagerequest3.pb.h"
+#include "updatemessageuserrequest3.pb.h"
 
 namespace {
 
@@ -28,6 +31,41 @@ std::string RequestLine(common::Opcode majorOpcode, common::Opcode minorOpcode, 
 {
     Event event(majorOpcode, minorOpcode, request, nullptr);
     return event();
+}
+
+// A move asks the server for the message id and the new folder only; its
+// line names the message by the subject the moving window holds. The move
+// of a received message changes only the user's copy, yet it is the message
+// that went elsewhere: both are audited as an update of the message.
+std::string UpdateMessageLine(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& request,
+                              common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply)
+{
+    if (minorOpcode != common::MoveMessage)
+        return ReplyLine<UpdateMessageLogEvent>(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+    brel::data::UpdateMessageRequest audited;
+    bool parsed = false;
+    if (majorOpcode == common::UpdateMessageUser) {
+        brel::data::UpdateMessageUserRequest move;
+        parsed = move.ParseFromString(request);
+        if (parsed && move.has_message()) {
+            brel::data::Message& message = *audited.mutable_message();
+            message = move.message();
+            if (!message.has_message_id() && message.has_message_user_message_id())
+                message.set_message_id(message.message_user_message_id());
+        }
+    } else {
+        parsed = audited.ParseFromString(request);
+    }
+    if (parsed && audited.has_message() && audited.message().has_message_id()
+        && !audited.message().has_message_subject()) {
+        if (const std::string* subject = MovedMessage::SubjectOf(audited.message().message_id()))
+            audited.mutable_message()->set_message_subject(*subject);
+    }
+    // What does not parse goes to the event as it came, which warns of it.
+    std::string named;
+    if (!parsed || !audited.SerializeToString(&named))
+        named = request;
+    return ReplyLine<UpdateMessageLogEvent>(majorOpcode, minorOpcode, named, majorErcode, minorErcode, reply);
 }
 
 using ReplyLineMaker = std::string (*)(common::Opcode, common::Opcode, const std::string&, common::Ercode,
@@ -62,8 +100,13 @@ const Route<ReplyLineMaker> ReplyRoutes[] = {
     {common::SelectUser, common::SelectUserEvent, &ReplyLine<SelectUserLogEvent>},
     {common::UpdateDocument, common::UpdateDocumentEvent, &ReplyLine<UpdateDocumentLogEvent>},
     {common::UpdateFolder, common::UpdateFolderEvent, &ReplyLine<UpdateFolderLogEvent>},
-    {common::UpdateMessage, common::UpdateMessageEvent, &ReplyLine<UpdateMessageLogEvent>},
+    {common::UpdateMessage, common::UpdateMessageEvent, &UpdateMessageLine},
 };
+
+// Of the user's copy of a received message only a move is audited: marking
+// it read changes nothing anyone else sees.
+const Route<ReplyLineMaker> ReceivedMessageMoveRoute{common::UpdateMessageUser, common::UpdateMessageEvent,
+                                                     &UpdateMessageLine};
 
 const Route<RequestLineMaker> RequestRoutes[] = {
     {common::LogEventCopyDocumentToClipboard, common::CopyDocumentToClipboardEvent, &RequestLine<CopyDocumentToClipboardLogEvent>},
@@ -113,7 +156,10 @@ void ServiceRouter::receiveReply(const common::Opcode majorOpcode, const common:
                                  const std::string& request, const common::Ercode majorErcode,
                                  const common::Ercode minorErcode, const std::string& reply)
 {
-    if (const auto* route = FindRoute(ReplyRoutes, majorOpcode)) {
+    const Route<ReplyLineMaker>* route = FindRoute(ReplyRoutes, majorOpcode);
+    if (majorOpcode == common::UpdateMessageUser && minorOpcode == common::MoveMessage)
+        route = &ReceivedMessageMoveRoute;
+    if (route != nullptr) {
         const std::string line = GuardedLine(
             [&] { return route->line(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply); });
         emit deliverEvent(common::AuditEvent, route->auditMinor, line);

@@ -2,14 +2,20 @@
 
 #include <optional>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
 #include "applicationcomponent.h"
 #include "busedge.h"
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
+#include "deletemessageuserreply3.pb.h"
+#include "deletemessageuserrequest3.pb.h"
 #include "keyringwindows.h"
 #include "messagereaderview.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
+#include "registry.h"
 #include "replyjudgement.h"
 
 namespace messagereadermanager {
@@ -48,11 +54,16 @@ void MessageReaderManager::receiveRequest(const common::Opcode majorOpcode, cons
 void MessageReaderManager::receiveReply(const common::Opcode majorOpcode, const common::Opcode,
                                         const std::string& request, const common::Ercode majorErcode,
                                         const common::Ercode minorErcode, const std::string& reply) {
-    if (majorOpcode != common::DeleteMessage || majorErcode != common::NoEr || minorErcode != common::NoEr) {
+    if (majorErcode != common::NoEr || minorErcode != common::NoEr) {
         return;
     }
-    if (const std::optional<std::string> failure =
-            common::RunAtBusEdge([&] { handleDeleteMessage(request, reply); })) {
+    std::optional<std::string> failure;
+    if (majorOpcode == common::DeleteMessage) {
+        failure = common::RunAtBusEdge([&] { handleDeleteMessage(request, reply); });
+    } else if (majorOpcode == common::DeleteMessageUser) {
+        failure = common::RunAtBusEdge([&] { handleDeleteMessageUser(request, reply); });
+    }
+    if (failure) {
         qWarning("MessageReaderManager: %s", failure->c_str());
     }
 }
@@ -82,4 +93,19 @@ void MessageReaderManager::handleDeleteMessage(const std::string& request, const
         return;
     }
     MessageReaderViewExists(deleted.message_id(), messagereadermanager::CloseMessage);
+}
+
+void MessageReaderManager::handleDeleteMessageUser(const std::string& request, const std::string& reply) {
+    brel::data::DeleteMessageUserRequest deleted;
+    brel::data::DeleteMessageUserReply judged;
+    if (!common::JudgeReply(common::NoEr, common::NoEr, reply, judged).succeeded() ||
+        !deleted.ParseFromString(request)) {
+        return;
+    }
+    // A reader shows the user's own copy: an author taking another
+    // addressee off his message leaves it open.
+    if (deleted.message_user_user_id() != ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id()) {
+        return;
+    }
+    MessageReaderViewExists(deleted.message_user_message_id(), messagereadermanager::CloseMessage);
 }

@@ -10,7 +10,7 @@ class ApplicationComponent;
 // message already open is raised instead. It stands after the message
 // browser manager on the bus, so the browsers have marked the message read
 // before its reader opens. Closes the readers of a message the server
-// deleted.
+// deleted, and of the user's copy of one.
 class MessageReaderManager : public AbstractViewManager {
     Q_OBJECT
 
@@ -28,6 +28,7 @@ public slots:
 private:
     void handleOpenMessage(const std::string& request);
     void handleDeleteMessage(const std::string& request, const std::string& reply);
+    void handleDeleteMessageUser(const std::string& request, const std::string& reply);
 
     ApplicationComponent* m_applicationComponent;
 };

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolBar>
 
@@ -36,6 +37,7 @@
 #include "messagereader.h"
 #include "messagesearchdialog.h"
 #include "messagewriter.h"
+#include "movedmessage.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
 #include "prompter.h"
@@ -377,6 +379,8 @@ void MessageBrowserView::messagesSelected()
     emit resetMessageViewerPane();
     m_foldersListed = false;
     m_listing = activationMode == 1 ? Listing::OneFolder : Listing::AllMessages;
+    m_listingFailed = false;
+    m_listingFolders = true;
 
     bd::SelectMessageFolderRequest folders;
     folders.set_message_folder_user_id(user.user_id());
@@ -398,6 +402,8 @@ void MessageBrowserView::messageFolderItemSelected(const bd::MessageFolder& mess
     emit resetMainPane(folderId);
     emit resetMessageViewerPane();
     m_listing = Listing::OneFolder;
+    m_listingFailed = false;
+    m_listingFolders = false;
 
     listMessages(folderId, m_modeMessageFolderSelected);
 }
@@ -631,6 +637,13 @@ void MessageBrowserView::handleOpenMessage(const bd::Message& message)
 
 void MessageBrowserView::moveMessage(const bd::Message& message, int messageFolderId)
 {
+    // The request names the message by id only; the audit line of the move
+    // names it by the subject of the record this window holds.
+    const QTreeWidgetItem* held = m_mainPane->findMessageItem(message.message_id());
+    const std::string subject = held != nullptr
+        ? utils::GetItemRecord<bd::Message>(*held, 0, StoredRecordRole).message_subject()
+        : message.message_subject();
+    const MovedMessage audited(message.message_id(), subject);
     if (IsReceived(message)) {
         bd::UpdateMessageUserRequest request;
         bd::Message& change = *request.mutable_message();
@@ -843,7 +856,7 @@ void MessageBrowserView::listReply(const common::Opcode majorOpcode, const commo
     switch (majorOpcode) {
     case common::SelectMessageFolder: {
         bd::SelectMessageFolderReply list;
-        if (!common::JudgeReply(majorErcode, minorErcode, reply, list).succeeded())
+        if (!listed(common::JudgeReply(majorErcode, minorErcode, reply, list).succeeded()))
             return;
         m_foldersListed = true;
         for (const bd::MessageFolder& folder : list.message_folder())
@@ -852,26 +865,60 @@ void MessageBrowserView::listReply(const common::Opcode majorOpcode, const commo
     }
     case common::SelectMessage: {
         bd::SelectMessageReply list;
-        if (common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list).succeeded()) {
-            bd::Messages messages;
-            *messages.mutable_message() = list.message();
-            m_mainPane->addMessageItems(messages);
-        }
+        if (!listed(
+                common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list).succeeded()))
+            return;
+        addMessageItems(list.message());
         viewPermissionsToggled(m_viewPermissionsAction->isChecked());
         break;
     }
     case common::SelectMessageUser: {
         bd::SelectMessageUserReply list;
-        if (common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list).succeeded()) {
-            bd::Messages messages;
-            *messages.mutable_message() = list.message();
-            m_mainPane->addMessageItems(messages);
-        }
+        if (!listed(
+                common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list).succeeded()))
+            return;
+        addMessageItems(list.message());
         break;
     }
     default:
         break;
     }
+}
+
+bool MessageBrowserView::listed(bool taken)
+{
+    if (m_listingFailed)
+        return false;
+    if (taken)
+        return true;
+    // A listing comes in parts (folders, own and received messages); half
+    // of one reads as messages and folders deleted, so none of it is shown.
+    m_listingFailed = true;
+    if (m_listingFolders) {
+        emit resetSidePane();
+        m_foldersListed = false;
+    }
+    emit resetMainPane(m_mainPane->messageFolderId());
+    emit resetMessageViewerPane();
+    m_listing = Listing::Nothing;
+    utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
+    return false;
+}
+
+void MessageBrowserView::addMessageItems(const google::protobuf::RepeatedPtrField<bd::Message>& messages)
+{
+    if (!m_lookingForNewMessages) {
+        m_mainPane->addMessageItems(messages);
+        return;
+    }
+    // The rows listed already may hold ticks not yet saved: only what the
+    // list lacks is taken.
+    google::protobuf::RepeatedPtrField<bd::Message> fresh;
+    for (const bd::Message& message : messages) {
+        if (m_mainPane->findMessageItem(message.message_id()) == nullptr)
+            *fresh.Add() = message;
+    }
+    m_mainPane->addMessageItems(fresh);
 }
 
 void MessageBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText,
@@ -963,22 +1010,51 @@ void MessageBrowserView::handleInsertMessage(const Delivery& delivery)
 {
     bd::InsertMessageRequest inserted;
     bd::InsertMessageReply answer;
+    if (!inserted.ParseFromString(delivery.request))
+        return;
+    common::ReplyJudgement judgement =
+        common::JudgeReply(delivery.majorErcode, delivery.minorErcode, delivery.reply, answer);
     // A message without the id the server gave it could not be opened,
     // saved or deleted.
-    if (!takeChange(delivery, inserted, answer, {}, {},
-                    +[](const bd::InsertMessageReply& r) { return r.has_message_id() && r.message_id() != 0; }))
+    if (judgement.succeeded() && (!answer.has_message_id() || answer.message_id() == 0))
+        judgement = common::FailedReply(delivery.majorErcode, delivery.minorErcode);
+    const bool own = isOwnReply(delivery.majorOpcode, delivery.minorOpcode, delivery.request);
+    if (judgement.failed()) {
+        // Lost on its way back, the answer leaves the message perhaps made:
+        // the server is asked what the folder now holds.
+        const QPointer<MessageBrowserView> self(this);
+        lookForNewMessages(MessageReader(inserted.message()).folderId());
+        if (self && own)
+            utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("MessageMayHaveBeenCreated"));
         return;
+    }
+    if (!judgement.succeeded()) {
+        if (own)
+            reportRefusal(judgement, {}, {});
+        return;
+    }
     bd::Message message = inserted.message();
     message.set_message_id(answer.message_id());
     if (listsFolder(MessageReader(message).folderId())) {
         utils::WaitCursor waitCursor(true);
         emit addMessageItem(message);
     }
-    if (isOwnReply(delivery.majorOpcode, delivery.minorOpcode, delivery.request)) {
+    if (own) {
         bd::OpenMessageRequest open;
         *open.mutable_message() = message;
         Send(*this, common::OpenMessageEditor, common::DefaultOpcode, open);
     }
+}
+
+void MessageBrowserView::lookForNewMessages(int messageFolderId)
+{
+    if (!listsFolder(messageFolderId))
+        return;
+    bd::SelectMessageRequest select;
+    select.set_message_user_id(SessionUser().user_id());
+    select.set_message_folder_id(messageFolderId);
+    const QScopedValueRollback<bool> lookingForNew(m_lookingForNewMessages, true);
+    SendWaiting(*this, common::SelectMessage, common::DefaultOpcode, select);
 }
 
 void MessageBrowserView::handleMoveMessage(int messageId, int messageFolderId, bool received)

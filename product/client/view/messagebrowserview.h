@@ -104,6 +104,13 @@ private:
 
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,
                    common::Ercode minorErcode, const std::string& reply);
+    // Whether a part of the listing was taken; the first part that was not
+    // empties what the listing showed and tells the user, once.
+    bool listed(bool taken);
+    void addMessageItems(const google::protobuf::RepeatedPtrField<brel::data::Message>& messages);
+    // Reads the user's messages of a listed folder again, adding only those
+    // the list lacks: a new message whose answer was lost may be there.
+    void lookForNewMessages(int messageFolderId);
     // One reply as the bus delivered it.
     struct Delivery {
         common::Opcode majorOpcode;
@@ -180,6 +187,10 @@ private:
     // The session closing has had its answer: closing asks nothing more.
     bool m_unsavedSettled = false;
     bool m_foldersListed = false;
+    // The listing asked for the folder tree too; one of its parts failed.
+    bool m_listingFolders = false;
+    bool m_listingFailed = false;
+    bool m_lookingForNewMessages = false;
 
     int m_modeStart;
     int m_modeMessagesSelected;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,11 @@
 #include "auditbodies.h"
 #include "auditfixture.h"
 #include "evcode.h"
+#include "movedmessage.h"
 #include "opcode.h"
 #include "servicerouter.h"
+#include "updatemessagerequest3.pb.h"
+#include "updatemessageuserrequest3.pb.h"
 
 namespace {
 
@@ -181,6 +186,77 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyRouteCase{"UpdateMessage", 65, -60, [] { return body::UpdateMessage(40, "s"); }, Empty,
                        "62|update message|4|"}),
     [](const ::testing::TestParamInfo<ReplyRouteCase>& param) { return std::string(param.param.name); });
+
+// A move names the message by id and folder only, as the server expects:
+// its line takes the subject from the record the moving window lends for the
+// round trip, for the user's own message and for his copy of a received
+// one, and the reply goes on naming the request as it was sent.
+struct MoveCase {
+    const char* name;
+    common::Opcode major;
+    bool lent;  // the moving window lends its record
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageMove : public ServiceRouterTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MessageMove, IsAuditedUnderTheSubjectTheMovingWindowHolds)
+{
+    SetAuditBits(0xFFFFFFFFU);
+    const MoveCase& c = GetParam();
+    bd::Message moved;
+    moved.set_message_id(40);
+    std::string request;
+    if (c.major == common::UpdateMessageUser) {
+        moved.set_message_user_message_id(40);
+        moved.set_message_user_user_id(1);
+        moved.set_message_user_message_folder_id(9);
+        bd::UpdateMessageUserRequest move;
+        *move.mutable_message() = moved;
+        ASSERT_TRUE(move.SerializeToString(&request));
+    } else {
+        moved.set_message_folder_id(9);
+        bd::UpdateMessageRequest move;
+        *move.mutable_message() = moved;
+        ASSERT_TRUE(move.SerializeToString(&request));
+    }
+    const std::string subject = "Budget";
+    std::optional<MovedMessage> record;
+    if (c.lent)
+        record.emplace(40, subject);
+    m_router.receiveReply(c.major, common::MoveMessage, request, 0, 0, "");
+    ASSERT_EQ(m_out.size(), 2U);
+    EXPECT_EQ(m_out[0].kind, "event");
+    EXPECT_EQ(m_out[0].minor, common::UpdateMessageEvent);
+    if (c.lent) {
+        EXPECT_EQ(m_out[0].text.rfind(Head + "62|update message|4|", 0), 0U) << m_out[0].text;
+        EXPECT_NE(m_out[0].text.find("|cn1=40 "), std::string::npos) << m_out[0].text;
+        EXPECT_NE(m_out[0].text.find(" cs1=Budget "), std::string::npos) << m_out[0].text;
+    } else {
+        // Nothing names the message: no line, as for any request without
+        // a subject.
+        EXPECT_EQ(m_out[0].text, "");
+    }
+    EXPECT_EQ(m_out[1].kind, "reply");
+    EXPECT_EQ(m_out[1].request, request);
+
+    // The mark of a received message read is no move: not audited.
+    m_out.clear();
+    m_router.receiveReply(common::UpdateMessageUser, common::DefaultOpcode, request, 0, 0, "");
+    ASSERT_EQ(m_out.size(), 1U);
+    EXPECT_EQ(m_out[0].kind, "reply");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MessageMove,
+                         ::testing::Values(MoveCase{"OwnMessage", common::UpdateMessage, true},
+                                           MoveCase{"ReceivedMessage", common::UpdateMessageUser, true},
+                                           MoveCase{"OwnMessageUnlent", common::UpdateMessage, false},
+                                           MoveCase{"ReceivedMessageUnlent", common::UpdateMessageUser, false}),
+                         [](const ::testing::TestParamInfo<MoveCase>& param) { return std::string(param.param.name); });
 
 struct RequestRouteCase {
     const char* name;

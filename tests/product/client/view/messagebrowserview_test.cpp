@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +30,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include "applicationcomponent.h"
@@ -36,6 +42,7 @@
 #include "documenttransfer.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
+#include "ercode.h"
 #include "insertmessageuserrequest3.pb.h"
 #include "itemtype.h"
 #include "messagebrowsermainpanetreewidget.h"
@@ -44,6 +51,7 @@
 #include "messagesearchdialog.h"
 #include "messagetransfer.h"
 #include "opcode.h"
+#include "registry.h"
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 #include "sentrequests.h"
@@ -627,9 +635,187 @@ TEST_P(MessageBrowserLostReplies, NothingIsListedAndTheAskingBrowserTellsOnce)
 
 INSTANTIATE_TEST_SUITE_P(Replies, MessageBrowserLostReplies,
                          ::testing::Values(LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, false},
-                                           LostReplyCase{"NewMessage", common::InsertMessage, false},
-                                           LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, true},
-                                           LostReplyCase{"NewMessage", common::InsertMessage, true}));
+                                           LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, true}));
+
+// A new message whose answer did not come back usable: the server may have
+// made it all the same. The asking browser says so, and every browser that
+// lists its folder shows it once the server holds it.
+struct LostNewMessageCase {
+    const char* name;
+    bool made;                      // the server made the message before its answer was lost
+    testserver::Outcome answer;     // what came back instead of the server's answer
+};
+
+void PrintTo(const LostNewMessageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageBrowserLostNewMessage : public MessageBrowserWindow,
+                                     public ::testing::WithParamInterface<LostNewMessageCase> {};
+
+TEST_P(MessageBrowserLostNewMessage, IsToldAsMaybeMadeAndListedWhenTheServerHoldsIt)
+{
+    const LostNewMessageCase& c = GetParam();
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    // A tick not yet saved survives the look-up.
+    tick(second, DraftMessageId, 0, Qt::Unchecked);
+    ASSERT_TRUE(mainPane(second)->isMessageModified());
+    client.server().setOverride(
+        [&c](const testserver::Request& request, const std::function<testserver::Outcome()>& handlerAnswer) {
+            if (request.majorOpcode != common::InsertMessage)
+                return handlerAnswer();
+            if (c.made)
+                handlerAnswer();
+            return c.answer;
+        });
+    client.prompter().onDialog = [](QDialog& dialog) {
+        auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
+        if (create == nullptr)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(create->generalTab()->subjectLineEdit(), QStringLiteral("Budget"));
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger("NewMessage", first));
+    client.server().setOverride(nullptr);
+
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"No usable answer came back from the server: the message may have "
+                                                   "been created. If it was, it is listed in its folder."});
+    EXPECT_EQ(client.prompter().calls.back().parent.data(), static_cast<QWidget*>(first));
+    std::vector<std::string> expected = AllOfDemo;
+    if (c.made)
+        expected.insert(expected.begin(), "Budget");
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_EQ(subjects(browser), expected);
+    EXPECT_TRUE(mainPane(second)->isMessageModified()) << "the look-up undid a tick not yet saved";
+    EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
+}
+
+testserver::Outcome Unreadable()
+{
+    testserver::Outcome outcome;
+    outcome.body = std::string("\xff", 1);
+    return outcome;
+}
+
+testserver::Outcome NoReplyCodes()
+{
+    testserver::Outcome outcome;
+    outcome.majorErcode = common::ServiceNoReplyEr;
+    outcome.minorErcode = 1;
+    return outcome;
+}
+
+testserver::Outcome MadeWithoutId()
+{
+    bd::InsertMessageReply reply;
+    reply.mutable_sql_diag_rec();
+    reply.set_return_code(1);
+    return testserver::Outcome{0, 0, reply.SerializeAsString(), std::nullopt, false};
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MessageBrowserLostNewMessage,
+                         ::testing::Values(LostNewMessageCase{"UnreadableAfterMaking", true, Unreadable()},
+                                           LostNewMessageCase{"NoReplyAfterMaking", true, NoReplyCodes()},
+                                           LostNewMessageCase{"NoIdAfterMaking", true, MadeWithoutId()},
+                                           LostNewMessageCase{"NoReplyNothingMade", false, NoReplyCodes()}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+testserver::Outcome RefusedWithCodes()
+{
+    testserver::Outcome outcome;
+    outcome.majorErcode = common::DatabaseExecuteStatementEr;
+    return outcome;
+}
+
+// From now on the server answers these operations with this instead.
+void AnswerInstead(testserver::TestServer& server, std::vector<int> operations, testserver::Outcome (*answer)())
+{
+    server.setOverride([operations, answer](const testserver::Request& request,
+                                            const std::function<testserver::Outcome()>& handlerAnswer) {
+        if (std::find(operations.begin(), operations.end(), request.majorOpcode) == operations.end())
+            return handlerAnswer();
+        return answer();
+    });
+}
+
+// A listing comes in three parts (the folders, the user's own messages and
+// his received ones); one that fails, refused or without a usable answer
+// (as when the server stalls past the round trip's limit), leaves nothing
+// of the listing on screen and is told once, however many parts failed.
+struct BrokenListingCase {
+    const char* name;
+    std::vector<int> failing;       // the parts that fail
+    testserver::Outcome (*answer)();  // what comes back for them
+    const char* how;                // "Root", "Refresh" or "Folder"
+};
+
+void PrintTo(const BrokenListingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageBrowserBrokenListing : public MessageBrowserWindow,
+                                    public ::testing::WithParamInterface<BrokenListingCase> {};
+
+TEST_P(MessageBrowserBrokenListing, ShowsNothingOfItAndSaysSoOnce)
+{
+    const BrokenListingCase& c = GetParam();
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.at(DraftMessageId).set_message_folder_id(DemoArchiveMessageFolderId);
+    }
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    ASSERT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    ASSERT_EQ(subjects(browser), AllOfDemo);
+    ASSERT_TRUE(boxTexts().empty());
+    AnswerInstead(client.server(), c.failing, c.answer);
+    const std::string how = c.how;
+    if (how == "Root")
+        selectRoot(browser);
+    else if (how == "Refresh")
+        ASSERT_TRUE(client.trigger("Refresh", browser));
+    else
+        selectFolder(browser, QStringLiteral("Archive"));
+    client.server().setOverride(nullptr);
+
+    EXPECT_EQ(subjects(browser), std::vector<std::string>{});
+    // The tree is part of the root's listing; a folder's listing leaves it.
+    EXPECT_EQ(folderNames(browser),
+              how == "Folder" ? std::vector<std::string>{"Archive"} : std::vector<std::string>{});
+    ASSERT_EQ(boxTexts(), std::vector<std::string>{
+                              "The list could not be read from the server, so none of it is shown; please open it again."});
+    EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls.back().parent.data(), static_cast<QWidget*>(browser));
+
+    // Read again, the listing is whole.
+    client.prompter().calls.clear();
+    selectRoot(browser);
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    EXPECT_EQ(subjects(browser), AllOfDemo);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MessageBrowserBrokenListing,
+    ::testing::Values(
+        BrokenListingCase{"FoldersRefused", {common::SelectMessageFolder}, RefusedWithCodes, "Root"},
+        BrokenListingCase{"OwnMessagesUnreadable", {common::SelectMessage}, Unreadable, "Root"},
+        BrokenListingCase{"ReceivedMessagesWithoutReply", {common::SelectMessageUser}, NoReplyCodes, "Root"},
+        BrokenListingCase{"EveryPartUnreadable",
+                          {common::SelectMessageFolder, common::SelectMessage, common::SelectMessageUser},
+                          Unreadable, "Root"},
+        BrokenListingCase{"ReceivedMessagesWithoutReplyAtRefresh", {common::SelectMessageUser}, NoReplyCodes,
+                          "Refresh"},
+        BrokenListingCase{"FoldersRefusedAtRefresh", {common::SelectMessageFolder}, RefusedWithCodes, "Refresh"},
+        BrokenListingCase{"OwnMessagesOfAFolderRefused", {common::SelectMessage}, RefusedWithCodes, "Folder"},
+        BrokenListingCase{"ReceivedMessagesOfAFolderUnreadable", {common::SelectMessageUser}, Unreadable,
+                          "Folder"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MessageBrowserWindow, ANonEmptyFolderIsRefusedOnceAndRemovesNothing)
 {
@@ -792,6 +978,58 @@ TEST_F(MessageBrowserWindow, ARowDroppedOnAFolderOrOnAnotherBrowsersListMovesThe
     EXPECT_FALSE(DropRow(all, all->getMessage(row(all, DraftMessageId)), folders->viewport(), onArchive));
     EXPECT_TRUE(client.server().requests().empty());
     EXPECT_TRUE(boxTexts().empty());
+}
+
+// A move asks the server for the message id and the new folder only, yet
+// its audit line names the message as the browser holds it; the move of a
+// received message is audited as well as that of the user's own.
+TEST_F(MessageBrowserWindow, EveryMoveWritesOneAuditLineNamingTheMessage)
+{
+    // Start-up names the version every line carries.
+    struct VersionPin {
+        QString before = QCoreApplication::applicationVersion();
+        VersionPin() { QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0")); }
+        ~VersionPin() { QCoreApplication::setApplicationVersion(before); }
+    } pinned;
+    auto* registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+    bd::User user = registry->getUser();
+    user.mutable_user_security_descriptor()->set_audits(0xFFFFFFFFU);
+    registry->setUser(user);
+    ASSERT_TRUE(client.trigger("ViewLog", client.console()));
+    const QTextEdit* log = client.console()->findChild<QTextEdit*>();
+    ASSERT_NE(log, nullptr);
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+
+    const std::pair<int, const char*> moved[] = {{DraftMessageId, "cs1=Draft"},
+                                                 {ReceivedMessageId, "cs1=Welcome aboard"}};
+    for (const auto& [id, named] : moved) {
+        SCOPED_TRACE(named);
+        const int before = log->toPlainText().count(QStringLiteral("|update message|"));
+        emit sidePane(browser)->moveMessage(browser->getMessage(row(browser, id)), DemoArchiveMessageFolderId);
+        const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
+        QStringList written;
+        for (const QString& line : lines) {
+            if (line.contains(QStringLiteral("|update message|")))
+                written.append(line);
+        }
+        ASSERT_EQ(written.size(), before + 1) << log->toPlainText().toStdString();
+        EXPECT_TRUE(written.back().contains(QString::fromUtf8(named))) << written.back().toStdString();
+        EXPECT_TRUE(written.back().contains(QStringLiteral("cn1=%1").arg(id))) << written.back().toStdString();
+        EXPECT_TRUE(written.back().contains(QStringLiteral("outcome=success"))) << written.back().toStdString();
+    }
+    // The server was asked for the move and nothing more.
+    const auto own = serverBodies<bd::UpdateMessageRequest>(common::UpdateMessage);
+    ASSERT_EQ(own.size(), 1U);
+    EXPECT_EQ(own[0].message().message_id(), DraftMessageId);
+    EXPECT_EQ(own[0].message().message_folder_id(), DemoArchiveMessageFolderId);
+    EXPECT_EQ(own[0].message().message_subject_enum_case(), bd::Message::MESSAGE_SUBJECT_ENUM_NOT_SET);
+    const auto received = serverBodies<bd::UpdateMessageUserRequest>(common::UpdateMessageUser);
+    ASSERT_EQ(received.size(), 1U);
+    EXPECT_EQ(received[0].message().message_user_message_folder_id(), DemoArchiveMessageFolderId);
+    EXPECT_EQ(received[0].message().message_subject_enum_case(), bd::Message::MESSAGE_SUBJECT_ENUM_NOT_SET);
+    EXPECT_EQ(stored(DraftMessageId).message_subject(), "Draft");
 }
 
 // A message deleted by the user and what the server and the browsers make of it.

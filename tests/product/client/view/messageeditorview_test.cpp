@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -554,36 +555,95 @@ TEST_F(MessageEditorWindow, ASubjectTheServerDidNotTakeIsNotSavedLater)
     EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("SubjectField"))->text(), QStringLiteral("Draft"));
 }
 
+// A save the server did not make, or whose answer is lost, unreadable or
+// refused in either form: the user is told once, over the window, and the
+// text stays modified; Send keeps the window.
+enum class SaveAnswer { Unreadable, NoReply, ConnectionDropped, RefusedWithErrorCode, RefusedByDiagnosticsOnly };
+
 struct FailedSaveCase {
     const char* name;
-    bool brokenReply;  // else refused: the server holds no such message
-    const char* text;
+    SaveAnswer answer;
+    bool bySend;  // else by the Save command
+    const char* text;  // the box, in English
 };
+
+// A lost answer leaves the save perhaps made: it must not read as refused.
+const char* const LostText = "No usable answer came back from the server, so the message may not have been saved. "
+                             "Your text is still here, marked unsaved; save it again.";
+const char* const RefusedText =
+    "The message was not saved: the server refused the change. Your text is still here, unsaved.";
+
+void PrintTo(const FailedSaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MessageEditorFailedSave : public MessageEditorWindow, public ::testing::WithParamInterface<FailedSaveCase> {};
 
-TEST_P(MessageEditorFailedSave, IsToldAndSendKeepsTheWindowAndItsText)
+TEST_P(MessageEditorFailedSave, IsToldOnceAndKeepsTheWindowAndItsTextModified)
 {
+    const FailedSaveCase& c = GetParam();
     bd::Message message = stored(DraftMessageId);
-    if (GetParam().brokenReply)
+    switch (c.answer) {
+    case SaveAnswer::Unreadable:
         testserver::BreakOperation(client.server(), common::UpdateMessage);
-    else
+        break;
+    case SaveAnswer::NoReply:
+        client.server().setHandler(common::UpdateMessage, [](const testserver::Request&) {
+            testserver::Outcome outcome;
+            outcome.majorErcode = common::ServiceNoReplyEr;
+            outcome.minorErcode = 1;
+            return outcome;
+        });
+        break;
+    case SaveAnswer::ConnectionDropped:
+        break;
+    case SaveAnswer::RefusedWithErrorCode:
+    case SaveAnswer::RefusedByDiagnosticsOnly: {
+        // The server holds no such message.
         message.set_message_id(99999);
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = c.answer == SaveAnswer::RefusedWithErrorCode
+            ? testserver::RefusalForm::ErrorCode
+            : testserver::RefusalForm::DiagnosticsOnly;
+        break;
+    }
+    }
     QPointer<MessageEditorView> editor = open(message);
     ASSERT_NE(editor, nullptr);
     type(editor, QStringLiteral(" unsaved"));
-    editor->send();
+    if (c.answer == SaveAnswer::ConnectionDropped)
+        client.server().setFault(testserver::Fault::CloseBeforeHeader);
+    if (c.bySend)
+        editor->send();
+    else
+        ASSERT_TRUE(client.trigger("Save", editor));
+    client.server().setFault(testserver::Fault::None);
     settle();
     ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(editorPane(editor)->document()->isModified());
+    EXPECT_TRUE(editor->windowTitle().contains(QLatin1Char('*')));
     ASSERT_EQ(messageTexts().size(), 1U);
-    EXPECT_EQ(messageTexts()[0], english(GetParam().text));
+    EXPECT_EQ(messageTexts()[0].toStdString(), c.text);
+    EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls.back().parent.data(), static_cast<QWidget*>(editor.data()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, MessageEditorFailedSave,
-                         ::testing::Values(FailedSaveCase{"NoUsableReply", true, "MessageNotSavedFailed"},
-                                           FailedSaveCase{"Refused", false, "MessageNotSavedRefused"}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, MessageEditorFailedSave,
+    ::testing::Values(FailedSaveCase{"UnreadableAtSave", SaveAnswer::Unreadable, false, LostText},
+                      FailedSaveCase{"NoReplyAtSave", SaveAnswer::NoReply, false, LostText},
+                      FailedSaveCase{"ConnectionDroppedAtSave", SaveAnswer::ConnectionDropped, false,
+                                     LostText},
+                      FailedSaveCase{"RefusedWithErrorCodeAtSave", SaveAnswer::RefusedWithErrorCode, false,
+                                     RefusedText},
+                      FailedSaveCase{"RefusedByDiagnosticsAtSave", SaveAnswer::RefusedByDiagnosticsOnly, false,
+                                     RefusedText},
+                      FailedSaveCase{"UnreadableAtSend", SaveAnswer::Unreadable, true, LostText},
+                      FailedSaveCase{"NoReplyAtSend", SaveAnswer::NoReply, true, LostText},
+                      FailedSaveCase{"RefusedByDiagnosticsAtSend", SaveAnswer::RefusedByDiagnosticsOnly, true,
+                                     RefusedText}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MessageEditorWindow, SendOfAnUnchangedMessageTheServerDidNotTakeKeepsTheWindow)
 {

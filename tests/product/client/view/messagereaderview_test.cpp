@@ -33,6 +33,7 @@
 #include "applicationcomponent.h"
 #include "consoleview.h"
 #include "deletemessagerequest3.pb.h"
+#include "deletemessageuserrequest3.pb.h"
 #include "democontent.h"
 #include "demokeys.h"
 #include "demomessages.h"
@@ -266,6 +267,61 @@ TEST_F(MessageReaderWindow, OnlyASuccessfulDeleteOfItsMessageClosesTheReader)
     EXPECT_TRUE(answered->isVisible());
     EXPECT_TRUE(welcome.isNull() || !welcome->isVisible());
 }
+
+// The user's copy of a received message deleted, as the browser's Delete
+// asks: its reader closes, as when the message itself is deleted. Another
+// addressee's copy going, or a deletion the server did not make (refused in
+// either form, or its answer lost), leaves the reader open.
+struct CopyDeleteCase {
+    const char* name;
+    int messageId;
+    int copyOf;  // the user whose copy is deleted
+    testserver::RefusalForm form;
+    bool answerLost;
+    bool closes;
+};
+
+void PrintTo(const CopyDeleteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageReaderCopyDeleted : public MessageReaderWindow, public ::testing::WithParamInterface<CopyDeleteCase> {};
+
+TEST_P(MessageReaderCopyDeleted, ClosesTheReaderOnlyWhenTheUsersOwnCopyWent)
+{
+    const CopyDeleteCase& c = GetParam();
+    const QPointer<MessageReaderView> reader(open(c.messageId));
+    ASSERT_FALSE(reader.isNull());
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = c.form;
+    }
+    if (c.answerLost)
+        testserver::BreakOperation(client.server(), common::DeleteMessageUser);
+    bd::DeleteMessageUserRequest request;
+    request.set_message_user_user_id(c.copyOf);
+    request.set_message_user_message_id(c.messageId);
+    std::string serialized;
+    ASSERT_TRUE(request.SerializeToString(&serialized));
+    browser()->sendRequest(common::DeleteMessageUser, common::DefaultOpcode, serialized);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(reader.isNull() || !reader->isVisible(), c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, MessageReaderCopyDeleted,
+    ::testing::Values(
+        CopyDeleteCase{"UsersOwnCopy", ReceivedMessageId, 1, testserver::RefusalForm::AsTheReaderExpects, false, true},
+        CopyDeleteCase{"AnotherAddresseesCopy", testserver::ConversationOpeningId, testserver::CcUserId,
+                       testserver::RefusalForm::AsTheReaderExpects, false, false},
+        // The user answered that message: his copy is still referenced.
+        CopyDeleteCase{"RefusedWithErrorCodes", testserver::ConversationOpeningId, 1,
+                       testserver::RefusalForm::ErrorCode, false, false},
+        CopyDeleteCase{"RefusedByDiagnosticsOnly", testserver::ConversationOpeningId, 1,
+                       testserver::RefusalForm::DiagnosticsOnly, false, false},
+        CopyDeleteCase{"AnswerLost", ReceivedMessageId, 1, testserver::RefusalForm::AsTheReaderExpects, true, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---- what it shows ----
 
