@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTextEdit>
 
 #include "applicationcomponent.h"
@@ -107,6 +111,59 @@ TEST(ConsoleThroughTheApplication, AWrongPasswordIsShownAndOpensNoSession)
     EXPECT_FALSE(client.serverHoldsSession());
     // The console stays usable: the right password logs on.
     EXPECT_TRUE(client.logOn());
+    EXPECT_TRUE(client.serverHoldsSession());
+}
+
+TEST(ConsoleThroughTheApplication, AWrongPasswordBringsTheDialogBackWithAllButThePassword)
+{
+    harness::WindowHarness client;
+    ASSERT_TRUE(client.ready());
+    const int port = client.server().port();
+    struct Shown {
+        QString userName;
+        QString password;
+        QString serverName;
+        int serverPort;
+        QString timeZone;
+    };
+    std::vector<Shown> shown;
+    QString chosenZone;
+    client.prompter().onDialog = [&](QDialog& dialog) {
+        auto* userName = dialog.findChild<QLineEdit*>(QStringLiteral("userName"));
+        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("userPassword"));
+        auto* serverName = dialog.findChild<QLineEdit*>(QStringLiteral("serverName"));
+        auto* serverPort = dialog.findChild<QSpinBox*>(QStringLiteral("serverPort"));
+        auto* zone = dialog.findChild<QComboBox*>();
+        shown.push_back({userName->text(), password->text(), serverName->text(), serverPort->value(),
+                         zone->currentText()});
+        if (shown.size() == 1) {
+            userName->setText(QString::fromStdString(testserver::DemoUserName));
+            password->setText(QStringLiteral("not-the-password"));
+            serverName->setText(QStringLiteral("127.0.0.1"));
+            serverPort->setValue(port);
+            zone->setCurrentIndex(zone->count() - 1);
+            chosenZone = zone->currentText();
+        } else if (shown.size() == 2) {
+            password->setText(QString::fromStdString(testserver::DemoPassword));
+        } else {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger("LogOn"));
+
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[1].userName.toStdString(), testserver::DemoUserName);
+    EXPECT_TRUE(shown[1].password.isEmpty());
+    EXPECT_EQ(shown[1].serverName, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(shown[1].serverPort, port);
+    EXPECT_EQ(shown[1].timeZone, chosenZone);
+    const std::vector<ScriptedPrompter::Call>& calls = client.prompter().calls;
+    ASSERT_GE(calls.size(), 3U);
+    EXPECT_EQ(calls[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(calls[1].text, QStringLiteral("Incorrect password; please try again."));
+    EXPECT_EQ(calls[2].kind, ScriptedPrompter::Kind::Dialog);
+    EXPECT_TRUE(client.loggedOn());
     EXPECT_TRUE(client.serverHoldsSession());
 }
 

@@ -1,5 +1,8 @@
 #include "windowharness.h"
 
+#include <memory>
+#include <utility>
+
 #include <QAction>
 #include <QDialog>
 #include <QInputDialog>
@@ -115,9 +118,14 @@ void WindowHarness::answerLogOnDialog(const std::string& userName, const std::st
     const QString secret = QString::fromStdString(password);
     // Other dialogs still get the answers the test gave before.
     auto others = m_prompter.onDialog;
+    // A refused log-on shows the dialog again; a user who typed the wrong
+    // password once in a test then cancels it.
+    auto answered = std::make_shared<bool>(false);
     m_prompter.onDialog = [=](QDialog& dialog) {
         if (dynamic_cast<LogonDialog*>(&dialog) == nullptr)
             return others ? others(dialog) : static_cast<int>(QDialog::Rejected);
+        if (std::exchange(*answered, true))
+            return static_cast<int>(QDialog::Rejected);
         dialog.findChild<QLineEdit*>(QStringLiteral("userName"))->setText(name);
         dialog.findChild<QLineEdit*>(QStringLiteral("userPassword"))->setText(secret);
         dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->setText(LoopbackAddress);

@@ -77,7 +77,7 @@ public:
     bool trigger(const char* action, QWidget* window = nullptr);
 
     // Answers the next log-on dialog with the user, the password and this
-    // server's address.
+    // server's address; should a refusal bring it back, it is cancelled.
     void answerLogOnDialog(const std::string& userName, const std::string& password);
     // Logs on through the console's Log on command; a multi-factor code, when
     // given, answers the code prompt. True when the console is logged on.

@@ -147,14 +147,15 @@ void AbstractViewWindow::restoreGeometrySettings()
 
 void AbstractViewWindow::placeOnScreen()
 {
-    const QRect area = utils::UsableArea(*this);
-    utils::FitInside(*this, area, true);
+    const QRect available = utils::AvailableArea(*this);
+    const QMargins frame = utils::FrameMargins(*this);
+    utils::FitInside(*this, available, frame, true);
     QList<const QWidget*> others;
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget != this && widget->isVisible() && qobject_cast<const AbstractViewWindow*>(widget) != nullptr)
             others.append(widget);
     }
-    utils::Cascade(*this, others, area, utils::TitleBarHeight(*this));
+    utils::Cascade(*this, others, available, frame, utils::TitleBarHeight(*this));
 }
 
 void AbstractViewWindow::saveGeometrySettings()

@@ -9,35 +9,59 @@
 
 namespace utils {
 
+namespace {
+
+QSize FrameSize(const QMargins& frame)
+{
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+// The farthest a frame of this size may go right and down and stay inside.
+QPoint LastPosition(const QRect& available, const QSize& frameSize)
+{
+    return {std::max(available.left(), available.right() + 1 - frameSize.width()),
+            std::max(available.top(), available.bottom() + 1 - frameSize.height())};
+}
+
+} // namespace
+
 int TitleBarHeight(const QWidget& widget)
 {
     return std::max(widget.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &widget), 1);
 }
 
-QRect UsableArea(const QWidget& widget)
+QRect AvailableArea(const QWidget& widget)
 {
     const QScreen* screen = widget.screen();
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {};
-    const QRect available = screen->availableGeometry();
-    // A shown window knows its frame; one not yet shown gets the style's.
-    QMargins frame;
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QMargins FrameMargins(const QWidget& widget)
+{
     const QRect outer = widget.frameGeometry();
     const QRect inner = widget.geometry();
     if (widget.isWindow() && widget.isVisible() && outer != inner) {
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    } else {
-        const int border = std::max(widget.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &widget), 4);
-        frame = QMargins(border, TitleBarHeight(widget) + border, border, border);
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
     }
-    return available.marginsRemoved(frame);
+    // Window managers draw title bars taller than most styles do: the guess
+    // errs on the large side, so that the bottom edge stays in sight.
+    const int border = std::max(widget.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &widget), 4);
+    const int title = std::max(TitleBarHeight(widget), 30);
+    return {border, title + border, border, border};
 }
 
-void FitInside(QWidget& widget, const QRect& area, bool move)
+QRect UsableArea(const QWidget& widget)
 {
+    const QRect available = AvailableArea(widget);
+    return available.isValid() ? available.marginsRemoved(FrameMargins(widget)) : QRect();
+}
+
+void FitInside(QWidget& widget, const QRect& available, const QMargins& frame, bool move)
+{
+    const QRect area = available.marginsRemoved(frame);
     if (!area.isValid())
         return;
     const QSize room = area.size();
@@ -47,39 +71,44 @@ void FitInside(QWidget& widget, const QRect& area, bool move)
         widget.resize(size);
     if (!move)
         return;
-    // Kept whole on the screen: a position saved on a larger screen would
-    // put the window, or its title bar, out of reach.
+    // Kept whole on the screen, title bar included: a position saved on a
+    // larger screen, or with the window maximised, would put the window or
+    // its bottom edge out of reach.
     const QPoint position = widget.pos();
-    const int x = std::clamp(position.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-    const int y = std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
-    if (QPoint(x, y) != position)
-        widget.move(x, y);
+    const QPoint last = LastPosition(available, size + FrameSize(frame));
+    const QPoint placed(std::clamp(position.x(), available.left(), last.x()),
+                        std::clamp(position.y(), available.top(), last.y()));
+    if (placed != position)
+        widget.move(placed);
 }
 
 void FitToScreen(QWidget& widget)
 {
-    FitInside(widget, UsableArea(widget), false);
+    FitInside(widget, AvailableArea(widget), FrameMargins(widget), false);
 }
 
-void Cascade(QWidget& window, const QList<const QWidget*>& others, const QRect& area, int step)
+void Cascade(QWidget& window, const QList<const QWidget*>& others, const QRect& available, const QMargins& frame,
+             int step)
 {
     const auto covered = [&others](const QPoint& position) {
         return std::any_of(others.begin(), others.end(),
                            [&position](const QWidget* other) { return other->pos() == position; });
     };
+    const QSize frameSize = FrameSize(frame);
     QPoint position = window.pos();
     QSize size = window.size();
     // Each try either finds a free place or passes one of the others.
     for (qsizetype tries = 0; tries <= others.size() && covered(position); ++tries) {
         position += QPoint(step, step);
-        if (!area.isValid())
+        if (!available.isValid())
             continue;
         // A window as large as the area gives up a step of its size rather
         // than its place, down to half the area; past that it starts again
         // at the corner.
-        const QSize room(area.right() + 1 - position.x(), area.bottom() + 1 - position.y());
-        if (room.width() < area.width() / 2 || room.height() < area.height() / 2) {
-            position = area.topLeft();
+        const QSize room = QSize(available.right() + 1 - position.x(), available.bottom() + 1 - position.y())
+                           - frameSize;
+        if (room.width() < available.width() / 2 || room.height() < available.height() / 2) {
+            position = available.topLeft();
             continue;
         }
         size = size.boundedTo(room);

@@ -354,11 +354,22 @@ bool ConsoleView::askNetworkSettings(NetworkValues& values)
 
 bool ConsoleView::logOn()
 {
+    const QPointer<ConsoleView> self(this);
     LogonDialog dialog(this);
-    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
-        return false;
-    return logOnWithNamePassword(dialog.getUserName(), dialog.getUserPassword(), dialog.getServerName(),
-                                 dialog.getServerPort(), dialog.getDefaultTimeZone());
+    // A refused log-on brings the same dialog back with the user name, the
+    // server and the time zone as typed; only the password is asked again.
+    while (true) {
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
+            return false;
+        m_logOnRefused = false;
+        if (!logOnWithNamePassword(dialog.getUserName(), dialog.getUserPassword(), dialog.getServerName(),
+                                   dialog.getServerPort(), dialog.getDefaultTimeZone()))
+            return false;
+        if (!self || !m_logOnRefused)
+            return true;
+        dialog.clearUserPassword();
+        dialog.setFocusUserPassword();
+    }
 }
 
 bool ConsoleView::logOnWithNamePassword(const QString& userName, const QString& userPassword,
@@ -402,6 +413,7 @@ void ConsoleView::authenticateUserReplyHandler(common::Opcode majorOpcode, commo
                                                const std::string& request, common::Ercode majorErcode,
                                                common::Ercode minorErcode, const std::string& reply)
 {
+    m_logOnRefused = true;
     if (majorErcode != common::NoEr || minorErcode != common::NoEr) {
         AbstractConsoleView::authenticateUserReplyHandler(majorOpcode, minorOpcode, request, majorErcode,
                                                           minorErcode, reply);
@@ -424,6 +436,8 @@ void ConsoleView::authenticateUserReplyHandler(common::Opcode majorOpcode, commo
         m_statusBar->showMessage(tr("UserSessionNotInserted"), StatusTimeout);
         return;
     }
+    // Past here the server took the name and the password.
+    m_logOnRefused = false;
     AbstractConsoleView::authenticateUserReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode,
                                                       reply);
 

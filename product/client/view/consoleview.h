@@ -75,4 +75,7 @@ private:
     QAction* m_restoreDocumentAction;
     QAction* m_resetPasswordAction;
     QAction* m_optionsAction;
+    // Set by the reply to a log-on: the server did not take the name and
+    // password, or could not be asked.
+    bool m_logOnRefused = false;
 };

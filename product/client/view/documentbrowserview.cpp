@@ -807,21 +807,27 @@ void DocumentBrowserView::newFolder()
     int parentId = 0;
     if (!currentFolderId(parentId))
         return;
+    const QPointer<DocumentBrowserView> self(this);
     CreateFolderDialog dialog(this);
-    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
-        return;
-    if (dialog.getFolderName().isEmpty()) {
-        utils::Prompter::warning(this, tr("NewFolder"), tr("FolderNameIsEmptyWarning"));
-        return;
-    }
-    brel::data::InsertFolderRequest request;
-    brel::data::Folder& folder = *request.mutable_folder();
-    const FolderWriter defaults(folder, proxybits::OpenDefaults);
-    folder.set_folder_user_id(SessionUserId());
-    folder.set_folder_parent_id(parentId);
-    folder.set_folder_name(dialog.getFolderName().toStdString());
-    folder.set_folder_description(dialog.getFolderDescription().toStdString());
-    Send(*this, common::InsertFolder, common::DefaultOpcode, request);
+    // A name the server refuses brings the same dialog back with what was
+    // typed, so that one word can be changed rather than all retyped.
+    do {
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
+            return;
+        if (dialog.getFolderName().isEmpty()) {
+            utils::Prompter::warning(this, tr("NewFolder"), tr("FolderNameIsEmptyWarning"));
+            return;
+        }
+        brel::data::InsertFolderRequest request;
+        brel::data::Folder& folder = *request.mutable_folder();
+        const FolderWriter defaults(folder, proxybits::OpenDefaults);
+        folder.set_folder_user_id(SessionUserId());
+        folder.set_folder_parent_id(parentId);
+        folder.set_folder_name(dialog.getFolderName().toStdString());
+        folder.set_folder_description(dialog.getFolderDescription().toStdString());
+        m_creationRefused = false;
+        Send(*this, common::InsertFolder, common::DefaultOpcode, request);
+    } while (self && m_creationRefused);
 }
 
 void DocumentBrowserView::newDocument()
@@ -829,21 +835,25 @@ void DocumentBrowserView::newDocument()
     int folderId = 0;
     if (!currentFolderId(folderId))
         return;
+    const QPointer<DocumentBrowserView> self(this);
     CreateDocumentDialog dialog(this);
-    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
-        return;
-    if (dialog.getDocumentName().isEmpty()) {
-        utils::Prompter::warning(this, tr("NewDocument"), tr("DocumentNameIsEmptyWarning"));
-        return;
-    }
-    brel::data::InsertDocumentRequest request;
-    brel::data::Document& document = *request.mutable_document();
-    const DocumentWriter defaults(document, proxybits::OpenDefaults);
-    document.set_document_user_id(SessionUserId());
-    document.set_document_folder_id(folderId);
-    document.set_document_name(dialog.getDocumentName().toStdString());
-    document.set_document_description(dialog.getDocumentDescription().toStdString());
-    Send(*this, common::InsertDocument, common::DefaultOpcode, request);
+    do {
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
+            return;
+        if (dialog.getDocumentName().isEmpty()) {
+            utils::Prompter::warning(this, tr("NewDocument"), tr("DocumentNameIsEmptyWarning"));
+            return;
+        }
+        brel::data::InsertDocumentRequest request;
+        brel::data::Document& document = *request.mutable_document();
+        const DocumentWriter defaults(document, proxybits::OpenDefaults);
+        document.set_document_user_id(SessionUserId());
+        document.set_document_folder_id(folderId);
+        document.set_document_name(dialog.getDocumentName().toStdString());
+        document.set_document_description(dialog.getDocumentDescription().toStdString());
+        m_creationRefused = false;
+        Send(*this, common::InsertDocument, common::DefaultOpcode, request);
+    } while (self && m_creationRefused);
 }
 
 std::optional<std::string> DocumentBrowserView::askText(const QString& title, const QString& label,
@@ -1058,9 +1068,9 @@ DocumentBrowserView::FolderPlace DocumentBrowserView::placeOfFolder(int targetId
 void DocumentBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
 {
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), clashText);
+        utils::Prompter::information(this, windowTitle(), clashText);
     else
-        utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ChangeNotMadeWarning"));
+        utils::Prompter::warning(this, windowTitle(), tr("ChangeNotMadeWarning"));
 }
 
 void DocumentBrowserView::insertFolderReplyHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
@@ -1073,8 +1083,10 @@ void DocumentBrowserView::insertFolderReplyHandler(const common::Opcode majorOpc
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
+        if (isOwnReply(majorOpcode, minorOpcode, request)) {
             reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(inserted.folder().folder_name())));
+            m_creationRefused = judgement.refused();
+        }
         return;
     }
     int folderId = 0;
@@ -1096,8 +1108,10 @@ void DocumentBrowserView::insertDocumentReplyHandler(const common::Opcode majorO
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request))
+        if (isOwnReply(majorOpcode, minorOpcode, request)) {
             reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(inserted.document().document_name())));
+            m_creationRefused = judgement.refused();
+        }
         return;
     }
     int folderId = 0;

@@ -194,4 +194,6 @@ private:
     // The name of what this window is moving while its request is on the
     // (synchronous) bus: a move carries no name to report a clash under.
     std::string m_movingName;
+    // Set by the reply to this window's own insert: the server refused it.
+    bool m_creationRefused = false;
 };

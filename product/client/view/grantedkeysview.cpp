@@ -62,6 +62,7 @@ void GrantedKeysView::initialize(KeysPaneTreeWidget* pane)
     m_pane = pane;
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
+    placeOnScreen();
     setWindowCaption(utils::CatalogueText(m_texts.context, m_texts.title),
                      QString::fromStdString(MessageDispatcher::getServerName()), QString());
     setWindowIcon(QIcon(QString::fromLatin1(m_texts.windowIcon)));

@@ -1,6 +1,8 @@
 #include "messagebrowsermainpanetreewidget.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -175,6 +177,7 @@ MessageBrowserMainPaneTreeWidget::MessageBrowserMainPaneTreeWidget(QWidget* pare
     // The permission rows are indented within the To column.
     connect(this, &QTreeWidget::itemExpanded, this, [this] {
         resizeColumnToContents(ToColumn);
+        fitColumnsToView();
         scheduleAddresseeLookUp();
     });
     connect(this, &QTreeWidget::itemCollapsed, this, &MessageBrowserMainPaneTreeWidget::scheduleAddresseeLookUp);
@@ -346,6 +349,47 @@ void MessageBrowserMainPaneTreeWidget::resizeColumns()
 {
     for (int column = 0; column < columnCount(); ++column)
         resizeColumnToContents(column);
+    fitColumnsToView();
+}
+
+void MessageBrowserMainPaneTreeWidget::fitColumnsToView()
+{
+    // The dates keep their width; the addressees, the author and the subject
+    // share what is left, the widest giving way first, so that the subject
+    // and both dates are in sight without scrolling sideways. No column
+    // becomes narrower than its heading.
+    QHeaderView* const heading = header();
+    int room = viewport()->width() - heading->sectionSize(CreatedColumn) - heading->sectionSize(ModifiedColumn);
+    std::vector<int> sharing{ToColumn, FromColumn, SubjectColumn};
+    int wanted = 0;
+    for (const int column : sharing)
+        wanted += heading->sectionSize(column);
+    if (room <= 0 || wanted <= room)
+        return;
+    // Narrowest first: each column keeps its width while an even share of
+    // what is left would be wider; the others share the rest evenly, each
+    // down to its heading at the least.
+    std::sort(sharing.begin(), sharing.end(),
+              [heading](int a, int b) { return heading->sectionSize(a) < heading->sectionSize(b); });
+    std::vector<int> capped;
+    for (std::size_t i = 0; i < sharing.size(); ++i) {
+        const int share = room / static_cast<int>(sharing.size() - i);
+        if (heading->sectionSize(sharing[i]) <= share) {
+            room -= heading->sectionSize(sharing[i]);
+            continue;
+        }
+        capped.assign(sharing.begin() + static_cast<std::ptrdiff_t>(i), sharing.end());
+        break;
+    }
+    // A heading wider than the share takes its own width from the others'.
+    std::sort(capped.begin(), capped.end(),
+              [heading](int a, int b) { return heading->sectionSizeHint(a) > heading->sectionSizeHint(b); });
+    for (std::size_t i = 0; i < capped.size(); ++i) {
+        const int share = std::max(room / static_cast<int>(capped.size() - i), 0);
+        const int width = std::max(share, heading->sectionSizeHint(capped[i]));
+        heading->resizeSection(capped[i], width);
+        room -= width;
+    }
 }
 
 void MessageBrowserMainPaneTreeWidget::setPermissionStates(QTreeWidgetItem& row, const bd::Message& message)
@@ -540,8 +584,10 @@ void MessageBrowserMainPaneTreeWidget::lookUpShownAddressees()
         }
         index = indexBelow(index);
     }
-    if (lookedUp)
+    if (lookedUp) {
         resizeColumnToContents(ToColumn);
+        fitColumnsToView();
+    }
 }
 
 void MessageBrowserMainPaneTreeWidget::scheduleAddresseeLookUp()
@@ -558,11 +604,14 @@ void MessageBrowserMainPaneTreeWidget::lookUpAllAddressees()
     for (QTreeWidgetItem* row : std::as_const(m_rows))
         lookUpAddressees(*row);
     resizeColumnToContents(ToColumn);
+    fitColumnsToView();
 }
 
 void MessageBrowserMainPaneTreeWidget::showEvent(QShowEvent* event)
 {
     AbstractMainPaneTreeWidget::showEvent(event);
+    // Rows listed before the window was laid out were fitted to no width.
+    fitColumnsToView();
     scheduleAddresseeLookUp();
 }
 

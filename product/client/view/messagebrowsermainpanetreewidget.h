@@ -104,6 +104,8 @@ private:
     void lookUpAllAddressees();
     void clearRows();
     void resizeColumns();
+    // Narrows the text columns so that every column fits the view.
+    void fitColumnsToView();
     bool acceptsDrag(const QDropEvent& event) const;
 
     QPoint m_dragStartPosition;

@@ -266,6 +266,10 @@ void MessageBrowserView::initializeWindow()
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
     placeOnScreen();
+    // Shared out evenly, the three panes left the list too narrow for the
+    // subject and both dates: the list takes most of the width.
+    const int width = this->width();
+    m_splitter->setSizes({width / 5, width * 3 / 5, width / 5});
 }
 
 void MessageBrowserView::initializeSidePane()

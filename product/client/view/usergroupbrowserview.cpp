@@ -165,6 +165,7 @@ void UserGroupBrowserView::initializeWindow()
     connect(this, &UserGroupBrowserView::removeUserItem, m_mainPane, &UserGroupMainPaneListWidget::removeUserItem);
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
+    placeOnScreen();
 }
 
 void UserGroupBrowserView::initializeSidePane()
@@ -297,19 +298,25 @@ void UserGroupBrowserView::send(common::Opcode majorOpcode, const Request& reque
 
 void UserGroupBrowserView::newUserGroup()
 {
+    const QPointer<UserGroupBrowserView> self(this);
     CreateGroupDialog dialog(this);
-    if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted)
-        return;
-    const QString name = dialog.getGroupName();
-    if (name.isEmpty())
-        return;
-    brel::data::InsertUserGroupRequest request;
-    brel::data::UserGroup* userGroup = request.mutable_user_group();
-    userGroup->set_user_group_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
-    userGroup->set_user_group_name(name.toStdString());
-    userGroup->set_user_group_description(dialog.getGroupDescription().toStdString());
-    userGroup->set_user_group_creation_date(keycreation::CreationDate());
-    send(common::InsertUserGroup, request);
+    // A name the server refuses brings the same dialog back with what was
+    // typed.
+    do {
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
+            return;
+        const QString name = dialog.getGroupName();
+        if (name.isEmpty())
+            return;
+        brel::data::InsertUserGroupRequest request;
+        brel::data::UserGroup* userGroup = request.mutable_user_group();
+        userGroup->set_user_group_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+        userGroup->set_user_group_name(name.toStdString());
+        userGroup->set_user_group_description(dialog.getGroupDescription().toStdString());
+        userGroup->set_user_group_creation_date(keycreation::CreationDate());
+        m_creationRefused = false;
+        send(common::InsertUserGroup, request);
+    } while (self && m_creationRefused);
 }
 
 void UserGroupBrowserView::newUser(const brel::data::UserGroup& userGroup)
@@ -431,10 +438,10 @@ bool UserGroupBrowserView::confirmed(const Delivery& delivery, Request& request,
     }
     const QString clash = clashText(request);
     if (!clash.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), clash);
+        utils::Prompter::information(this, windowTitle(), clash);
     else
-        utils::Prompter::warning(this, QCoreApplication::applicationName(),
-                                 UserGroupBrowserView::tr("ChangeNotMadeWarning"));
+        utils::Prompter::warning(this, windowTitle(), UserGroupBrowserView::tr("ChangeNotMadeWarning"));
+    m_creationRefused = judgement.refused();
     return false;
 }
 

@@ -115,4 +115,6 @@ private:
     int modeUserDeleted;
     // Member changes apply only to the group whose rows are shown.
     std::optional<int> m_listedUserGroupId;
+    // Set by the reply to this window's own request: the server refused it.
+    bool m_creationRefused = false;
 };

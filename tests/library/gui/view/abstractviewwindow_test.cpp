@@ -156,7 +156,9 @@ TEST_F(WindowTest, DefaultGeometryFitsTheMinimumSizeAndTheScreen)
     // what the screen leaves, and all of it is in sight.
     const QRect area = utils::UsableArea(window);
     EXPECT_EQ(window.size(), Settings::DefaultWindowSize().boundedTo(area.size()));
-    EXPECT_TRUE(area.contains(QRect(window.pos(), window.size())))
+    const QMargins frame = utils::FrameMargins(window);
+    const QRect framed(window.pos(), window.size().grownBy(frame));
+    EXPECT_TRUE(utils::AvailableArea(window).contains(framed))
         << window.pos().x() << "," << window.pos().y() << " in " << area.x() << "," << area.y();
 }
 
@@ -188,7 +190,7 @@ TEST_F(WindowTest, GeometrySavedOnALargerScreenIsBroughtWhollyOntoThisOne)
     SampleWindow window(nullptr, QSize(200, 150));
     const QRect area = utils::UsableArea(window);
     EXPECT_EQ(window.size(), area.size());
-    EXPECT_EQ(window.pos(), area.topLeft());
+    EXPECT_EQ(window.pos(), utils::AvailableArea(window).topLeft());
 }
 
 TEST_F(WindowTest, GeometryOfAnotherScreenSizeIsNotUsed)

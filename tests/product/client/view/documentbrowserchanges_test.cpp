@@ -84,9 +84,14 @@ void Open(QListWidget* list, const char* text)
 }
 
 // Answers the creation dialog as a user who types a name and a description.
+// Answers the creation dialog as a user who types once; should a refusal
+// bring the dialog back, the user cancels it.
 std::function<int(QDialog&)> Fill(const char* name, const char* description)
 {
-    return [name, description](QDialog& dialog) {
+    auto answered = std::make_shared<bool>(false);
+    return [name, description, answered](QDialog& dialog) {
+        if (std::exchange(*answered, true))
+            return static_cast<int>(QDialog::Rejected);
         dialog.findChild<QLineEdit*>(QStringLiteral("Name"))->setText(QString::fromUtf8(name));
         dialog.findChild<QLineEdit*>(QStringLiteral("Description"))->setText(QString::fromUtf8(description));
         return static_cast<int>(QDialog::Accepted);
@@ -241,10 +246,84 @@ TEST_F(DocumentBrowserChanges, ANameThatLooksLikeMarkupIsShownAsTyped)
 {
     client.prompter().onDialog = Fill("<b>Bold</b>", "");
     home->newFolderAction()->trigger();
+    client.prompter().onDialog = Fill("<b>Bold</b>", "");
     home->newFolderAction()->trigger();
     ASSERT_EQ(boxes().size(), 1U);
     // Handed to the box as typed, which shows its text as plain text.
     EXPECT_EQ(boxes()[0], "A folder named '<b>Bold</b>' already exists.");
+}
+
+// A name the server refuses brings the dialog back with the name and the
+// description as typed, after a box titled as the browser; OK then sends the
+// corrected name with the description kept.
+struct RetypeCase {
+    const char* label;
+    const char* action;
+    const char* taken;
+    const char* box;
+    const char* corrected;
+};
+
+class DocumentBrowserRetype : public DocumentBrowserChanges, public ::testing::WithParamInterface<RetypeCase> {};
+
+TEST_P(DocumentBrowserRetype, ARefusedNameComesBackInTheDialogAsTyped)
+{
+    std::vector<std::pair<QString, QString>> shown;
+    client.prompter().onDialog = [&shown](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("Name"));
+        auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("Description"));
+        shown.emplace_back(name->text(), description->text());
+        if (shown.size() == 1) {
+            name->setText(QString::fromUtf8(GetParam().taken));
+            description->setText(QStringLiteral("Kept words"));
+        } else if (shown.size() == 2) {
+            name->setText(QString::fromUtf8(GetParam().corrected));
+        } else {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger(GetParam().action, home));
+
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[1], std::make_pair(QString::fromUtf8(GetParam().taken), QStringLiteral("Kept words")));
+    const std::vector<ScriptedPrompter::Call>& calls = client.prompter().calls;
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[0].kind, ScriptedPrompter::Kind::Dialog);
+    EXPECT_EQ(calls[1].kind, ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(calls[1].icon, QMessageBox::Information);
+    EXPECT_EQ(calls[1].title, home->windowTitle());
+    EXPECT_EQ(calls[1].text.toStdString(), GetParam().box);
+    EXPECT_EQ(calls[2].kind, ScriptedPrompter::Kind::Dialog);
+    EXPECT_EQ(Texts(main(home)),
+              (std::vector<std::string>{"Projects", "Welcome", GetParam().corrected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, DocumentBrowserRetype,
+    ::testing::Values(RetypeCase{"Folder", "NewFolder", "Projects", "A folder named 'Projects' already exists.",
+                                 "Projects 2"},
+                      RetypeCase{"Document", "NewDocument", "Welcome", "A document named 'Welcome' already exists.",
+                                 "Welcome 2"}),
+    [](const auto& c) { return std::string(c.param.label); });
+
+TEST_F(DocumentBrowserChanges, TheRetypedItemIsSentWithTheDescriptionTypedFirst)
+{
+    int shown = 0;
+    client.prompter().onDialog = [&shown](QDialog& dialog) {
+        if (++shown == 1)
+            dialog.findChild<QLineEdit*>(QStringLiteral("Description"))->setText(QStringLiteral("Kept words"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Name"))->setText(shown == 1 ? QStringLiteral("Welcome")
+                                                                                   : QStringLiteral("Notes"));
+        return static_cast<int>(shown <= 2 ? QDialog::Accepted : QDialog::Rejected);
+    };
+    ASSERT_TRUE(client.trigger("NewDocument", home));
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(sentOf(common::InsertDocument), 2U);
+    bd::InsertDocumentRequest retyped;
+    ASSERT_TRUE(retyped.ParseFromString(sent.back().request));
+    EXPECT_EQ(retyped.document().document_name(), "Notes");
+    EXPECT_EQ(retyped.document().document_description(), "Kept words");
 }
 
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)

@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -428,6 +429,48 @@ TEST_F(MessageBrowserWindow, TheRootLooksUpTheAddresseesOfTheRowsOnScreenOnly)
             << request.message_user_message_id() << " was looked up off screen";
     }
     EXPECT_GT(lookUps, 0U);
+}
+
+TEST_F(MessageBrowserWindow, AtItsOpeningSizeTheSubjectAndBothDatesAreInSightBesideALongAddresseeList)
+{
+    {
+        // The opening message goes to nine people.
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        testserver::DemoStore& store = client.store();
+        for (const std::int32_t user : {3, 4, 5, 6, 7, 8, 9, 10}) {
+            bd::Message addressee;
+            addressee.set_message_user_message_id(ConversationOpeningId);
+            addressee.set_message_user_user_id(user);
+            addressee.set_message_user_message_folder_id(store.accounts.at(user).user.user_message_folder_id());
+            addressee.set_message_user_field(bd::Message::TO);
+            addressee.set_message_user_creation_date(
+                store.messages.at(ConversationOpeningId).message_creation_date());
+            store.messageUsers.push_back(addressee);
+        }
+    }
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    // Where a new browser opens on a screen of 1280 by 720.
+    browser->resize(800, 600);
+    browser->show();
+    QApplication::processEvents();
+    selectRoot(browser);
+    QApplication::processEvents();
+
+    MessageBrowserMainPaneTreeWidget* list = mainPane(browser);
+    ASSERT_NE(row(browser, ConversationOpeningId), nullptr);
+    ASSERT_GT(row(browser, ConversationOpeningId)->text(ToColumn).size(), 60);
+    const QHeaderView* heading = list->header();
+    for (int column = 0; column < heading->count(); ++column)
+        EXPECT_EQ(heading->visualIndex(column), column) << "the columns keep their order";
+    const int width = list->viewport()->width();
+    for (const int column : {SubjectColumn, 3, 4}) {
+        const int left = heading->sectionViewportPosition(column);
+        EXPECT_GE(left, 0) << column;
+        EXPECT_LE(left + heading->sectionSize(column), width) << column;
+        EXPECT_GE(heading->sectionSize(column), heading->sectionSizeHint(column)) << column;
+    }
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MessageBrowserWindow, EachBrowserListsOnlyWhatItAskedFor)

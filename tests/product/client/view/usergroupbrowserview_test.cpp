@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -117,9 +119,14 @@ std::string Enabled(UserGroupBrowserView* window)
 }
 
 // Answers a group dialog as a user who types a name and a description.
+// Answers the group dialog as a user who types once; should a refusal bring
+// the dialog back, the user cancels it.
 std::function<int(QDialog&)> Type(const QString& name, const QString& description)
 {
-    return [name, description](QDialog& dialog) {
+    auto answered = std::make_shared<bool>(false);
+    return [name, description, answered](QDialog& dialog) {
+        if (std::exchange(*answered, true))
+            return static_cast<int>(QDialog::Rejected);
         dialog.findChild<QLineEdit*>(QStringLiteral("groupName"))->setText(name);
         dialog.findChild<QLineEdit*>(QStringLiteral("groupDescription"))->setText(description);
         return static_cast<int>(QDialog::Accepted);
@@ -393,6 +400,44 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{"BlankNameSendsNothing", QStringLiteral("   "), QStringLiteral("x"), false, "", ""}),
     [](const ::testing::TestParamInfo<CreateCase>& c) { return std::string(c.param.name); });
 
+TEST_F(UserGroupBrowserTest, ARefusedGroupNameComesBackInTheDialogAsTyped)
+{
+    UserGroupBrowserView* window = open();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::pair<QString, QString>> shown;
+    client.prompter().onDialog = [&shown](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("groupName"));
+        auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("groupDescription"));
+        shown.emplace_back(name->text(), description->text());
+        if (shown.size() == 1) {
+            name->setText(QStringLiteral("Book Club"));
+            description->setText(QStringLiteral("we read"));
+        } else if (shown.size() == 2) {
+            name->setText(QStringLiteral("Reading Circle"));
+        } else {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger("NewUserGroup", window));
+
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[1], std::make_pair(QStringLiteral("Book Club"), QStringLiteral("we read")));
+    const std::vector<utils::ScriptedPrompter::Call>& calls = client.prompter().calls;
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[1].kind, utils::ScriptedPrompter::Kind::Message);
+    EXPECT_EQ(calls[1].title, window->windowTitle());
+    EXPECT_EQ(calls[1].text, QStringLiteral("A group named 'Book Club' already exists."));
+    EXPECT_EQ(calls[2].kind, utils::ScriptedPrompter::Kind::Dialog);
+    const auto inserts = requests<bd::InsertUserGroupRequest>(common::InsertUserGroup);
+    ASSERT_EQ(inserts.size(), 2U);
+    EXPECT_EQ(inserts[1].user_group().user_group_name(), "Reading Circle");
+    EXPECT_EQ(inserts[1].user_group().user_group_description(), "we read");
+    Names expected = AllGroups;
+    expected.push_back("Reading Circle");
+    EXPECT_EQ(Texts(Groups(window)), expected);
+}
+
 TEST_F(UserGroupBrowserTest, CancellingTheGroupDialogSendsNothing)
 {
     UserGroupBrowserView* window = open();
@@ -655,6 +700,7 @@ TEST_P(UserGroupRefusalTest, IsShownOnceByTheAskingWindowAndChangesNothingShown)
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].icon, c.icon);
     EXPECT_EQ(shown[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(shown[0].title, asking->windowTitle());
     for (UserGroupBrowserView* window : {asking, other}) {
         EXPECT_EQ(Texts(Groups(window)), AllGroups);
         EXPECT_EQ(Texts(Members(window)), ProjectTeam);
