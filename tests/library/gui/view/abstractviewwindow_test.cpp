@@ -125,7 +125,7 @@ TEST_F(WindowTest, ActionsTakeTheirKeyFamilyFromTheCatalogue)
     EXPECT_EQ(window.m_close->statusTip(), QStringLiteral("Close this window."));
     auto* about = window.findChild<QAction*>(QStringLiteral("AboutBREL"));
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->text(), QStringLiteral("About Tessarin..."));
+    EXPECT_EQ(about->text(), QStringLiteral("&About Tessarin..."));
     EXPECT_TRUE(window.menuBar()->actions().at(4)->menu()->actions().contains(about));
 }
 
