@@ -101,7 +101,7 @@ TEST_F(WindowTest, MenusStandInTheirOrderWithCatalogueTitles)
     QStringList titles;
     for (QAction* entry : window.menuBar()->actions())
         titles << entry->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Tools", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
     auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
     ASSERT_NE(toolBar, nullptr);
     EXPECT_EQ(toolBar->windowTitle(), QStringLiteral("Standard"));
@@ -112,7 +112,7 @@ TEST_F(WindowTest, MenusStandInTheirOrderWithCatalogueTitles)
 TEST_F(WindowTest, ActionsTakeTheirKeyFamilyFromTheCatalogue)
 {
     SampleWindow window;
-    EXPECT_EQ(window.m_save->text(), QStringLiteral("Save"));
+    EXPECT_EQ(window.m_save->text(), QStringLiteral("&Save"));
     EXPECT_EQ(window.m_save->statusTip(), QStringLiteral("Save your changes."));
     EXPECT_EQ(window.m_save->toolTip(),
               QStringLiteral("Save Changes<p><small>Save your changes.</small></p>"));

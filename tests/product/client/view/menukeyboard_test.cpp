@@ -64,8 +64,9 @@ public:
             testserver::AddDemoConversation(client.store());
         }
         ASSERT_TRUE(client.ready());
-        if (GetParam().logOn)
+        if (GetParam().logOn) {
             ASSERT_TRUE(client.logOn());
+        }
         client.prompter().calls.clear();
     }
 
@@ -103,6 +104,9 @@ public:
             const std::lock_guard<std::mutex> lock(client.server().storeMutex());
             *request.mutable_message() = client.store().messages.at(id);
         }
+        // As the browser hands over a message the user received.
+        if (opcode == common::OpenMessageReader)
+            request.mutable_message()->set_message_user_is_recipient(true);
         client.console()->sendRequest(opcode, common::DefaultOpcode, request.SerializeAsString());
         return last<Window>();
     }
@@ -207,9 +211,10 @@ TEST_P(KeyboardWindows, ANewWindowGivesTheKeysToItsFirstPane)
     const QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
     if (view != nullptr) {
         for (const QAbstractItemView* other : views) {
-            if (other != view && other->isVisible() && other->window() == window)
+            if (other != view && other->isVisible() && other->window() == window) {
                 EXPECT_LE(view->mapTo(window, QPoint()).x(), other->mapTo(window, QPoint()).x())
                     << other->metaObject()->className() << " stands left of the focused pane";
+            }
         }
     }
 }
@@ -226,8 +231,9 @@ TEST_P(KeyboardWindows, MnemonicMarksShowOnlyWhereAKeyUsesThem)
         EXPECT_FALSE(action->iconText().contains(QLatin1Char('&'))) << name;
     }
     for (const QToolButton* button : window->findChildren<QToolButton*>()) {
-        if (button->defaultAction() != nullptr)
+        if (button->defaultAction() != nullptr) {
             EXPECT_FALSE(button->toolTip().contains(QLatin1Char('&'))) << button->toolTip().toStdString();
+        }
     }
 }
 
@@ -259,60 +265,60 @@ TEST(LoggedOffConsole, LogsOnFromTheKeyboardAlone)
 INSTANTIATE_TEST_SUITE_P(
     Windows, KeyboardWindows,
     ::testing::Values(
-        WindowCase{"LoggedOffConsole", false, [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       return t.client.console();
+        WindowCase{"LoggedOffConsole", false, [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       return fixture.client.console();
                    }},
-        WindowCase{"Console", true, [](KeyboardWindows& t) -> AbstractViewWindow* { return t.client.console(); }},
-        WindowCase{"DocumentBrowser", true, [](KeyboardWindows& t) -> AbstractViewWindow* { return t.browser(); }},
+        WindowCase{"Console", true, [](KeyboardWindows& fixture) -> AbstractViewWindow* { return fixture.client.console(); }},
+        WindowCase{"DocumentBrowser", true, [](KeyboardWindows& fixture) -> AbstractViewWindow* { return fixture.browser(); }},
         WindowCase{"DocumentEditor", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       DocumentBrowserView* browser = t.browser();
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       DocumentBrowserView* browser = fixture.browser();
                        if (browser == nullptr)
                            return nullptr;
-                       browser->openDocument(t.document(testserver::DemoWelcomeDocumentId));
-                       return t.last<DocumentEditorView>();
+                       browser->openDocument(fixture.document(testserver::DemoWelcomeDocumentId));
+                       return fixture.last<DocumentEditorView>();
                    }},
         WindowCase{"DocumentKeyring", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       DocumentBrowserView* browser = t.browser();
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       DocumentBrowserView* browser = fixture.browser();
                        if (browser == nullptr)
                            return nullptr;
-                       browser->openDocumentKeyring(t.document(testserver::DemoPlanDocumentId));
-                       return t.last<DocumentKeyringView>();
+                       browser->openDocumentKeyring(fixture.document(testserver::DemoPlanDocumentId));
+                       return fixture.last<DocumentKeyringView>();
                    }},
         WindowCase{"FolderKeyring", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       DocumentBrowserView* browser = t.browser();
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       DocumentBrowserView* browser = fixture.browser();
                        if (browser == nullptr)
                            return nullptr;
-                       browser->openFolderKeyring(t.folder(testserver::DemoProjectsFolderId));
-                       return t.last<FolderKeyringView>();
+                       browser->openFolderKeyring(fixture.folder(testserver::DemoProjectsFolderId));
+                       return fixture.last<FolderKeyringView>();
                    }},
         WindowCase{"DocumentKeys", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       return t.fromConsole<DocumentKeysView>("DocumentKeys");
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       return fixture.fromConsole<DocumentKeysView>("DocumentKeys");
                    }},
         WindowCase{"FolderKeys", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       return t.fromConsole<FolderKeysView>("FolderKeys");
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       return fixture.fromConsole<FolderKeysView>("FolderKeys");
                    }},
         WindowCase{"MessageBrowser", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       return t.fromConsole<MessageBrowserView>("MessageBrowser");
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       return fixture.fromConsole<MessageBrowserView>("MessageBrowser");
                    }},
         WindowCase{"MessageReader", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       return t.openMessage<MessageReaderView>(common::OpenMessageReader,
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       return fixture.openMessage<MessageReaderView>(common::OpenMessageReader,
                                                                testserver::ReceivedMessageId);
                    }},
         WindowCase{"MessageEditor", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       return t.openMessage<MessageEditorView>(common::OpenMessageEditor,
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       return fixture.openMessage<MessageEditorView>(common::OpenMessageEditor,
                                                                testserver::ConversationReplyId);
                    }},
         WindowCase{"UserGroupBrowser", true,
-                   [](KeyboardWindows& t) -> AbstractViewWindow* {
-                       return t.fromConsole<UserGroupBrowserView>("UserGroupBrowser");
+                   [](KeyboardWindows& fixture) -> AbstractViewWindow* {
+                       return fixture.fromConsole<UserGroupBrowserView>("UserGroupBrowser");
                    }}),
     [](const ::testing::TestParamInfo<WindowCase>& c) { return std::string(c.param.name); });
 
