@@ -197,6 +197,7 @@ TEST_F(DocumentBrowserWindow, TheKeysReachEveryPaneAndTheFocusStaysWhereTheUserW
     QTest::keyClick(side, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), main);
     QTest::keyClick(main, Qt::Key_Home);
+    ASSERT_NE(main->currentItem(), nullptr);
     ASSERT_EQ(main->currentItem()->text(), QStringLiteral("Projects"));
     QTest::keyClick(main, Qt::Key_Return);
     EXPECT_EQ(Texts(main), std::vector<std::string>{"Plan"});
