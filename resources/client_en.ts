@@ -5,19 +5,19 @@
     <name>AbstractConsoleView</name>
     <message>
         <source>LogOn</source>
-        <translation>Log on...</translation>
+        <translation>&amp;Log on...</translation>
     </message>
     <message>
         <source>LogOff</source>
-        <translation>Log off...</translation>
+        <translation>Log &amp;off...</translation>
     </message>
     <message>
         <source>NetworkSettings</source>
-        <translation>Network settings...</translation>
+        <translation>&amp;Network settings...</translation>
     </message>
     <message>
         <source>ViewLog</source>
-        <translation>View Log</translation>
+        <translation>View &amp;Log</translation>
     </message>
     <message>
         <source>LogOnStatusTip</source>
@@ -142,67 +142,67 @@
     <name>AbstractTextEditorView</name>
     <message>
         <source>TextListCircle</source>
-        <translation>Bullet List Circles</translation>
+        <translation>Bullet List &amp;Circles</translation>
     </message>
     <message>
         <source>TextListDisc</source>
-        <translation>Bullet List Filled Circles</translation>
+        <translation>Bullet List &amp;Filled Circles</translation>
     </message>
     <message>
         <source>TextListSquare</source>
-        <translation>Bullet List Filled Squares</translation>
+        <translation>Bullet List Filled &amp;Squares</translation>
     </message>
     <message>
         <source>TextListDecimal</source>
-        <translation>Ordered List Decimal Values</translation>
+        <translation>Ordered List &amp;Decimal Values</translation>
     </message>
     <message>
         <source>TextListUpperAlpha</source>
-        <translation>Ordered List Uppercase Latin Characters</translation>
+        <translation>Ordered List Uppercase L&amp;atin Characters</translation>
     </message>
     <message>
         <source>TextListLowerAlpha</source>
-        <translation>Ordered List Lowercase Latin Characters</translation>
+        <translation>Ordered List Lo&amp;wercase Latin Characters</translation>
     </message>
     <message>
         <source>TextListUpperRoman</source>
-        <translation>Numbered List Uppercase Roman Numerals</translation>
+        <translation>Numbered List Uppercase R&amp;oman Numerals</translation>
     </message>
     <message>
         <source>TextListLowerRoman</source>
-        <translation>Numbered List Lowercase Roman Numerals</translation>
+        <translation>Numbered List Lowercas&amp;e Roman Numerals</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation>Replace...</translation>
+        <translation>R&amp;eplace...</translation>
     </message>
     <message>
         <source>Bold</source>
-        <translation>Bold</translation>
+        <translation>&amp;Bold</translation>
     </message>
     <message>
         <source>Italic</source>
-        <translation>Italic</translation>
+        <translation>&amp;Italic</translation>
     </message>
     <message>
         <source>Underline</source>
-        <translation>Underline</translation>
+        <translation>&amp;Underline</translation>
     </message>
     <message>
         <source>AlignLeft</source>
-        <translation>Align Left</translation>
+        <translation>Align &amp;Left</translation>
     </message>
     <message>
         <source>AlignCenter</source>
-        <translation>Align Center</translation>
+        <translation>Align Ce&amp;nter</translation>
     </message>
     <message>
         <source>AlignRight</source>
-        <translation>Align Right</translation>
+        <translation>Align &amp;Right</translation>
     </message>
     <message>
         <source>AlignJustify</source>
-        <translation>Align Justify</translation>
+        <translation>Align &amp;Justify</translation>
     </message>
     <message>
         <source>IncreaseIndent</source>
@@ -214,75 +214,75 @@
     </message>
     <message>
         <source>Insert</source>
-        <translation>Insert</translation>
+        <translation>&amp;Insert</translation>
     </message>
     <message>
         <source>Format</source>
-        <translation>Format</translation>
+        <translation>F&amp;ormat</translation>
     </message>
     <message>
         <source>Table</source>
-        <translation>Table</translation>
+        <translation>T&amp;able</translation>
     </message>
     <message>
         <source>InsertHorizontalRuler</source>
-        <translation>Line</translation>
+        <translation>&amp;Line</translation>
     </message>
     <message>
         <source>InsertTable</source>
-        <translation>Table...</translation>
+        <translation>&amp;Table...</translation>
     </message>
     <message>
         <source>InsertPicture</source>
-        <translation>Picture...</translation>
+        <translation>&amp;Picture...</translation>
     </message>
     <message>
         <source>NoTextList</source>
-        <translation>No Text List</translation>
+        <translation>No Te&amp;xt List</translation>
     </message>
     <message>
         <source>InsertRows</source>
-        <translation>Insert Row</translation>
+        <translation>&amp;Insert Row</translation>
     </message>
     <message>
         <source>InsertColumns</source>
-        <translation>Insert Column</translation>
+        <translation>Insert &amp;Column</translation>
     </message>
     <message>
         <source>SetColumnWidth</source>
-        <translation>Set Column Width...</translation>
+        <translation>Set Column &amp;Width...</translation>
     </message>
     <message>
         <source>DeleteRows</source>
-        <translation>Delete Row</translation>
+        <translation>&amp;Delete Row</translation>
     </message>
     <message>
         <source>DeleteColumns</source>
-        <translation>Delete Column</translation>
+        <translation>De&amp;lete Column</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>ExportToTextFile</source>
-        <translation>Export to Text File...</translation>
+        <translation>Export to &amp;Text File...</translation>
     </message>
     <message>
         <source>ExportToPdfFile</source>
-        <translation>Export to PDF File...</translation>
+        <translation>Export to PD&amp;F File...</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation>Print...</translation>
+        <translation>&amp;Print...</translation>
     </message>
     <message>
         <source>PrintPreview</source>
-        <translation>Print Preview...</translation>
+        <translation>Print Pre&amp;view...</translation>
     </message>
     <message>
         <source>CheckSpelling</source>
-        <translation>Check Spelling...</translation>
+        <translation>Check &amp;Spelling...</translation>
     </message>
     <message>
         <source>SaveStatusTip</source>
@@ -374,7 +374,7 @@
     </message>
     <message>
         <source>Standard</source>
-        <translation>Standard</translation>
+        <translation>&amp;Standard</translation>
     </message>
     <message>
         <source>FormatBoldStatusTip</source>
@@ -446,7 +446,7 @@
     </message>
     <message>
         <source>FormattingToolbar</source>
-        <translation>Formatting Toolbar</translation>
+        <translation>&amp;Formatting Toolbar</translation>
     </message>
     <message>
         <source>IconGroup</source>
@@ -462,7 +462,7 @@
     </message>
     <message>
         <source>IconToolbar</source>
-        <translation>Icon Toolbar</translation>
+        <translation>&amp;Icon Toolbar</translation>
     </message>
     <message>
         <source>Action</source>
@@ -701,27 +701,27 @@
     </message>
     <message>
         <source>UserGroupBrowser</source>
-        <translation>My User Groups...</translation>
+        <translation>My &amp;User Groups...</translation>
     </message>
     <message>
         <source>MessageBrowser</source>
-        <translation>Message Browser...</translation>
+        <translation>&amp;Message Browser...</translation>
     </message>
     <message>
         <source>DocumentBrowser</source>
-        <translation>Document Browser...</translation>
+        <translation>&amp;Document Browser...</translation>
     </message>
     <message>
         <source>DocumentKeys</source>
-        <translation>My Document Keyring...</translation>
+        <translation>My Document &amp;Keyring...</translation>
     </message>
     <message>
         <source>FolderKeys</source>
-        <translation>My Folder Keyring...</translation>
+        <translation>My &amp;Folder Keyring...</translation>
     </message>
     <message>
         <source>PictureDirectories</source>
-        <translation>Picture Directories...</translation>
+        <translation>&amp;Picture Directories...</translation>
     </message>
     <message>
         <source>NewUserGroupBrowserStatusTip</source>
@@ -769,11 +769,11 @@
     </message>
     <message>
         <source>RestoreDocument</source>
-        <translation>Restore Document...</translation>
+        <translation>&amp;Restore Document...</translation>
     </message>
     <message>
         <source>ResetPassword</source>
-        <translation>Reset Password...</translation>
+        <translation>Reset &amp;Password...</translation>
     </message>
     <message>
         <source>RestoreDocumentStatusTip</source>
@@ -1204,43 +1204,43 @@
     <name>DocumentBrowserView</name>
     <message>
         <source>NewFolder</source>
-        <translation>Folder...</translation>
+        <translation>&amp;Folder...</translation>
     </message>
     <message>
         <source>NewDocument</source>
-        <translation>Document...</translation>
+        <translation>&amp;Document...</translation>
     </message>
     <message>
         <source>OpenItem</source>
-        <translation>Open</translation>
+        <translation>&amp;Open</translation>
     </message>
     <message>
         <source>CopyItem</source>
-        <translation>Copy</translation>
+        <translation>&amp;Copy</translation>
     </message>
     <message>
         <source>PasteItem</source>
-        <translation>Paste</translation>
+        <translation>&amp;Paste</translation>
     </message>
     <message>
         <source>DeleteItem</source>
-        <translation>Delete</translation>
+        <translation>&amp;Delete</translation>
     </message>
     <message>
         <source>RenameItem</source>
-        <translation>Rename...</translation>
+        <translation>&amp;Rename...</translation>
     </message>
     <message>
         <source>RedescribeItem</source>
-        <translation>Redescribe...</translation>
+        <translation>R&amp;edescribe...</translation>
     </message>
     <message>
         <source>OpenItemKeyring</source>
-        <translation>Open Keyring...</translation>
+        <translation>Open &amp;Keyring...</translation>
     </message>
     <message>
         <source>FolderDocumentSearchItem</source>
-        <translation>Search...</translation>
+        <translation>&amp;Search...</translation>
     </message>
     <message>
         <source>FolderDocumentSearchStatusTip</source>
@@ -1502,7 +1502,7 @@
     <name>DocumentEditorView</name>
     <message>
         <source>UrlAttachments</source>
-        <translation>URL Attachments</translation>
+        <translation>&amp;URL Attachments</translation>
     </message>
     <message>
         <source>for</source>
@@ -1554,7 +1554,7 @@
     </message>
     <message>
         <source>RevisionHistory</source>
-        <translation>Revision History</translation>
+        <translation>&amp;Revision History</translation>
     </message>
     <message>
         <source>DoYouWantToSaveChangesYouMadeTo</source>
@@ -1611,7 +1611,7 @@
     </message>
     <message>
         <source>SetRevision</source>
-        <translation>Set Revision...</translation>
+        <translation>Set &amp;Revision...</translation>
     </message>
     <message>
         <source>SetRevisionStatusTip</source>
@@ -1626,7 +1626,7 @@
     <name>DocumentKeysView</name>
     <message>
         <source>OpenDocument</source>
-        <translation>Open Document...</translation>
+        <translation>&amp;Open Document...</translation>
     </message>
     <message>
         <source>OpenDocumentStatusTip</source>
@@ -1801,7 +1801,7 @@
     <name>FolderKeysView</name>
     <message>
         <source>OpenFolder</source>
-        <translation>Open Folder...</translation>
+        <translation>&amp;Open Folder...</translation>
     </message>
     <message>
         <source>OpenFolderStatusTip</source>
@@ -1821,7 +1821,7 @@
     </message>
     <message>
         <source>ViewMonths</source>
-        <translation>View Months</translation>
+        <translation>View &amp;Months</translation>
     </message>
     <message>
         <source>ViewMonthsStatusTip</source>
@@ -1833,7 +1833,7 @@
     </message>
     <message>
         <source>ViewDays</source>
-        <translation>View Days</translation>
+        <translation>View &amp;Days</translation>
     </message>
     <message>
         <source>ViewDaysStatusTip</source>
@@ -1845,7 +1845,7 @@
     </message>
     <message>
         <source>ViewPermissions</source>
-        <translation>View Permissions</translation>
+        <translation>View &amp;Permissions</translation>
     </message>
     <message>
         <source>ViewPermissionsStatusTip</source>
@@ -2011,7 +2011,7 @@
     <name>Linguist</name>
     <message>
         <source>AboutBREL</source>
-        <translation>About Tessarin...</translation>
+        <translation>&amp;About Tessarin...</translation>
     </message>
     <message>
         <source>AccessDenied</source>
@@ -2063,7 +2063,7 @@
     </message>
     <message>
         <source>Close</source>
-        <translation>Close</translation>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <source>CloseStatusTip</source>
@@ -2107,7 +2107,7 @@
     </message>
     <message>
         <source>Copy</source>
-        <translation>Copy</translation>
+        <translation>&amp;Copy</translation>
     </message>
     <message>
         <source>CopyFromClipboard</source>
@@ -2127,7 +2127,7 @@
     </message>
     <message>
         <source>Cut</source>
-        <translation>Cut</translation>
+        <translation>Cu&amp;t</translation>
     </message>
     <message>
         <source>Days</source>
@@ -2139,7 +2139,7 @@
     </message>
     <message>
         <source>Delete</source>
-        <translation>Delete</translation>
+        <translation>&amp;Delete</translation>
     </message>
     <message>
         <source>DeleteStatusTip</source>
@@ -2163,7 +2163,7 @@
     </message>
     <message>
         <source>Edit</source>
-        <translation>Edit</translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>EnterNewPassword</source>
@@ -2199,7 +2199,7 @@
     </message>
     <message>
         <source>File</source>
-        <translation>File</translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>FilterContentsCopiedToClipboard</source>
@@ -2223,7 +2223,7 @@
     </message>
     <message>
         <source>Find</source>
-        <translation>Find</translation>
+        <translation>&amp;Find</translation>
     </message>
     <message>
         <source>FindAll</source>
@@ -2259,7 +2259,7 @@
     </message>
     <message>
         <source>Help</source>
-        <translation>Help</translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>HomeFolder</source>
@@ -2391,7 +2391,7 @@
     </message>
     <message>
         <source>New</source>
-        <translation>New</translation>
+        <translation>&amp;New</translation>
     </message>
     <message>
         <source>NewPasswordDialogWindowTitle</source>
@@ -2427,7 +2427,7 @@
     </message>
     <message>
         <source>Options</source>
-        <translation>Options</translation>
+        <translation>&amp;Options</translation>
     </message>
     <message>
         <source>Owner</source>
@@ -2487,7 +2487,7 @@
     </message>
     <message>
         <source>Paste</source>
-        <translation>Paste</translation>
+        <translation>&amp;Paste</translation>
     </message>
     <message>
         <source>PermissionCopyDocumentContentsFromClipboard</source>
@@ -2531,11 +2531,11 @@
     </message>
     <message>
         <source>Print</source>
-        <translation>Print</translation>
+        <translation>&amp;Print</translation>
     </message>
     <message>
         <source>PrintPreview</source>
-        <translation>Print Preview...</translation>
+        <translation>Print Pre&amp;view...</translation>
     </message>
     <message>
         <source>Proceed</source>
@@ -2559,11 +2559,11 @@
     </message>
     <message>
         <source>Redo</source>
-        <translation>Redo</translation>
+        <translation>&amp;Redo</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation>Refresh</translation>
+        <translation>&amp;Refresh</translation>
     </message>
     <message>
         <source>Region</source>
@@ -2607,11 +2607,11 @@
     </message>
     <message>
         <source>Revert</source>
-        <translation>Revert</translation>
+        <translation>&amp;Revert</translation>
     </message>
     <message>
         <source>RevertAll</source>
-        <translation>Revert All</translation>
+        <translation>Revert A&amp;ll</translation>
     </message>
     <message>
         <source>RevertAllStatusTip</source>
@@ -2631,11 +2631,11 @@
     </message>
     <message>
         <source>Save</source>
-        <translation>Save</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>SaveAll</source>
-        <translation>Save All</translation>
+        <translation>Save &amp;All</translation>
     </message>
     <message>
         <source>SaveAllStatusTip</source>
@@ -2663,7 +2663,7 @@
     </message>
     <message>
         <source>SelectAll</source>
-        <translation>Select All</translation>
+        <translation>Select &amp;All</translation>
     </message>
     <message>
         <source>September</source>
@@ -2671,7 +2671,7 @@
     </message>
     <message>
         <source>SetActiveHours</source>
-        <translation>Set Active Hours...</translation>
+        <translation>Set Active &amp;Hours...</translation>
     </message>
     <message>
         <source>SetActiveHoursStatusTip</source>
@@ -2683,7 +2683,7 @@
     </message>
     <message>
         <source>SetExpirationDate</source>
-        <translation>Set Expiration Date...</translation>
+        <translation>Set &amp;Expiration Date...</translation>
     </message>
     <message>
         <source>SetExpirationDateStatusTip</source>
@@ -2695,7 +2695,7 @@
     </message>
     <message>
         <source>SetPasscode</source>
-        <translation>Set Passcode...</translation>
+        <translation>Set &amp;Passcode...</translation>
     </message>
     <message>
         <source>SetPasscodeStatusTip</source>
@@ -2707,7 +2707,7 @@
     </message>
     <message>
         <source>SetSessionDuration</source>
-        <translation>Set Session Duration...</translation>
+        <translation>Set &amp;Session Duration...</translation>
     </message>
     <message>
         <source>SetSessionDurationStatusTip</source>
@@ -2743,7 +2743,7 @@
     </message>
     <message>
         <source>Tools</source>
-        <translation>Tools</translation>
+        <translation>&amp;Tools</translation>
     </message>
     <message>
         <source>Tuesday</source>
@@ -2751,7 +2751,7 @@
     </message>
     <message>
         <source>Undo</source>
-        <translation>Undo</translation>
+        <translation>&amp;Undo</translation>
     </message>
     <message>
         <source>Update</source>
@@ -2767,11 +2767,11 @@
     </message>
     <message>
         <source>View</source>
-        <translation>View</translation>
+        <translation>&amp;View</translation>
     </message>
     <message>
         <source>ViewDays</source>
-        <translation>View Days</translation>
+        <translation>View &amp;Days</translation>
     </message>
     <message>
         <source>ViewDaysStatusTip</source>
@@ -2783,7 +2783,7 @@
     </message>
     <message>
         <source>ViewMonths</source>
-        <translation>View Months</translation>
+        <translation>View &amp;Months</translation>
     </message>
     <message>
         <source>ViewMonthsStatusTip</source>
@@ -2795,7 +2795,7 @@
     </message>
     <message>
         <source>ViewPermissions</source>
-        <translation>View Permissions</translation>
+        <translation>View &amp;Permissions</translation>
     </message>
     <message>
         <source>ViewPermissionsStatusTip</source>
@@ -3032,35 +3032,35 @@
     <name>MessageBrowserView</name>
     <message>
         <source>NewMessageFolder</source>
-        <translation>Message Folder...</translation>
+        <translation>Message &amp;Folder...</translation>
     </message>
     <message>
         <source>NewMessage</source>
-        <translation>Message...</translation>
+        <translation>&amp;Message...</translation>
     </message>
     <message>
         <source>EditMessageFolder</source>
-        <translation>Edit Message Folder...</translation>
+        <translation>Edit Message &amp;Folder...</translation>
     </message>
     <message>
         <source>EditMessage</source>
-        <translation>Edit Message...</translation>
+        <translation>&amp;Edit Message...</translation>
     </message>
     <message>
         <source>DeleteMessageFolder</source>
-        <translation>Delete Message Folder...</translation>
+        <translation>De&amp;lete Message Folder...</translation>
     </message>
     <message>
         <source>DeleteMessage</source>
-        <translation>Delete Message...</translation>
+        <translation>&amp;Delete Message...</translation>
     </message>
     <message>
         <source>SearchMessages</source>
-        <translation>Search Messages...</translation>
+        <translation>&amp;Search Messages...</translation>
     </message>
     <message>
         <source>Options</source>
-        <translation>Options</translation>
+        <translation>&amp;Options</translation>
     </message>
     <message>
         <source>MessageBrowserWindowTitle</source>
@@ -3171,15 +3171,15 @@
     <name>MessageEditorView</name>
     <message>
         <source>Attach</source>
-        <translation>Attach</translation>
+        <translation>&amp;Attach</translation>
     </message>
     <message>
         <source>AttachDocument</source>
-        <translation>Document...</translation>
+        <translation>&amp;Document...</translation>
     </message>
     <message>
         <source>VerifyDocumentKeys</source>
-        <translation>Verify Document Keys...</translation>
+        <translation>&amp;Verify Document Keys...</translation>
     </message>
     <message>
         <source>Send</source>
@@ -3362,23 +3362,23 @@
     <name>MessageReaderView</name>
     <message>
         <source>ExportToTextFile</source>
-        <translation>Export to Text File...</translation>
+        <translation>Export to &amp;Text File...</translation>
     </message>
     <message>
         <source>ExportToPdfFile</source>
-        <translation>Export to PDF File...</translation>
+        <translation>Export to PD&amp;F File...</translation>
     </message>
     <message>
         <source>ReplyTo</source>
-        <translation>Reply...</translation>
+        <translation>&amp;Reply...</translation>
     </message>
     <message>
         <source>ReplyToAll</source>
-        <translation>Reply to All...</translation>
+        <translation>Reply to &amp;All...</translation>
     </message>
     <message>
         <source>ForwardTo</source>
-        <translation>Forward...</translation>
+        <translation>For&amp;ward...</translation>
     </message>
     <message>
         <source>Subject</source>
@@ -3407,6 +3407,10 @@
     <message>
         <source>AttachmentsNotReadEr</source>
         <translation>The attachments of this message could not be read from the server, so none are listed; the message may still carry some. Close the message and open it again to see them.</translation>
+    </message>
+    <message>
+        <source>MessageMenu</source>
+        <translation>&amp;Message</translation>
     </message>
 </context>
 <context>
@@ -4834,23 +4838,23 @@
     <name>UserGroupBrowserView</name>
     <message>
         <source>NewUserGroup</source>
-        <translation>User Group...</translation>
+        <translation>User &amp;Group...</translation>
     </message>
     <message>
         <source>NewUser</source>
-        <translation>User...</translation>
+        <translation>&amp;User...</translation>
     </message>
     <message>
         <source>EditUserGroup</source>
-        <translation>User Group...</translation>
+        <translation>&amp;User Group...</translation>
     </message>
     <message>
         <source>DeleteUserGroup</source>
-        <translation>Delete User Group...</translation>
+        <translation>&amp;Delete User Group...</translation>
     </message>
     <message>
         <source>DeleteUser</source>
-        <translation>Remove User...</translation>
+        <translation>&amp;Remove User...</translation>
     </message>
     <message>
         <source>UserGroupBrowserWindowTitle</source>

@@ -18,6 +18,7 @@
 
 #include "icons.h"
 #include "textdocument.h"
+#include "utils.h"
 
 namespace {
 
@@ -72,6 +73,13 @@ QAction* InGroup(QActionGroup* group, QAction* action)
 {
     group->addAction(action);
     return action;
+}
+
+// The bar's name bears no mnemonic; the View menu's entry for it does.
+void NameBar(QToolBar& bar, const QString& text)
+{
+    bar.setWindowTitle(utils::WithoutMnemonic(text));
+    bar.toggleViewAction()->setText(text);
 }
 
 void SetTips(QAction* action, const QString& statusTip, const QString& toolTip = {})
@@ -302,7 +310,7 @@ void AbstractTextEditorView::initializeStandardToolBar()
     m_cutAction->setToolTip(tr("CutToolTip"));
     m_copyAction->setToolTip(tr("CopyToolTip"));
     m_pasteAction->setToolTip(tr("PasteToolTip"));
-    m_standardToolBar->setWindowTitle(tr("Standard"));
+    NameBar(*m_standardToolBar, tr("Standard"));
     m_standardToolBar->addAction(m_saveAction);
     m_standardToolBar->addSeparator();
     m_standardToolBar->addAction(m_printAction);
@@ -361,7 +369,7 @@ void AbstractTextEditorView::initializeFormattingToolBar()
         m_fontColorComboBox->addItem(QIcon(pixmap), text);
     }
 
-    m_formattingToolBar->setWindowTitle(tr("FormattingToolbar"));
+    NameBar(*m_formattingToolBar, tr("FormattingToolbar"));
     m_formattingToolBar->setObjectName(QStringLiteral("FormattingToolBar"));
     m_formattingToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     m_formattingToolBar->addWidget(m_fontNameComboBox);
@@ -402,7 +410,7 @@ void AbstractTextEditorView::initializeIconToolBar()
     m_iconToolBar->addSeparator();
 
     m_iconToolBar->setObjectName(QStringLiteral("IconToolBar"));
-    m_iconToolBar->setWindowTitle(tr("IconToolbar"));
+    NameBar(*m_iconToolBar, tr("IconToolbar"));
     m_iconToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     // A row of its own below the standard and formatting bars.
     addToolBarBreak(Qt::TopToolBarArea);

@@ -19,6 +19,10 @@ public:
         m_splitter->addWidget(m_mainPane);
         m_splitter->setStretchFactor(1, 1);
         setCentralWidget(m_splitter);
+        // The keys reach the first pane from the start, and Tab goes from
+        // left to right, as the panes stand.
+        setTabOrder(m_sidePane, m_mainPane);
+        m_sidePane->setFocus(Qt::OtherFocusReason);
     }
 
 protected:

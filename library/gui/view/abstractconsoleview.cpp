@@ -108,6 +108,9 @@ void AbstractConsoleView::initializeWindow()
 {
     setCentralWidget(m_logTextEdit);
     m_logTextEdit->show();
+    // The keys reach the window from the start, the log's scrolling and the
+    // menus' letters among them.
+    m_logTextEdit->setFocus();
     m_statusBar->showMessage(tr("Greeting"));
 }
 

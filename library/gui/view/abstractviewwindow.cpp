@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -43,6 +44,21 @@ AbstractViewWindow::AbstractViewWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     connect(m_mode, &Mode::enterMode, this, &AbstractViewWindow::enterMode);
     connect(m_mode, &Mode::leaveMode, this, &AbstractViewWindow::leaveMode);
+    // F10 opens the menu bar, as on every desktop; the toolkit leaves it to
+    // the window.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    connect(menuKey, &QShortcut::activated, this, &AbstractViewWindow::openMenuBar);
+}
+
+void AbstractViewWindow::openMenuBar()
+{
+    for (QAction* title : menuBar()->actions()) {
+        if (title->menu() != nullptr && title->isVisible() && title->isEnabled()) {
+            menuBar()->setActiveAction(title);
+            return;
+        }
+    }
 }
 
 AbstractViewWindow::~AbstractViewWindow() = default;
@@ -77,7 +93,9 @@ void AbstractViewWindow::helpAbout()
     QFile iconLicence(QStringLiteral(":resources/material-design-icons-LICENSE.txt"));
     if (iconLicence.open(QIODevice::ReadOnly | QIODevice::Text))
         text += QStringLiteral("\n\n") + QString::fromUtf8(iconLicence.readAll());
-    TextDialog dialog(this, Linguist::tr("AboutBREL"), Linguist::tr("BrelCopyrightNotice"), text);
+    // The menu entry's text names the box, without the entry's mnemonic.
+    TextDialog dialog(this, utils::WithoutMnemonic(Linguist::tr("AboutBREL")), Linguist::tr("BrelCopyrightNotice"),
+                      text);
     utils::Prompter::instance().exec(dialog);
 }
 

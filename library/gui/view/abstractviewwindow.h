@@ -77,6 +77,8 @@ public:
 
 public slots:
     void helpAbout();
+    // Opens the first menu of the menu bar, as F10 does.
+    void openMenuBar();
 
 protected slots:
     virtual void enterMode(int mode);

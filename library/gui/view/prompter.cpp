@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QUrl>
 #include <QWizard>
 
@@ -97,6 +99,59 @@ QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, cons
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QDialogButtonBox::ButtonRole RoleOf(QPushButton* button)
+{
+    const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget());
+    return box != nullptr ? box->buttonRole(button) : QDialogButtonBox::InvalidRole;
+}
+
+bool Rejects(QPushButton* button)
+{
+    const QDialogButtonBox::ButtonRole role = RoleOf(button);
+    return role == QDialogButtonBox::RejectRole
+        || (role == QDialogButtonBox::InvalidRole && button->text() == Linguist::tr("Cancel"));
+}
+
+bool Accepts(QPushButton* button)
+{
+    const QDialogButtonBox::ButtonRole role = RoleOf(button);
+    return role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole
+        || (role == QDialogButtonBox::InvalidRole && button->text() == Linguist::tr("Ok"));
+}
+
+// Enter accepts a dialog wherever the focus is and never throws away what
+// was typed into it. A button made the default before it was put into its
+// dialog is not the dialog's default: the first button that took the focus
+// (Cancel, after a few Tabs) would become it for good. So the accepting
+// button is made the default again here, and a rejecting button never
+// takes the default with the focus (Space and Escape still press it).
+void KeepEnterOnAccept(QDialog& dialog)
+{
+    // A message box holds no input, and its caller names its default.
+    if (qobject_cast<QMessageBox*>(&dialog) != nullptr)
+        return;
+    QPushButton* chosen = nullptr;
+    QPushButton* accepting = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->window() != &dialog)
+            continue;
+        if (Rejects(button)) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            continue;
+        }
+        if (chosen == nullptr && button->isDefault())
+            chosen = button;
+        if (accepting == nullptr && Accepts(button))
+            accepting = button;
+    }
+    QPushButton* main = chosen != nullptr ? chosen : accepting;
+    if (main == nullptr)
+        return;
+    main->setDefault(false);
+    main->setDefault(true);
+}
+
 } // namespace
 
 Prompter::~Prompter() = default;
@@ -176,6 +231,7 @@ QString Prompter::getExistingDirectory(QWidget* parent, const QString& caption,
 int Prompter::exec(QDialog& dialog)
 {
     FitToScreen(dialog);
+    KeepEnterOnAccept(dialog);
     return dialog.exec();
 }
 
@@ -265,9 +321,9 @@ std::vector<ScriptedPrompter::Call> ScriptedPrompter::messages() const
 QMessageBox::StandardButton ScriptedPrompter::message(QWidget* parent, QMessageBox::Icon icon,
                                                       const QString& title, const QString& text,
                                                       QMessageBox::StandardButtons,
-                                                      QMessageBox::StandardButton)
+                                                      QMessageBox::StandardButton defaultButton)
 {
-    calls.push_back({Kind::Message, icon, title, text, parent});
+    calls.push_back({Kind::Message, icon, title, text, parent, defaultButton});
     // Closing a box without a button answers Escape's button; Cancel stands for it.
     return TakeFront(buttons, QMessageBox::Cancel);
 }
@@ -327,6 +383,7 @@ QString ScriptedPrompter::getExistingDirectory(QWidget*, const QString& caption,
 int ScriptedPrompter::exec(QDialog& dialog)
 {
     calls.push_back({Kind::Dialog, QMessageBox::NoIcon, dialog.windowTitle(), {}});
+    KeepEnterOnAccept(dialog);
     const int result = onDialog ? onDialog(dialog) : QDialog::Rejected;
     dialog.setResult(result);
     return result;

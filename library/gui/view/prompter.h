@@ -101,6 +101,8 @@ public:
         // The window a message box stands over: a reply is told only in
         // the window that asked.
         QPointer<QWidget> parent = nullptr;
+        // The button a message box would press on Enter.
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     ScriptedPrompter();

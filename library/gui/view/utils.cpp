@@ -345,6 +345,27 @@ QString CatalogueText(const char* context, const QByteArray& key)
     return text == QLatin1String(key) ? QString() : text;
 }
 
+QString WithoutMnemonic(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            ++i;
+            if (i == text.size())
+                break;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+QString EscapeMnemonics(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 namespace {
 
 std::map<std::string, QIcon, std::less<>>& Icons()

@@ -93,6 +93,13 @@ QString WithFilterSuffix(const QString& fileName, const QString& filter);
 // holds none (the toolkit would show the key itself).
 QString CatalogueText(const char* context, const QByteArray& key);
 
+// A catalogue text without its mnemonic marks, for where no key can use
+// them (a window title, a tool bar's name): "&&" stands for one "&".
+QString WithoutMnemonic(const QString& text);
+// Text a user wrote, put into a menu entry, so that an "&" in it shows as
+// typed and takes no key.
+QString EscapeMnemonics(const QString& text);
+
 // The one icon of a picture that every list, tree and table row of that kind
 // shares. An icon built from a path reads and decodes the picture at once and
 // keeps a pixmap of its own, so a row that builds its own costs a decode and

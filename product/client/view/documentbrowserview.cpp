@@ -612,9 +612,14 @@ void DocumentBrowserView::clearMainPane()
 {
     m_listingFailed = false;
     m_sessionDuration->reset();
+    // Hiding the pane hands its focus on: a user who opened a folder with
+    // Enter goes on with the arrows in the same pane.
+    const bool focused = m_mainPane->hasFocus();
     m_mainPane->hide();
     m_mainPane->clear();
     m_mainPane->show();
+    if (focused)
+        m_mainPane->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentBrowserView::openFolder(const brel::data::Folder& folder)
@@ -815,7 +820,7 @@ void DocumentBrowserView::newFolder()
         if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
             return;
         if (dialog.getFolderName().isEmpty()) {
-            utils::Prompter::warning(this, tr("NewFolder"), tr("FolderNameIsEmptyWarning"));
+            utils::Prompter::warning(this, utils::WithoutMnemonic(tr("NewFolder")), tr("FolderNameIsEmptyWarning"));
             return;
         }
         brel::data::InsertFolderRequest request;
@@ -841,7 +846,7 @@ void DocumentBrowserView::newDocument()
         if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
             return;
         if (dialog.getDocumentName().isEmpty()) {
-            utils::Prompter::warning(this, tr("NewDocument"), tr("DocumentNameIsEmptyWarning"));
+            utils::Prompter::warning(this, utils::WithoutMnemonic(tr("NewDocument")), tr("DocumentNameIsEmptyWarning"));
             return;
         }
         brel::data::InsertDocumentRequest request;
@@ -980,10 +985,10 @@ void DocumentBrowserView::pasteItem()
         Send(*this, common::InsertDocument, common::DefaultOpcode, paste.request);
         break;
     case utils::PasteOutcome::NotADocument:
-        utils::Prompter::warning(this, tr("PasteItem"), tr("PasteIsNoDocumentWarning"));
+        utils::Prompter::warning(this, utils::WithoutMnemonic(tr("PasteItem")), tr("PasteIsNoDocumentWarning"));
         break;
     case utils::PasteOutcome::NameTooLong:
-        utils::Prompter::warning(this, tr("PasteItem"), tr("PasteNameTooLongWarning"));
+        utils::Prompter::warning(this, utils::WithoutMnemonic(tr("PasteItem")), tr("PasteNameTooLongWarning"));
         break;
     }
 }

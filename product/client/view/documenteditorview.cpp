@@ -285,8 +285,12 @@ void DocumentEditorView::initializeRevisionDock()
 {
     m_revisionDockWidget->setObjectName(QStringLiteral("RevisionHistoryDockWidget"));
     m_revisionListWidget->setObjectName(QStringLiteral("RevisionList"));
-    m_revisionDockWidget->setWindowTitle(QStringLiteral("%1 %2 %3").arg(
-        tr("RevisionHistory"), tr("for"), utils::FromUtf8(m_document.document_name())));
+    const QString name = utils::FromUtf8(m_document.document_name());
+    m_revisionDockWidget->setWindowTitle(
+        QStringLiteral("%1 %2 %3").arg(utils::WithoutMnemonic(tr("RevisionHistory")), tr("for"), name));
+    // The menu names the dock with its mnemonic, and the name as typed.
+    m_revisionDockWidget->toggleViewAction()->setText(
+        QStringLiteral("%1 %2 %3").arg(tr("RevisionHistory"), tr("for"), utils::EscapeMnemonics(name)));
     m_revisionDockWidget->setWidget(m_revisionListWidget);
     m_revisionDockWidget->setFeatures(QDockWidget::DockWidgetClosable);
     m_revisionDockWidget->hide();

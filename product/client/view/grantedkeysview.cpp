@@ -67,6 +67,7 @@ void GrantedKeysView::initialize(KeysPaneTreeWidget* pane)
                      QString::fromStdString(MessageDispatcher::getServerName()), QString());
     setWindowIcon(QIcon(QString::fromLatin1(m_texts.windowIcon)));
     setCentralWidget(m_pane);
+    m_pane->setFocus(Qt::OtherFocusReason);
     m_statusBar->addWidget(m_unreadLabel, 1);
 
     initializeFileMenu();

@@ -100,6 +100,7 @@ void KeyringView::initialize(KeyringPaneTreeWidget* pane)
                      QString::fromStdString(MessageDispatcher::getServerName()), QString());
     setWindowIcon(QIcon(QStringLiteral(":icons/32x32/keys.png")));
     setCentralWidget(m_pane);
+    m_pane->setFocus(Qt::OtherFocusReason);
     Settings settings;
     settings.restoreWidgetGeometrySettings(this, Settings::ClassName, QSize(640, 480), QPoint(64, 48));
     placeOnScreen();

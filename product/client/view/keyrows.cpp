@@ -14,6 +14,7 @@
 #include "documentkeyreader.h"
 #include "folderkeyreader.h"
 #include "linguist.h"
+#include "utils.h"
 
 namespace keyrows {
 
@@ -76,10 +77,11 @@ private:
         std::vector<QString> texts;
         texts.reserve(Size);
         for (const Row& row : rows) {
+            // Some labels are also menu entries and carry their mnemonic.
             if constexpr (std::is_pointer_v<Row>)
-                texts.push_back(Linguist::tr(row));
+                texts.push_back(utils::WithoutMnemonic(Linguist::tr(row)));
             else
-                texts.push_back(Linguist::tr(row.label));
+                texts.push_back(utils::WithoutMnemonic(Linguist::tr(row.label)));
         }
         return texts;
     }

@@ -744,8 +744,9 @@ void MessageBrowserView::sendChangedPermissions()
 
 void MessageBrowserView::saveAllMessages()
 {
+    // No throws the ticks away: Enter must keep them.
     const QMessageBox::StandardButton answer =
-        askToSavePermissions(QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        askToSavePermissions(QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::NoButton)
         return;
     if (answer != QMessageBox::Yes) {

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -94,6 +95,13 @@ MessageReaderView::MessageReaderView(const bd::Message& message, QWidget* parent
     , m_selectAllAction(makeAction(this, "Linguist", QT_TRANSLATE_NOOP("Linguist", "SelectAll"), {}, m_editMenu))
     , m_findAction(makeAction(this, "Linguist", QT_TRANSLATE_NOOP("Linguist", "Find"),
                               QStringLiteral(":icons/32x32/magnifying_glass.png"), m_editMenu))
+    , m_messageMenu(new QMenu(tr("MessageMenu"), this))
+    , m_replyToAction(makeAction(this, "MessageReaderView", QT_TRANSLATE_NOOP("MessageReaderView", "ReplyTo"), {},
+                                 m_messageMenu))
+    , m_replyToAllAction(makeAction(this, "MessageReaderView", QT_TRANSLATE_NOOP("MessageReaderView", "ReplyToAll"),
+                                    {}, m_messageMenu))
+    , m_forwardToAction(makeAction(this, "MessageReaderView", QT_TRANSLATE_NOOP("MessageReaderView", "ForwardTo"),
+                                   {}, m_messageMenu))
     , m_aboutAction(addAboutAction())
     , m_addresseeToolBar(new QToolBar(this))
     , m_replyToButton(new QPushButton(tr("ReplyTo"), m_addresseeToolBar))
@@ -117,6 +125,7 @@ MessageReaderView::MessageReaderView(const bd::Message& message, QWidget* parent
     initializeWindow();
     initializeFileMenu();
     initializeEditMenu();
+    initializeMessageMenu();
     m_viewMenuAction->setVisible(false);
     m_toolsMenuAction->setVisible(false);
     initializeAddresseeToolBar();
@@ -146,6 +155,8 @@ void MessageReaderView::initializeWindow()
     column->addWidget(m_textReader);
     column->addLayout(filters);
     setCentralWidget(central);
+    // The message, not the Reply button before it, takes the first keys.
+    m_textReader->setFocus(Qt::OtherFocusReason);
 
     const MessageReader reader(m_message);
     const QString subject = utils::FromUtf8(m_message.message_subject());
@@ -155,6 +166,9 @@ void MessageReaderView::initializeWindow()
     m_replyToButton->setEnabled(reader.permission(MessageProxy::PermissionReply));
     m_replyToAllButton->setEnabled(reader.permission(MessageProxy::PermissionReplyAll));
     m_forwardToButton->setEnabled(reader.permission(MessageProxy::PermissionForward));
+    m_replyToAction->setEnabled(m_replyToButton->isEnabled());
+    m_replyToAllAction->setEnabled(m_replyToAllButton->isEnabled());
+    m_forwardToAction->setEnabled(m_forwardToButton->isEnabled());
 
     m_replyToLineEdit->setText(utils::FromUtf8(reader.senderDisplayNameAlphabetical()));
     // The line names exactly the users a reply to all would address.
@@ -195,6 +209,16 @@ void MessageReaderView::initializeEditMenu()
     // The reader would otherwise take these keys itself, past the filters.
     for (QAction* action : {m_copyAction, m_selectAllAction, m_findAction})
         action->setShortcutContext(Qt::WindowShortcut);
+}
+
+void MessageReaderView::initializeMessageMenu()
+{
+    m_messageMenu->setObjectName(QStringLiteral("MessageMenu"));
+    menuBar()->insertMenu(m_helpMenuAction, m_messageMenu);
+    // The keys common mail programs give their answers.
+    m_replyToAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_replyToAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    m_forwardToAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 }
 
 void MessageReaderView::initializeAddresseeToolBar()
@@ -291,6 +315,9 @@ void MessageReaderView::connectSignals()
     connect(m_replyToButton, &QPushButton::clicked, this, &MessageReaderView::replyTo);
     connect(m_replyToAllButton, &QPushButton::clicked, this, &MessageReaderView::replyToAll);
     connect(m_forwardToButton, &QPushButton::clicked, this, &MessageReaderView::forwardTo);
+    connect(m_replyToAction, &QAction::triggered, this, &MessageReaderView::replyTo);
+    connect(m_replyToAllAction, &QAction::triggered, this, &MessageReaderView::replyToAll);
+    connect(m_forwardToAction, &QAction::triggered, this, &MessageReaderView::forwardTo);
     connect(m_documentsListWidget, &QListWidget::itemDoubleClicked, this,
             &MessageReaderView::documentItemDoubleClicked);
 }

@@ -74,6 +74,7 @@ private:
     void initializeWindow();
     void initializeFileMenu();
     void initializeEditMenu();
+    void initializeMessageMenu();
     void initializeAddresseeToolBar();
     void initializeMessageReader();
     void initializeDocumentsListWidget();
@@ -98,6 +99,11 @@ private:
     QAction* m_copyAction;
     QAction* m_selectAllAction;
     QAction* m_findAction;
+    // The answers, beside their buttons, so that the keyboard reaches them.
+    QMenu* m_messageMenu;
+    QAction* m_replyToAction;
+    QAction* m_replyToAllAction;
+    QAction* m_forwardToAction;
     QAction* m_aboutAction;
     QToolBar* m_addresseeToolBar;
     QPushButton* m_replyToButton;

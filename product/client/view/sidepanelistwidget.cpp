@@ -9,6 +9,8 @@
 #include <ace/Singleton.h>
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QIcon>
 
 #include "folderkeyreader.h"
@@ -221,6 +223,32 @@ QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)
     // The current row always names what the main pane shows; only a click or
     // an opening may change it.
     return {};
+}
+
+void SidePaneListWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        AbstractSidePaneListWidget::keyPressEvent(event);
+        return;
+    }
+    // Enter opens the current shortcut as a click does; a greyed one takes
+    // no click either.
+    event->accept();
+    QListWidgetItem* item = currentItem();
+    if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled))
+        return;
+    setCurrentItem(item);
+    open(item);
+}
+
+void SidePaneListWidget::focusInEvent(QFocusEvent* event)
+{
+    AbstractSidePaneListWidget::focusInEvent(event);
+    // The keys never move the current row: without one, Enter could open
+    // nothing. The home folder is offered, not selected, so that nothing is
+    // made or pasted into a folder the window does not show.
+    if (currentItem() == nullptr && count() > 0)
+        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 void SidePaneListWidget::contextMenuEvent(QContextMenuEvent* event)

@@ -58,7 +58,8 @@ void UrlAttachments::setDocument(std::int32_t documentId, const QString& documen
     m_documentId = documentId;
     // One arg() for all three: a name that holds "%1" stays as it is.
     m_dock->setWindowTitle(QStringLiteral("%1 %2 %3")
-                               .arg(QCoreApplication::translate("DocumentEditorView", "UrlAttachments"),
+                               .arg(utils::WithoutMnemonic(
+                                        QCoreApplication::translate("DocumentEditorView", "UrlAttachments")),
                                     QCoreApplication::translate("DocumentEditorView", "for"), documentName));
 }
 

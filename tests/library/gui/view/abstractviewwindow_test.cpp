@@ -101,7 +101,7 @@ TEST_F(WindowTest, MenusStandInTheirOrderWithCatalogueTitles)
     QStringList titles;
     for (QAction* entry : window.menuBar()->actions())
         titles << entry->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Tools", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
     auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
     ASSERT_NE(toolBar, nullptr);
     EXPECT_EQ(toolBar->windowTitle(), QStringLiteral("Standard"));
@@ -112,7 +112,7 @@ TEST_F(WindowTest, MenusStandInTheirOrderWithCatalogueTitles)
 TEST_F(WindowTest, ActionsTakeTheirKeyFamilyFromTheCatalogue)
 {
     SampleWindow window;
-    EXPECT_EQ(window.m_save->text(), QStringLiteral("Save"));
+    EXPECT_EQ(window.m_save->text(), QStringLiteral("&Save"));
     EXPECT_EQ(window.m_save->statusTip(), QStringLiteral("Save your changes."));
     EXPECT_EQ(window.m_save->toolTip(),
               QStringLiteral("Save Changes<p><small>Save your changes.</small></p>"));
@@ -125,7 +125,7 @@ TEST_F(WindowTest, ActionsTakeTheirKeyFamilyFromTheCatalogue)
     EXPECT_EQ(window.m_close->statusTip(), QStringLiteral("Close this window."));
     auto* about = window.findChild<QAction*>(QStringLiteral("AboutBREL"));
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->text(), QStringLiteral("About Tessarin..."));
+    EXPECT_EQ(about->text(), QStringLiteral("&About Tessarin..."));
     EXPECT_TRUE(window.menuBar()->actions().at(4)->menu()->actions().contains(about));
 }
 

@@ -174,7 +174,7 @@ TEST_P(LinguistText, ReadsAsTheWindowsShowIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinguistText, ::testing::Values(
-    TextCase{"SaveAll", "Save All"},
+    TextCase{"SaveAll", "Save &All"},
     TextCase{"DeleteStatusTip", "Delete the current selection."},
     TextCase{"DeleteToolTip", "Delete Key<p><small>Delete the current selection.</small></p>"},
     TextCase{"Ok", "OK"},
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LinguistText, ::testing::Values(
     TextCase{"P11BL", "0     "},
     TextCase{"Hours", "Hours"},
     TextCase{"hours", "hours"},
-    TextCase{"Delete", "Delete"},
+    TextCase{"Delete", "&Delete"},
     TextCase{"RevertStatusTip", "RevertStatusTip"},
     TextCase{"ConditionKeyNotActiveMonth", "Key not active this month."}));
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -313,6 +315,82 @@ TEST(ToolkitPrompter, RunsTheDialogModally)
     QTimer::singleShot(0, &dialog, &QDialog::accept);
     EXPECT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Accepted);
 }
+
+// Enter in a dialog that holds typed input accepts it, wherever the user
+// moved the focus before, and never presses Cancel: whether OK was made the
+// default before it was put into the dialog, or not at all, or the buttons
+// are a button box's.
+struct EnterCase {
+    const char* name;
+    std::function<void(QDialog&, QLineEdit*&, QPushButton*&)> build;
+    bool leaveOnCancel;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EnterInADialog : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(EnterInADialog, AcceptsAndNeverCancels)
+{
+    QDialog dialog;
+    QLineEdit* input = nullptr;
+    QPushButton* cancel = nullptr;
+    GetParam().build(dialog, input, cancel);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QTimer::singleShot(0, &dialog, [&] {
+        QApplication::setActiveWindow(&dialog);
+        input->setFocus();
+        QTest::keyClicks(input, QStringLiteral("typed"));
+        for (int step = 0; step < 8 && QApplication::focusWidget() != cancel; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!GetParam().leaveOnCancel)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (dialog.isVisible())
+            dialog.done(-1);
+    });
+    EXPECT_EQ(utils::Prompter::instance().exec(dialog), QDialog::Accepted);
+    EXPECT_EQ(input->text(), QStringLiteral("typed"));
+}
+
+void FreeButtons(QDialog& dialog, QLineEdit*& input, QPushButton*& cancel, bool defaultBeforeParent)
+{
+    auto* ok = new QPushButton(QCoreApplication::translate("Linguist", "Ok"));
+    if (defaultBeforeParent)
+        ok->setDefault(true);
+    cancel = new QPushButton(QCoreApplication::translate("Linguist", "Cancel"));
+    input = new QLineEdit;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(input);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, EnterInADialog,
+    ::testing::Values(
+        EnterCase{"OkMadeDefaultBeforeItsDialog",
+                  [](QDialog& d, QLineEdit*& i, QPushButton*& c) { FreeButtons(d, i, c, true); }, false},
+        EnterCase{"OkMadeDefaultBeforeItsDialogFocusOnCancel",
+                  [](QDialog& d, QLineEdit*& i, QPushButton*& c) { FreeButtons(d, i, c, true); }, true},
+        EnterCase{"NoDefaultFocusOnCancel",
+                  [](QDialog& d, QLineEdit*& i, QPushButton*& c) { FreeButtons(d, i, c, false); }, true},
+        EnterCase{"ButtonBoxFocusOnCancel",
+                  [](QDialog& d, QLineEdit*& i, QPushButton*& c) {
+                      i = new QLineEdit;
+                      auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+                      auto* layout = new QVBoxLayout(&d);
+                      layout->addWidget(i);
+                      layout->addWidget(box);
+                      c = box->button(QDialogButtonBox::Cancel);
+                      QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+                  },
+                  true}),
+    [](const ::testing::TestParamInfo<EnterCase>& c) { return std::string(c.param.name); });
 
 // What the toolkit's box showed: its text, how it read it, and whether it
 // painted. Taken from inside the box's own loop, which it then ends.

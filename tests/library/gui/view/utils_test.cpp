@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QResource>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -423,6 +424,36 @@ TEST(WaitCursorTest, OffNeverTouchesTheCursor)
     }
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
     QGuiApplication::restoreOverrideCursor();
+}
+
+// A menu entry's text shown where no key can use its mnemonic, and text a
+// user wrote shown in a menu entry: each reads as the user typed or the
+// catalogue says.
+struct MnemonicCase {
+    const char* withMarks;
+    const char* plain;
+};
+
+class Mnemonics : public ::testing::TestWithParam<MnemonicCase> {};
+
+TEST_P(Mnemonics, MarksGoAndTypedAmpersandsStay)
+{
+    EXPECT_EQ(utils::WithoutMnemonic(QString::fromUtf8(GetParam().withMarks)), QString::fromUtf8(GetParam().plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Mnemonics, ::testing::Values(
+    MnemonicCase{"&File", "File"},
+    MnemonicCase{"Save &All", "Save All"},
+    MnemonicCase{"R&&D &Plans", "R&D Plans"},
+    MnemonicCase{"No marks", "No marks"},
+    MnemonicCase{"Trailing &", "Trailing "},
+    MnemonicCase{"", ""}));
+
+TEST(Mnemonics, AUsersAmpersandInAMenuEntryTakesNoKey)
+{
+    const QString entry = utils::EscapeMnemonics(QStringLiteral("R&D & more"));
+    EXPECT_TRUE(QKeySequence::mnemonic(entry).isEmpty());
+    EXPECT_EQ(utils::WithoutMnemonic(entry), QStringLiteral("R&D & more"));
 }
 
 } // namespace

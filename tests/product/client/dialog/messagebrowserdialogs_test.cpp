@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,6 +20,7 @@
 #include "message3.pb.h"
 #include "messagebrowseroptionsdialog.h"
 #include "messagewriter.h"
+#include "prompter.h"
 #include "settings.h"
 
 namespace {
@@ -90,6 +92,53 @@ TEST_F(CreateMessageDialogTest, OnlyANonBlankSubjectEnablesOkAndItIsStoredTrimme
     QTest::keyClick(subject(), Qt::Key_Backspace);
     EXPECT_FALSE(dialog.okButton()->isEnabled());
     EXPECT_EQ(message.message_subject(), "Plan");
+}
+
+// Tabs through the dialog from the focused widget until the button has the
+// focus; false when the focus chain never reaches it.
+bool TabTo(QWidget* target)
+{
+    for (int step = 0; step < 64 && QApplication::focusWidget() != target; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// Enter, wherever the user left the focus after moving through the tabs and
+// the buttons, sends the message: it never throws the typed subject away.
+TEST_F(CreateMessageDialogTest, EnterAcceptsWhereverTheFocusWasMovedToCancelIncluded)
+{
+    utils::ScriptedPrompter prompter;
+    for (const bool leaveOnCancel : {false, true}) {
+        SCOPED_TRACE(leaveOnCancel ? "focus left on Cancel" : "focus back in the subject");
+        prompter.onDialog = [&](QDialog& shown) {
+            shown.show();
+            QApplication::setActiveWindow(&shown);
+            subject()->setFocus();
+            subject()->clear();
+            QTest::keyClicks(subject(), QStringLiteral("Plan"));
+            auto* cancel = shown.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+            if (cancel == nullptr) {
+                for (QPushButton* button : shown.findChildren<QPushButton*>()) {
+                    if (button != dialog.okButton())
+                        cancel = button;
+                }
+            }
+            EXPECT_TRUE(TabTo(cancel));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_TRUE(TabTo(cancel));
+            if (!leaveOnCancel) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+                EXPECT_NE(QApplication::focusWidget(), cancel);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return shown.result();
+        };
+        dialog.setResult(-1);
+        EXPECT_EQ(prompter.exec(dialog), QDialog::Accepted);
+        EXPECT_EQ(message.message_subject(), "Plan");
+        dialog.hide();
+    }
 }
 
 TEST_F(CreateMessageDialogTest, ReadOnlyLeavesViewAloneAndTurningItOffAllowsAnswers)

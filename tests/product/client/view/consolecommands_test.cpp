@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QToolBar>
 
@@ -17,6 +18,7 @@
 #include "connector.h"
 #include "executiveconnector.h"
 #include "opcode.h"
+#include "utils.h"
 #include "windowharness.h"
 
 namespace {
@@ -44,7 +46,7 @@ std::vector<std::string> Entries(const QList<QAction*>& actions)
 QMenu* MenuTitled(ConsoleView* console, const QString& title)
 {
     for (QMenu* menu : console->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-        if (menu->title() == title)
+        if (utils::WithoutMnemonic(menu->title()) == title)
             return menu;
     }
     return nullptr;
@@ -119,7 +121,9 @@ TEST_P(ConsoleCommandTexts, ComeFromTheCatalogue)
     ASSERT_TRUE(client.ready());
     const auto* action = client.console()->findChild<QAction*>(QLatin1String(GetParam().action));
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->text(), QString::fromUtf8(GetParam().text));
+    // The entry carries its mnemonic; the text is the catalogue's.
+    EXPECT_EQ(utils::WithoutMnemonic(action->text()), QString::fromUtf8(GetParam().text));
+    EXPECT_FALSE(QKeySequence::mnemonic(action->text()).isEmpty());
     EXPECT_EQ(action->statusTip(), QString::fromUtf8(GetParam().statusTip));
     if (GetParam().toolTip != nullptr) {
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(GetParam().toolTip));

@@ -175,6 +175,47 @@ TEST_F(DocumentBrowserWindow, OpeningTheSameFolderThriceKeepsOneCurrentShortcut)
     EXPECT_EQ(folderId, testserver::DemoProjectsFolderId);
 }
 
+// The keyboard alone: a new window focuses its first pane, Enter opens the
+// side pane's current shortcut as a click does, and opening a folder keeps
+// the focus in the list the user was in, so the arrows go on working.
+TEST_F(DocumentBrowserWindow, TheKeysReachEveryPaneAndTheFocusStaysWhereTheUserWas)
+{
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    QApplication::setActiveWindow(browser);
+    SidePaneListWidget* side = sidePane(browser);
+    MainPaneListWidget* main = mainPane(browser);
+    ASSERT_EQ(QApplication::focusWidget(), side);
+
+    QTest::keyClick(side, Qt::Key_Return);
+    EXPECT_EQ(Texts(main), (std::vector<std::string>{"Projects", "Welcome"}));
+    int folderId = -1;
+    EXPECT_TRUE(browser->currentFolderId(folderId));
+    EXPECT_EQ(folderId, testserver::DemoHomeFolderId);
+    EXPECT_EQ(QApplication::focusWidget(), side);
+
+    QTest::keyClick(side, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), main);
+    QTest::keyClick(main, Qt::Key_Home);
+    ASSERT_NE(main->currentItem(), nullptr);
+    ASSERT_EQ(main->currentItem()->text(), QStringLiteral("Projects"));
+    QTest::keyClick(main, Qt::Key_Return);
+    EXPECT_EQ(Texts(main), std::vector<std::string>{"Plan"});
+    EXPECT_EQ(QApplication::focusWidget(), main);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_NE(main->currentItem(), nullptr);
+    EXPECT_EQ(main->currentItem()->text(), QStringLiteral("Plan"));
+
+    // The opened folder is the side pane's current shortcut: Enter there
+    // opens the home folder only once the user clicked it.
+    QTest::keyClick(main, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), side);
+    QTest::keyClick(side, Qt::Key_Return);
+    EXPECT_EQ(Texts(main), std::vector<std::string>{"Plan"});
+    EXPECT_TRUE(browser->currentFolderId(folderId));
+    EXPECT_EQ(folderId, testserver::DemoProjectsFolderId);
+}
+
 TEST_F(DocumentBrowserWindow, AListingFillsOnlyTheBrowserThatAskedEvenWhenAnotherIsActive)
 {
     DocumentBrowserView* first = openBrowser();

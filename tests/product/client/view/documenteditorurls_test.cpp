@@ -93,7 +93,7 @@ TEST_F(EditorUrls, ViewMenuListsTheStoredHttpsAddressesOnceEvenAfterHidingAndSho
     ASSERT_NE(window, nullptr);
     QAction* toggle = action(window, "ViewUrlAttachments");
     ASSERT_NE(toggle, nullptr);
-    EXPECT_EQ(toggle->text(), QStringLiteral("URL Attachments"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("&URL Attachments"));
     EXPECT_EQ(toggle->statusTip(), QStringLiteral("View URL attachments to the document."));
     EXPECT_FALSE(dock(window)->isVisible());
     EXPECT_EQ(dock(window)->list()->count(), 0);

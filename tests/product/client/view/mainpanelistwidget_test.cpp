@@ -28,6 +28,7 @@
 #include "opcode.h"
 #include "scopedtz.h"
 #include "sidepanelistwidget.h"
+#include "utils.h"
 
 namespace {
 
@@ -425,7 +426,8 @@ std::vector<MenuEntry> ShowMenu(MainPaneListWidget& pane)
         shown = true;
         for (const QAction* action : menu->actions())
             entries.push_back(action->isSeparator() ? MenuEntry{"-", 0}
-                                                    : MenuEntry{action->text().toStdString(), action->data().toInt()});
+                                                    : MenuEntry{utils::WithoutMnemonic(action->text()).toStdString(),
+                                                                action->data().toInt()});
         menu->close();
     });
     chooser.start(0);

@@ -9,6 +9,7 @@
 #include <ace/Singleton.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -1332,6 +1333,49 @@ TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndA
     EXPECT_EQ(serverCount(common::UpdateMessage), 1U);
     EXPECT_TRUE(client.windows<MessageBrowserView>().empty());
 }
+
+// Enter answers a question with its default button: wherever the browser
+// asks about ticked permissions, the default keeps them.
+struct TickedQuestionCase {
+    const char* name;
+    // Answers to the questions before the browser's own.
+    std::deque<QMessageBox::StandardButton> before;
+    QMessageBox::StandardButton keeps;
+};
+
+class MessageBrowserTickedQuestion : public MessageBrowserWindow,
+                                     public ::testing::WithParamInterface<TickedQuestionCase> {};
+
+TEST_P(MessageBrowserTickedQuestion, DefaultsToKeepingTheTicks)
+{
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->show();
+    selectRoot(browser);
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    client.prompter().calls.clear();
+    client.prompter().buttons = GetParam().before;
+
+    const std::string way = GetParam().name;
+    if (way == "Close")
+        browser->close();
+    else if (way == "AnotherFolder")
+        selectFolder(browser, QStringLiteral("Archive"));
+    else
+        client.trigger("LogOff");
+
+    const std::vector<utils::ScriptedPrompter::Call> asked = client.prompter().messages();
+    ASSERT_EQ(asked.size(), GetParam().before.size() + 1);
+    EXPECT_EQ(asked.back().title,
+              QCoreApplication::translate("MessageBrowserView", "SaveModifiedPermissionsConfirmationWindowTitle"));
+    EXPECT_EQ(asked.back().defaultButton, GetParam().keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MessageBrowserTickedQuestion,
+                         ::testing::Values(TickedQuestionCase{"Close", {}, QMessageBox::Yes},
+                                           TickedQuestionCase{"AnotherFolder", {}, QMessageBox::Yes},
+                                           TickedQuestionCase{"LogOff", {QMessageBox::Yes}, QMessageBox::Save}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // Logging off asks every window before closing any; a browser with ticked
 // permissions is one of them, asked once, and Cancel keeps the session.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -424,6 +425,10 @@ TEST_P(MessageReaderButtons, FollowTheMessagesAnswerPermissions)
     EXPECT_EQ(button(reader, "ReplyTo")->isEnabled(), GetParam().reply);
     EXPECT_EQ(button(reader, "ReplyToAll")->isEnabled(), GetParam().replyAll);
     EXPECT_EQ(button(reader, "ForwardTo")->isEnabled(), GetParam().forward);
+    // The menu entries and their keys follow the same permissions.
+    EXPECT_EQ(action(reader, "ReplyTo")->isEnabled(), GetParam().reply);
+    EXPECT_EQ(action(reader, "ReplyToAll")->isEnabled(), GetParam().replyAll);
+    EXPECT_EQ(action(reader, "ForwardTo")->isEnabled(), GetParam().forward);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, MessageReaderButtons,
@@ -685,6 +690,8 @@ struct AnswerCase {
     const char* button;
     bd::Message::rfield relation;
     std::vector<std::pair<int, int>> rows;
+    // The key of the answer's menu entry, as common mail programs have it.
+    QKeySequence key;
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* out)
@@ -747,15 +754,43 @@ TEST_P(MessageReaderAnswers, CreateTheAnswerAskForItsEditorAndClose)
     EXPECT_EQ(serverCount(common::InsertMessage), 1U);
 }
 
+TEST_P(MessageReaderAnswers, TheMenuEntrysKeyCreatesTheSameAnswer)
+{
+    const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
+    ASSERT_FALSE(reader.isNull());
+    QAction* entry = action(reader, GetParam().button);
+    ASSERT_NE(entry, nullptr);
+    bool inMenu = false;
+    for (const QObject* holder : entry->associatedObjects())
+        inMenu = inMenu || qobject_cast<const QMenu*>(holder) != nullptr;
+    EXPECT_TRUE(inMenu);
+    EXPECT_EQ(entry->text().remove(QLatin1Char('&')), button(reader, GetParam().button)->text().remove(QLatin1Char('&')));
+    reader->show();
+    QApplication::setActiveWindow(reader);
+    text(reader)->setFocus();
+
+    QTest::keySequence(text(reader), GetParam().key);
+
+    const auto sent = testserver::SentBodies<bd::InsertMessageRequest>(client.server(), common::InsertMessage);
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].message().message_parent_id(), ReceivedMessageId);
+    EXPECT_EQ(sent[0].message().message_parent_relation(), GetParam().relation);
+    EXPECT_EQ(busOf(common::OpenMessageEditor).size(), 1U);
+    EXPECT_TRUE(reader.isNull() || !reader->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, MessageReaderAnswers,
-    ::testing::Values(AnswerCase{"ReplyTo", bd::Message::PARENT_RELATION_REPLY, {{2, bd::Message::TO}}},
+    ::testing::Values(AnswerCase{"ReplyTo", bd::Message::PARENT_RELATION_REPLY, {{2, bd::Message::TO}},
+                                 QKeySequence(Qt::CTRL | Qt::Key_R)},
                       AnswerCase{"ReplyToAll",
                                  bd::Message::PARENT_RELATION_REPLY_ALL,
                                  {{2, bd::Message::TO},
                                   {testserver::ReceivedSecondToUserId, bd::Message::CC},
-                                  {testserver::ReceivedCcUserId, bd::Message::CC}}},
-                      AnswerCase{"ForwardTo", bd::Message::PARENT_RELATION_FORWARD, {}}),
+                                  {testserver::ReceivedCcUserId, bd::Message::CC}},
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+                      AnswerCase{"ForwardTo", bd::Message::PARENT_RELATION_FORWARD, {},
+                                 QKeySequence(Qt::CTRL | Qt::Key_L)}),
     [](const ::testing::TestParamInfo<AnswerCase>& c) { return std::string(c.param.button); });
 
 TEST_F(MessageReaderWindow, AFailedAnswerKeepsTheReaderOpenAndSaysSo)
