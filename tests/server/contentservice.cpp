@@ -965,7 +965,11 @@ bool AnsweredBy(const DemoStore& store, std::int32_t message, std::function<bool
 Outcome DeleteMessage(DemoStore& store, const bd::DeleteMessageRequest& r, std::int32_t)
 {
     const std::int32_t id = r.message_id();
-    if (!store.messages.count(id)) {
+    // Like the real service: the author's id is part of the request.
+    if (!r.has_message_user_id()) {
+        return Failure(common::ServiceBadMessageUserIdEr);
+    }
+    if (!store.messages.count(id) || store.messages[id].message_user_id() != r.message_user_id()) {
         return Change<bd::DeleteMessageReply>(false);
     }
     if (AnsweredBy(store, id, [](const bd::Message&) { return true; })) {

@@ -48,11 +48,11 @@ void MessageReaderManager::receiveRequest(const common::Opcode majorOpcode, cons
 void MessageReaderManager::receiveReply(const common::Opcode majorOpcode, const common::Opcode,
                                         const std::string& request, const common::Ercode majorErcode,
                                         const common::Ercode minorErcode, const std::string& reply) {
-    if (majorOpcode != common::DeleteMessage || majorErcode != common::NoEr || minorErcode != common::NoEr) {
+    if (majorOpcode != common::DeleteMessage) {
         return;
     }
     if (const std::optional<std::string> failure =
-            common::RunAtBusEdge([&] { handleDeleteMessage(request, reply); })) {
+            common::RunAtBusEdge([&] { handleDeleteMessage(request, majorErcode, minorErcode, reply); })) {
         qWarning("MessageReaderManager: %s", failure->c_str());
     }
 }
@@ -74,10 +74,13 @@ void MessageReaderManager::handleOpenMessage(const std::string& request) {
     }
 }
 
-void MessageReaderManager::handleDeleteMessage(const std::string& request, const std::string& reply) {
+void MessageReaderManager::handleDeleteMessage(const std::string& request, common::Ercode majorErcode,
+                                               common::Ercode minorErcode, const std::string& reply) {
     brel::data::DeleteMessageRequest deleted;
     brel::data::DeleteMessageReply judged;
-    if (!common::JudgeReply(common::NoEr, common::NoEr, reply, judged).succeeded() ||
+    // A refusal may come as error codes or as (0,0) with its state in the
+    // diagnostics: either way the message is there, and its reader stays.
+    if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded() ||
         !deleted.ParseFromString(request)) {
         return;
     }

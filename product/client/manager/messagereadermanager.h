@@ -27,7 +27,8 @@ public slots:
 
 private:
     void handleOpenMessage(const std::string& request);
-    void handleDeleteMessage(const std::string& request, const std::string& reply);
+    void handleDeleteMessage(const std::string& request, common::Ercode majorErcode, common::Ercode minorErcode,
+                             const std::string& reply);
 
     ApplicationComponent* m_applicationComponent;
 };

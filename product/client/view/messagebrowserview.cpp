@@ -666,6 +666,8 @@ void MessageBrowserView::deleteMessage(const bd::Message& message)
     }
     bd::DeleteMessageRequest request;
     request.set_message_id(message.message_id());
+    // The server deletes only its author's message and checks whose it is.
+    request.set_message_user_id(message.message_user_id());
     request.set_message_subject(message.message_subject());
     SendWaiting(*this, common::DeleteMessage, common::DefaultOpcode, request);
 }

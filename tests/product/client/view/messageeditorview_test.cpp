@@ -28,6 +28,7 @@
 
 #include "applicationcomponent.h"
 #include "consoleview.h"
+#include "contentservice.h"
 #include "dbid.h"
 #include "democontent.h"
 #include "demomessages.h"
@@ -206,16 +207,69 @@ TEST_F(MessageEditorWindow, ShowsTheBrowsersChainWithoutAskingFetchesItAnewOnAFi
     EXPECT_FALSE(updates()[0].has_message_parent_chain_cache());
 }
 
-TEST_F(MessageEditorWindow, AChainTheServerCannotGiveLeavesTheReaderAsItWas)
+TEST_F(MessageEditorWindow, AConversationTheServerCannotGiveEmptiesThePaneTurnsItsCommandsOffAndIsToldOnce)
 {
     bd::Message message = stored(ConversationReplyId);
     message.set_message_parent_chain_cache("<p>Chain as the browser rendered it</p>");
     MessageEditorView* editor = open(message);
     ASSERT_NE(editor, nullptr);
+    focusIn(readerPane(editor));
+    filters(editor)[0]->setCheckState(Qt::Checked);
+    ASSERT_TRUE(action(editor, "Copy")->isEnabled());
+
+    // The browser's rendering, or the last filtered one, may show what the
+    // new filter leaves out: none of it may stay within reach of a command.
     testserver::BreakOperation(client.server(), common::SelectMessage);
     filters(editor)[3]->setCheckState(Qt::Checked);
-    EXPECT_TRUE(readerPane(editor)->toPlainText().contains(QStringLiteral("Chain as the browser rendered it")));
-    EXPECT_TRUE(messageTexts().empty());
+    EXPECT_TRUE(readerPane(editor)->toPlainText().isEmpty());
+    EXPECT_EQ(readerPane(editor)->textInteractionFlags(), Qt::NoTextInteraction);
+    for (const char* name : {"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"})
+        EXPECT_FALSE(action(editor, name)->isEnabled()) << name;
+    ASSERT_EQ(messageTexts().size(), 1U);
+    EXPECT_EQ(messageTexts()[0], QCoreApplication::translate("Linguist", "ConversationNotRead"));
+    // Coming back to the pane does not bring them back either.
+    focusIn(editorPane(editor));
+    focusIn(readerPane(editor));
+    EXPECT_FALSE(action(editor, "Copy")->isEnabled());
+    EXPECT_FALSE(action(editor, "Print")->isEnabled());
+
+    // A reading that succeeds again gives each box its commands back.
+    testserver::ContentService again(client.server(), client.store());
+    filters(editor)[3]->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(readerPane(editor)->toPlainText().contains(QStringLiteral("Here is the plan.")));
+    EXPECT_TRUE(action(editor, "Copy")->isEnabled());
+    EXPECT_TRUE(action(editor, "SelectAll")->isEnabled());
+    EXPECT_FALSE(action(editor, "Print")->isEnabled());
+    EXPECT_EQ(messageTexts().size(), 1U);
+}
+
+TEST_F(MessageEditorWindow, AnAnsweredMessageTheServerNoLongerHoldsLeavesThePaneEmptyAndIsTold)
+{
+    bd::Message message = stored(ConversationReplyId);
+    message.set_message_parent_chain_cache("<p>Chain as the browser rendered it</p>");
+    MessageEditorView* editor = open(message);
+    ASSERT_NE(editor, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.erase(message.message_parent_id());
+    }
+    focusIn(readerPane(editor));
+    filters(editor)[0]->setCheckState(Qt::Checked);
+    EXPECT_TRUE(readerPane(editor)->toPlainText().isEmpty());
+    EXPECT_FALSE(action(editor, "Copy")->isEnabled());
+    EXPECT_FALSE(action(editor, "SelectAll")->isEnabled());
+    ASSERT_EQ(messageTexts().size(), 1U);
+}
+
+TEST_F(MessageEditorWindow, AConversationUnreadWhenTheEditorOpensIsToldOnceItShows)
+{
+    testserver::BreakOperation(client.server(), common::SelectMessage);
+    MessageEditorView* editor = open(ConversationReplyId);
+    ASSERT_NE(editor, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(readerPane(editor)->toPlainText().isEmpty());
+    ASSERT_EQ(messageTexts().size(), 1U);
+    EXPECT_EQ(messageTexts()[0], QCoreApplication::translate("Linguist", "ConversationNotRead"));
 }
 
 TEST_F(MessageEditorWindow, FetchesTheAnsweredChainWhenNoneCameWithTheMessage)

@@ -32,6 +32,7 @@
 
 #include "applicationcomponent.h"
 #include "consoleview.h"
+#include "contentservice.h"
 #include "deletemessagerequest3.pb.h"
 #include "democontent.h"
 #include "demokeys.h"
@@ -286,6 +287,34 @@ TEST_F(MessageReaderWindow, ShowsTheBrowsersRenderingWithoutAskingAndAFilterFetc
     // The reply grants no text export: it is left out.
     EXPECT_FALSE(text(reader)->toPlainText().contains(QStringLiteral("Looks good.")));
     EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Then we go ahead.")));
+}
+
+TEST_F(MessageReaderWindow, AConversationTheServerCannotGiveEmptiesThePaneTurnsItsCommandsOffAndIsToldOnce)
+{
+    MessageReaderView* reader = open(ConversationAnswerId);
+    ASSERT_NE(reader, nullptr);
+    filter(reader, CopyFilter)->click();
+    ASSERT_TRUE(action(reader, "Copy")->isEnabled());
+    client.prompter().calls.clear();
+
+    testserver::BreakOperation(client.server(), common::SelectMessage);
+    filter(reader, PrintFilter)->click();
+    // Not even the message itself: the window shows a whole conversation or
+    // nothing, and says so.
+    EXPECT_TRUE(text(reader)->toPlainText().isEmpty());
+    EXPECT_EQ(text(reader)->textInteractionFlags(), Qt::NoTextInteraction);
+    for (const char* name : {"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"})
+        EXPECT_FALSE(action(reader, name)->isEnabled()) << name;
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].text, QCoreApplication::translate("Linguist", "ConversationNotRead"));
+
+    testserver::ContentService again(client.server(), client.store());
+    filter(reader, PrintFilter)->click();
+    EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Then we go ahead.")));
+    EXPECT_TRUE(action(reader, "Copy")->isEnabled());
+    EXPECT_TRUE(action(reader, "SelectAll")->isEnabled());
+    EXPECT_FALSE(action(reader, "Print")->isEnabled());
+    EXPECT_EQ(client.prompter().calls.size(), 1U);
 }
 
 TEST_F(MessageReaderWindow, ShowsSenderReplyToAllUsersSubjectAndAttachmentsAsTyped)
