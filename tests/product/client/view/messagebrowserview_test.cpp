@@ -799,6 +799,7 @@ struct DeleteCase {
     int messageId;
     int major;             // the request the browser sends
     const char* told;      // "" when the row goes
+    testserver::RefusalForm form = testserver::RefusalForm::AsTheReaderExpects;
 };
 
 class MessageBrowserDeletes : public MessageBrowserWindow, public ::testing::WithParamInterface<DeleteCase> {};
@@ -809,6 +810,10 @@ TEST_P(MessageBrowserDeletes, OwnAndReceivedMessagesGoOrTheRefusalIsToldOnce)
     MessageBrowserView* second = nullptr;
     ASSERT_TRUE(openTwoListingAll(first, second));
     clickRow(first, GetParam().messageId);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam().form;
+    }
     client.prompter().buttons.push_back(QMessageBox::Ok);
     ASSERT_TRUE(client.trigger("DeleteMessage", first));
 
@@ -840,7 +845,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeleteCase{DraftMessageId, common::DeleteMessage, ""},
                       DeleteCase{ReceivedMessageId, common::DeleteMessageUser, ""},
                       DeleteCase{ConversationReplyId, common::DeleteMessage,
-                                 "You cannot delete a message that another message answers."},
+                                 "You cannot delete a message that another message answers.",
+                                 testserver::RefusalForm::ErrorCode},
+                      DeleteCase{ConversationReplyId, common::DeleteMessage,
+                                 "You cannot delete a message that another message answers.",
+                                 testserver::RefusalForm::DiagnosticsOnly},
                       DeleteCase{ConversationOpeningId, common::DeleteMessageUser,
                                  "You cannot delete a referenced message."}));
 
@@ -964,7 +973,7 @@ TEST_F(MessageBrowserWindow, SavedPermissionsKeepTheAddresseesUntilAnAddresseeCh
 // The update reaches the server stamped with the time it was sent, and still
 // the browser that asked tells the user once, the other browser stays quiet,
 // and what the user changed is kept.
-enum class Refusal { MessageGone, LostRoundTrip, UnreadableReply };
+enum class Refusal { MessageGone, MessageGoneToldWithoutErrorCode, LostRoundTrip, UnreadableReply };
 
 class MessageBrowserRefusedChanges
     : public MessageBrowserWindow,
@@ -980,9 +989,11 @@ TEST_P(MessageBrowserRefusedChanges, AreToldOnceInTheAskingBrowserAndLoseNothing
     ASSERT_TRUE(openTwoListingAll(asking, other));
     if (!move)
         tick(asking, DraftMessageId, 8, Qt::Unchecked);
-    if (refusal == Refusal::MessageGone) {
+    if (refusal == Refusal::MessageGone || refusal == Refusal::MessageGoneToldWithoutErrorCode) {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         client.store().messages.erase(DraftMessageId);
+        client.store().refusalForm = refusal == Refusal::MessageGone ? testserver::RefusalForm::ErrorCode
+                                                                     : testserver::RefusalForm::DiagnosticsOnly;
     } else if (refusal == Refusal::LostRoundTrip) {
         client.server().setFault(testserver::Fault::CloseBeforeHeader);
     } else {
@@ -1015,14 +1026,16 @@ TEST_P(MessageBrowserRefusedChanges, AreToldOnceInTheAskingBrowserAndLoseNothing
 
 std::string RefusedChangeName(const ::testing::TestParamInfo<std::tuple<const char*, Refusal>>& info)
 {
-    static const char* const refusals[] = {"MessageGone", "LostRoundTrip", "UnreadableReply"};
+    static const char* const refusals[] = {"MessageGone", "MessageGoneToldWithoutErrorCode", "LostRoundTrip",
+                                           "UnreadableReply"};
     return std::string(std::get<0>(info.param)) + refusals[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MovesAndPermissions, MessageBrowserRefusedChanges,
     ::testing::Combine(::testing::Values("Move", "Save", "SaveAll"),
-                       ::testing::Values(Refusal::MessageGone, Refusal::LostRoundTrip, Refusal::UnreadableReply)),
+                       ::testing::Values(Refusal::MessageGone, Refusal::MessageGoneToldWithoutErrorCode,
+                                         Refusal::LostRoundTrip, Refusal::UnreadableReply)),
     RefusedChangeName);
 
 TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndAtClose)

@@ -110,6 +110,7 @@ struct RefusedDiscardCase {
     const char* name;
     int messageId;  // 0: a message the server does not hold
     const char* text;
+    testserver::RefusalForm form;
 };
 
 class MessageEditorRefusedDiscard : public MessageEditorWindow, public ::testing::WithParamInterface<RefusedDiscardCase> {};
@@ -122,6 +123,10 @@ TEST_P(MessageEditorRefusedDiscard, KeepsTheWindowAndItsUnsavedTextAndNamesTheRe
     QPointer<MessageEditorView> editor = open(message);
     ASSERT_NE(editor, nullptr);
     type(editor, QStringLiteral(" unsaved"));
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam().form;
+    }
     client.prompter().buttons.push_back(QMessageBox::Ok);
     editor->discard();
     settle();
@@ -143,8 +148,15 @@ TEST_P(MessageEditorRefusedDiscard, KeepsTheWindowAndItsUnsavedTextAndNamesTheRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, MessageEditorRefusedDiscard,
-                         ::testing::Values(RefusedDiscardCase{"InAChain", ConversationReplyId, "DeleteMessageWarning"},
-                                           RefusedDiscardCase{"Unknown", 0, "MessageNotDeleted"}),
+                         ::testing::Values(RefusedDiscardCase{"InAChain", ConversationReplyId, "DeleteMessageWarning",
+                                                              testserver::RefusalForm::ErrorCode},
+                                           RefusedDiscardCase{"InAChainToldWithoutErrorCode", ConversationReplyId,
+                                                              "DeleteMessageWarning",
+                                                              testserver::RefusalForm::DiagnosticsOnly},
+                                           RefusedDiscardCase{"Unknown", 0, "MessageNotDeleted",
+                                                              testserver::RefusalForm::ErrorCode},
+                                           RefusedDiscardCase{"UnknownToldWithoutErrorCode", 0, "MessageNotDeleted",
+                                                              testserver::RefusalForm::DiagnosticsOnly}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The body as stored.
@@ -612,6 +624,7 @@ struct FailedSaveCase {
     const char* name;
     bool brokenReply;  // else refused: the server holds no such message
     const char* text;
+    testserver::RefusalForm form = testserver::RefusalForm::ErrorCode;
 };
 
 class MessageEditorFailedSave : public MessageEditorWindow, public ::testing::WithParamInterface<FailedSaveCase> {};
@@ -623,20 +636,28 @@ TEST_P(MessageEditorFailedSave, IsToldAndSendKeepsTheWindowAndItsText)
         testserver::BreakOperation(client.server(), common::UpdateMessage);
     else
         message.set_message_id(99999);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam().form;
+    }
     QPointer<MessageEditorView> editor = open(message);
     ASSERT_NE(editor, nullptr);
     type(editor, QStringLiteral(" unsaved"));
     editor->send();
     settle();
     ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editorPane(editor)->document()->isModified());
+    EXPECT_TRUE(editorPane(editor)->toPlainText().endsWith(QStringLiteral(" unsaved")));
     ASSERT_EQ(messageTexts().size(), 1U);
     EXPECT_EQ(messageTexts()[0], english(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, MessageEditorFailedSave,
                          ::testing::Values(FailedSaveCase{"NoUsableReply", true, "MessageNotSavedFailed"},
-                                           FailedSaveCase{"Refused", false, "MessageNotSavedRefused"}),
+                                           FailedSaveCase{"Refused", false, "MessageNotSavedRefused"},
+                                           FailedSaveCase{"RefusedWithoutErrorCode", false, "MessageNotSavedRefused",
+                                                          testserver::RefusalForm::DiagnosticsOnly}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MessageEditorWindow, SendOfAnUnchangedMessageTheServerDidNotTakeKeepsTheWindow)

@@ -246,17 +246,28 @@ TEST_F(MessageReaderWindow, AnOwnMessageOpensNoReader)
     EXPECT_TRUE(client.windows<MessageReaderView>().empty());
 }
 
-TEST_F(MessageReaderWindow, OnlyASuccessfulDeleteOfItsMessageClosesTheReader)
+class MessageReaderDeletion : public MessageReaderWindow,
+                              public ::testing::WithParamInterface<testserver::RefusalForm> {};
+
+TEST_P(MessageReaderDeletion, OnlyASuccessfulDeleteOfItsMessageClosesTheReader)
 {
     // The opening message is answered in its conversation: the server
-    // refuses to delete it.
+    // refuses to delete it, with an error code or with its diagnostics alone.
     const QPointer<MessageReaderView> answered(open(testserver::ConversationOpeningId));
     const QPointer<MessageReaderView> welcome(open(ReceivedMessageId));
     ASSERT_FALSE(answered.isNull());
     ASSERT_FALSE(welcome.isNull());
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam();
+    }
     for (const int id : {testserver::ConversationOpeningId, ReceivedMessageId}) {
         bd::DeleteMessageRequest request;
         request.set_message_id(id);
+        {
+            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+            request.set_message_user_id(client.store().messages.at(id).message_user_id());
+        }
         std::string serialized;
         ASSERT_TRUE(request.SerializeToString(&serialized));
         browser()->sendRequest(common::DeleteMessage, common::DefaultOpcode, serialized);
@@ -266,6 +277,14 @@ TEST_F(MessageReaderWindow, OnlyASuccessfulDeleteOfItsMessageClosesTheReader)
     EXPECT_TRUE(answered->isVisible());
     EXPECT_TRUE(welcome.isNull() || !welcome->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherForm, MessageReaderDeletion,
+                         ::testing::Values(testserver::RefusalForm::ErrorCode,
+                                           testserver::RefusalForm::DiagnosticsOnly),
+                         [](const ::testing::TestParamInfo<testserver::RefusalForm>& param) {
+                             return std::string(param.param == testserver::RefusalForm::ErrorCode ? "WithErrorCode"
+                                                                                                  : "DiagnosticsOnly");
+                         });
 
 // ---- what it shows ----
 
