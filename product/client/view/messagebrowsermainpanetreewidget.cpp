@@ -81,6 +81,19 @@ bd::Message Record(const QTreeWidgetItem& row, int role)
     return utils::GetItemRecord<bd::Message>(row, 0, role);
 }
 
+bool IsReceived(const bd::Message& message)
+{
+    return message.has_message_user_is_recipient() && message.message_user_is_recipient();
+}
+
+// The author's own row stays his: the copy of a message he addressed to
+// himself would make it a received one, opened read-only, whose ticks could
+// not be saved and whose deletion would drop only his copy.
+bool KeepsOwnRow(const QTreeWidgetItem& row, const bd::Message& incoming)
+{
+    return IsReceived(incoming) && HasRecord(row, StoredRecordRole) && !IsReceived(Record(row, StoredRecordRole));
+}
+
 bool IsReceivedUnread(const bd::Message& message)
 {
     return message.has_message_user_is_recipient() && message.message_user_is_recipient()
@@ -315,6 +328,8 @@ void MessageBrowserMainPaneTreeWidget::addMessageItems(const google::protobuf::R
     for (const bd::Message& message : messages) {
         const int id = message.message_id();
         if (QTreeWidgetItem* listed = findMessageItem(id)) {
+            if (KeepsOwnRow(*listed, message))
+                continue;
             if (!rows.contains(listed)) {
                 // Read again from the server: its addressees may be new too.
                 m_addresseesLookedUp.remove(listed);
@@ -365,7 +380,7 @@ void MessageBrowserMainPaneTreeWidget::setPermissionStates(QTreeWidgetItem& row,
 void MessageBrowserMainPaneTreeWidget::updateMessageItem(const bd::Message& message)
 {
     QTreeWidgetItem* row = findMessageItem(message.message_id());
-    if (row == nullptr)
+    if (row == nullptr || KeepsOwnRow(*row, message))
         return;
     {
         const QSignalBlocker blocker(this);

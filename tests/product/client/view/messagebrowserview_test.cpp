@@ -896,6 +896,50 @@ TEST_F(MessageBrowserWindow, AnotherUsersCopyRemovedLeavesTheAuthorsRow)
     EXPECT_NE(row(browser, DraftMessageId), nullptr);
 }
 
+TEST_F(MessageBrowserWindow, AMessageItsAuthorAddressedToHimselfStaysHisOwnForTheEditorTheTicksAndDelete)
+{
+    {
+        // Written elsewhere: the server holds the author's copy as well.
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Message copy;
+        copy.set_message_user_message_id(DraftMessageId);
+        copy.set_message_user_user_id(1);
+        copy.set_message_user_message_folder_id(DemoRootMessageFolderId);
+        copy.set_message_user_field(bd::Message::TO);
+        copy.set_message_user_properties(1);
+        copy.set_message_user_creation_date(client.store().messages.at(DraftMessageId).message_creation_date());
+        client.store().messageUsers.push_back(copy);
+    }
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    ASSERT_NE(row(first, DraftMessageId), nullptr);
+    EXPECT_FALSE(first->getMessage(row(first, DraftMessageId)).message_user_is_recipient());
+
+    tick(first, DraftMessageId, 8, Qt::Unchecked);
+    ASSERT_TRUE(client.trigger("Save", first));
+    ASSERT_EQ(serverBodies<bd::UpdateMessageRequest>(common::UpdateMessage).size(), 1U);
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions() & (1U << 10), 0U);
+
+    const QPoint centre = inRow(mainPane(first), row(first, DraftMessageId));
+    QTest::mouseClick(mainPane(first)->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(mainPane(first)->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(busOf(common::OpenMessageEditor).size(), 1U);
+    EXPECT_TRUE(busOf(common::OpenMessageReader).empty());
+
+    clickRow(first, DraftMessageId);
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    ASSERT_TRUE(client.trigger("DeleteMessage", first));
+    EXPECT_EQ(serverCount(common::DeleteMessage), 1U);
+    EXPECT_EQ(serverCount(common::DeleteMessageUser), 0U);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        EXPECT_EQ(client.store().messages.count(DraftMessageId), 0U);
+    }
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_EQ(row(browser, DraftMessageId), nullptr);
+}
+
 TEST_F(MessageBrowserWindow, SaveSendsTheTickedRowAndSaveAllEveryOwnChangedRow)
 {
     MessageBrowserView* browser = openBrowser();

@@ -391,6 +391,19 @@ TEST_F(MessageEditorAddressees, ReplacingAToUserSendsTheInsertBeforeTheDelete)
     EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(MessageEditorAddressees, TheAuthorIsNeverAddressedEvenWhenThePickerOfferedHim)
+{
+    address({{7, bd::Message::TO}});
+    MessageEditorView* window = open();
+    ASSERT_NE(window, nullptr);
+    pickUsers(false, {user(1), user(9)});
+    click(button(window, "To"));
+    const auto inserts = sent<bd::InsertMessageUserRequest>(common::InsertMessageUser);
+    ASSERT_EQ(inserts.size(), 1U);
+    EXPECT_EQ(inserts[0].message().message_user_user_id(), 9);
+    EXPECT_EQ(held(), (std::vector<Row>{{7, bd::Message::TO}, {9, bd::Message::TO}}));
+}
+
 TEST_F(MessageEditorAddressees, AcceptingThePickerUnchangedSendsNothing)
 {
     MessageEditorView* window = open();
