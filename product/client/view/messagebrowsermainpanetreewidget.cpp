@@ -382,11 +382,18 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(const bd::Message& mess
     QTreeWidgetItem* row = findMessageItem(message.message_id());
     if (row == nullptr || KeepsOwnRow(*row, message))
         return;
+    // What the server holds now is the stored copy; ticks this window has
+    // not saved yet stay on the working copy, for this window to save.
+    bd::Message edited = message;
+    if (isMessageModified(row))
+        *edited.mutable_message_security_descriptor() = Record(*row, EditedRecordRole).message_security_descriptor();
     {
         const QSignalBlocker blocker(this);
         fillMessageItem(*row, message);
+        if (Permissions(edited) != Permissions(message))
+            utils::SetItemRecord(*row, 0, EditedRecordRole, edited);
     }
-    setPermissionStates(*row, message);
+    setPermissionStates(*row, edited);
     // A saved record carries no addressees: they change only through the
     // addressee requests, which forget the row's look-up.
     lookUpShownAddressees();
@@ -460,8 +467,10 @@ void MessageBrowserMainPaneTreeWidget::removeMessageFolderMessageItems(int messa
 void MessageBrowserMainPaneTreeWidget::editMessage()
 {
     const QTreeWidgetItem* row = currentItem();
-    if (row != nullptr && Tag(*row) == MessageRowTag && HasRecord(*row, EditedRecordRole))
-        emit editMessage(Record(*row, EditedRecordRole));
+    // The editor saves the record whole: it starts from what the server
+    // holds, never from ticks this window has not saved.
+    if (row != nullptr && Tag(*row) == MessageRowTag && HasRecord(*row, StoredRecordRole))
+        emit editMessage(Record(*row, StoredRecordRole));
 }
 
 void MessageBrowserMainPaneTreeWidget::deleteMessage()

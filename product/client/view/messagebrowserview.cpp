@@ -611,7 +611,15 @@ void MessageBrowserView::newMessage(int messageFolderId)
 void MessageBrowserView::editMessage(const bd::Message& message)
 {
     bd::OpenMessageRequest request;
-    *request.mutable_message() = message;
+    bd::Message& opened = *request.mutable_message();
+    opened = message;
+    // The editor saves the record whole: it starts from the permissions the
+    // server holds, never from ticks this window has not saved.
+    if (const QTreeWidgetItem* row = m_mainPane->findMessageItem(message.message_id())) {
+        const bd::Message stored = utils::GetItemRecord<bd::Message>(*row, 0, StoredRecordRole);
+        if (stored.message_id() == message.message_id())
+            *opened.mutable_message_security_descriptor() = stored.message_security_descriptor();
+    }
     SendWaiting(*this, IsReceived(message) ? common::OpenMessageReader : common::OpenMessageEditor,
                 common::DefaultOpcode, request);
 }

@@ -41,6 +41,7 @@
 #include "messagebrowsermainpanetreewidget.h"
 #include "messagebrowsersidepanetreewidget.h"
 #include "messagebrowserview.h"
+#include "messageeditorview.h"
 #include "messagesearchdialog.h"
 #include "messagetransfer.h"
 #include "opcode.h"
@@ -938,6 +939,42 @@ TEST_F(MessageBrowserWindow, AMessageItsAuthorAddressedToHimselfStaysHisOwnForTh
     }
     for (MessageBrowserView* browser : {first, second})
         EXPECT_EQ(row(browser, DraftMessageId), nullptr);
+}
+
+TEST_F(MessageBrowserWindow, TheEditorStartsFromTheServersPermissionsAndItsSaveKeepsTheBrowsersTicks)
+{
+    constexpr std::uint32_t ReplyAllBit = 1U << 9;
+    constexpr std::uint32_t ForwardBit = 1U << 10;
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    const std::uint32_t held = stored(DraftMessageId).message_security_descriptor().permissions();
+    ASSERT_NE(held & ForwardBit, 0U);
+    ASSERT_NE(held & ReplyAllBit, 0U);
+
+    // Forward taken away but not saved, and the message opened.
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    const QPoint centre = inRow(mainPane(browser), row(browser, DraftMessageId));
+    QTest::mouseClick(mainPane(browser)->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(mainPane(browser)->viewport(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(client.windows<MessageEditorView>().size(), 1U);
+    MessageEditorView* editor = client.windows<MessageEditorView>().front();
+    EXPECT_EQ(editor->getMessage().message_security_descriptor().permissions(), held);
+
+    // Reply to all taken away while the editor is open; then the editor saves.
+    tick(browser, DraftMessageId, 7, Qt::Unchecked);
+    ASSERT_TRUE(client.trigger("Save", editor));
+    ASSERT_EQ(serverBodies<bd::UpdateMessageRequest>(common::UpdateMessage).size(), 1U);
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions(), held);
+    ASSERT_NE(row(browser, DraftMessageId), nullptr);
+    EXPECT_TRUE(mainPane(browser)->isMessageModified(row(browser, DraftMessageId))) << "the ticks are lost";
+    EXPECT_EQ(browser->getMessage(row(browser, DraftMessageId)).message_security_descriptor().permissions(),
+              held & ~ForwardBit & ~ReplyAllBit);
+
+    // They are the browser's to save.
+    clickRow(browser, DraftMessageId);
+    ASSERT_TRUE(client.trigger("Save", browser));
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions(), held & ~ForwardBit & ~ReplyAllBit);
 }
 
 TEST_F(MessageBrowserWindow, SaveSendsTheTickedRowAndSaveAllEveryOwnChangedRow)
