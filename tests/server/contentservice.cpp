@@ -898,7 +898,8 @@ Outcome SelectMessageUser(DemoStore& store, const bd::SelectMessageUserRequest& 
         if (message == store.messages.end() ||
             (r.has_message_user_message_id() && row.message_user_message_id() != r.message_user_message_id()) ||
             (r.has_message_user_user_id() && row.message_user_user_id() != r.message_user_user_id()) ||
-            (r.has_message_user_field() && row.message_user_field() != r.message_user_field()) ||
+            (r.has_message_user_field() && !store.answersEveryAddresseeField &&
+             row.message_user_field() != r.message_user_field()) ||
             (r.has_message_user_message_folder_id() &&
              row.message_user_message_folder_id() != r.message_user_message_folder_id()) ||
             (r.exclude_session_user_id() && row.message_user_user_id() == sessionUser) ||

@@ -56,8 +56,14 @@ std::optional<brel::data::Users> SelectMessageRecipients(const brel::data::Selec
     if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageUser, request, reply).succeeded())
         return std::nullopt;
     brel::data::Users users;
-    for (const brel::data::Message& row : reply.message())
+    for (const brel::data::Message& row : reply.message()) {
+        // A server that answers a field's query with other rows must not
+        // show a Bcc user, nor let a reply to all reach him.
+        if (request.has_message_user_field() && row.has_message_user_field() &&
+            row.message_user_field() != request.message_user_field())
+            continue;
         *users.add_user() = row.message_recipient();
+    }
     return users;
 }
 

@@ -372,6 +372,51 @@ TEST_F(MessageReaderWindow, ShowsSenderReplyToAllUsersSubjectAndAttachmentsAsTyp
     EXPECT_EQ(users, (std::vector<int>{2, testserver::ReceivedSecondToUserId, testserver::ReceivedCcUserId}));
 }
 
+// A Bcc addressee of a received message is the sender's secret: neither the
+// browser's To column, the reader's lines and conversation, nor a reply to all
+// show or reach him, whether or not the server's field queries leave him out.
+class MessageReaderBcc : public MessageReaderWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MessageReaderBcc, IsNeitherShownNorAddressed)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Message row = client.store().messageUsers.back();
+        row.set_message_user_message_id(ReceivedMessageId);
+        row.set_message_user_user_id(testserver::CcUserId);
+        row.set_message_user_field(bd::Message::BCC);
+        client.store().messageUsers.push_back(row);
+        client.store().answersEveryAddresseeField = GetParam();
+    }
+    const QString hidden = QStringLiteral("Copley");
+    MessageReaderView* reader = open(ReceivedMessageId);
+    ASSERT_NE(reader, nullptr);
+    auto* list = browser()->findChild<MessageBrowserMainPaneTreeWidget*>();
+    ASSERT_NE(list->findMessageItem(ReceivedMessageId), nullptr);
+    EXPECT_FALSE(list->findMessageItem(ReceivedMessageId)->text(0).contains(hidden));
+    EXPECT_TRUE(list->findMessageItem(ReceivedMessageId)->text(0).contains(QStringLiteral("Archer, Ada")));
+    EXPECT_FALSE(line(reader, "ReplyToAllLine").contains(hidden));
+    EXPECT_FALSE(text(reader)->toPlainText().contains(hidden));
+    // The conversation drawn anew by a filter leaves him out as well.
+    filter(reader, CopyFilter)->click();
+    EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Archer, Ada")));
+    EXPECT_FALSE(text(reader)->toPlainText().contains(hidden));
+
+    button(reader, "ReplyToAll")->click();
+    const auto sent = testserver::SentBodies<bd::InsertMessageRequest>(client.server(), common::InsertMessage);
+    ASSERT_EQ(sent.size(), 1U);
+    std::vector<int> users;
+    for (const bd::Message& row : sent[0].message_user())
+        users.push_back(row.message_user_user_id());
+    EXPECT_EQ(std::count(users.begin(), users.end(), testserver::CcUserId), 0);
+    EXPECT_FALSE(users.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherServer, MessageReaderBcc, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "AnsweringEveryField" : "AnsweringTheFieldAsked");
+                         });
+
 // A refused look-up parses as an empty list, which would read as a message
 // without attachments: the reader says it could not read them.
 TEST_F(MessageReaderWindow, AnAttachmentListThatCouldNotBeReadIsToldOverTheOpenReader)
