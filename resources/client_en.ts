@@ -2809,6 +2809,10 @@
         <source>PasscodeNotEncodedWarning</source>
         <translation>The passcode could not be encoded, so nothing was saved. Please try again.</translation>
     </message>
+    <message>
+        <source>ConversationNotRead</source>
+        <translation>The conversation could not be read, so none of it is shown. Please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>
