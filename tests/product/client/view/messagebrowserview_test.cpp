@@ -32,6 +32,7 @@
 #include "createmessagedialog.h"
 #include "democontent.h"
 #include "demomessages.h"
+#include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
 #include "documenttransfer.h"
 #include "insertmessagereply3.pb.h"
@@ -820,6 +821,12 @@ TEST_P(MessageBrowserDeletes, OwnAndReceivedMessagesGoOrTheRefusalIsToldOnce)
 
     EXPECT_EQ(serverCount(common::DeleteMessage), GetParam().major == common::DeleteMessage ? 1U : 0U);
     EXPECT_EQ(serverCount(common::DeleteMessageUser), GetParam().major == common::DeleteMessageUser ? 1U : 0U);
+    if (GetParam().major == common::DeleteMessage) {
+        // The author's id goes with the message's: servers check whose it is.
+        const auto bodies = serverBodies<bd::DeleteMessageRequest>(common::DeleteMessage);
+        EXPECT_EQ(bodies[0].message_id(), GetParam().messageId);
+        EXPECT_EQ(bodies[0].message_user_id(), 1);
+    }
     if (GetParam().major == common::DeleteMessageUser) {
         const auto bodies = serverBodies<bd::DeleteMessageUserRequest>(common::DeleteMessageUser);
         EXPECT_EQ(bodies[0].message_user_user_id(), 1);

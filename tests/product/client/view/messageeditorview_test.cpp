@@ -30,6 +30,7 @@
 #include "consoleview.h"
 #include "contentservice.h"
 #include "dbid.h"
+#include "deletemessagerequest3.pb.h"
 #include "democontent.h"
 #include "demomessages.h"
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
@@ -87,6 +88,9 @@ TEST_F(MessageEditorWindow, ADiscardTheServerAcceptsDeletesTheMessageAndClosesWi
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_FALSE(storeHolds(DraftMessageId));
+    const auto deletions = testserver::SentBodies<bd::DeleteMessageRequest>(client.server(), common::DeleteMessage);
+    ASSERT_EQ(deletions.size(), 1U);
+    EXPECT_EQ(deletions[0].message_user_id(), 1);
     // The confirmation alone: no question about saving a deleted message.
     ASSERT_EQ(messageTexts().size(), 1U);
     EXPECT_TRUE(messageTexts()[0].startsWith(english("DeleteMessageDialogText")));
