@@ -312,8 +312,8 @@ TEST_F(MessageReaderWindow, AConversationTheServerCannotGiveEmptiesThePaneTurnsI
 {
     MessageReaderView* reader = open(ConversationAnswerId);
     ASSERT_NE(reader, nullptr);
-    filter(reader, CopyFilter)->click();
-    ASSERT_TRUE(action(reader, "Copy")->isEnabled());
+    filter(reader, TextFilter)->click();
+    ASSERT_TRUE(action(reader, "ExportToTextFile")->isEnabled());
     client.prompter().calls.clear();
 
     testserver::BreakOperation(client.server(), common::SelectMessage);
@@ -330,8 +330,8 @@ TEST_F(MessageReaderWindow, AConversationTheServerCannotGiveEmptiesThePaneTurnsI
     testserver::ContentService again(client.server(), client.store());
     filter(reader, PrintFilter)->click();
     EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Then we go ahead.")));
-    EXPECT_TRUE(action(reader, "Copy")->isEnabled());
-    EXPECT_TRUE(action(reader, "SelectAll")->isEnabled());
+    EXPECT_TRUE(action(reader, "ExportToTextFile")->isEnabled());
+    EXPECT_FALSE(action(reader, "Copy")->isEnabled());
     EXPECT_FALSE(action(reader, "Print")->isEnabled());
     EXPECT_EQ(client.prompter().calls.size(), 1U);
 }
@@ -391,10 +391,14 @@ TEST_P(MessageReaderBcc, IsNeitherShownNorAddressed)
     const QString hidden = QStringLiteral("Copley");
     MessageReaderView* reader = open(ReceivedMessageId);
     ASSERT_NE(reader, nullptr);
+    // The To column is looked up for the rows on screen.
+    browser()->show();
+    QApplication::processEvents();
     auto* list = browser()->findChild<MessageBrowserMainPaneTreeWidget*>();
     ASSERT_NE(list->findMessageItem(ReceivedMessageId), nullptr);
     EXPECT_FALSE(list->findMessageItem(ReceivedMessageId)->text(0).contains(hidden));
-    EXPECT_TRUE(list->findMessageItem(ReceivedMessageId)->text(0).contains(QStringLiteral("Archer, Ada")));
+    EXPECT_TRUE(list->findMessageItem(ReceivedMessageId)->text(0).contains(QStringLiteral("Archer, Ada")))
+        << list->findMessageItem(ReceivedMessageId)->text(0).toStdString() << "/" << list->isVisible();
     EXPECT_FALSE(line(reader, "ReplyToAllLine").contains(hidden));
     EXPECT_FALSE(text(reader)->toPlainText().contains(hidden));
     // The conversation drawn anew by a filter leaves him out as well.
