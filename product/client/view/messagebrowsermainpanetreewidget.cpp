@@ -379,13 +379,23 @@ void MessageBrowserMainPaneTreeWidget::setPermissionStates(QTreeWidgetItem& row,
 
 void MessageBrowserMainPaneTreeWidget::updateMessageItem(const bd::Message& message)
 {
+    refreshMessageItem(message, false);
+}
+
+void MessageBrowserMainPaneTreeWidget::mergeSavedMessageItem(const bd::Message& message)
+{
+    refreshMessageItem(message, true);
+}
+
+void MessageBrowserMainPaneTreeWidget::refreshMessageItem(const bd::Message& message, bool keepTicks)
+{
     QTreeWidgetItem* row = findMessageItem(message.message_id());
     if (row == nullptr || KeepsOwnRow(*row, message))
         return;
-    // What the server holds now is the stored copy; ticks this window has
-    // not saved yet stay on the working copy, for this window to save.
+    // What the server holds now is the stored copy; after a save, ticks this
+    // window has not saved yet stay on the working copy, for it to save.
     bd::Message edited = message;
-    if (isMessageModified(row))
+    if (keepTicks && isMessageModified(row))
         *edited.mutable_message_security_descriptor() = Record(*row, EditedRecordRole).message_security_descriptor();
     {
         const QSignalBlocker blocker(this);

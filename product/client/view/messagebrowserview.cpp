@@ -1042,7 +1042,7 @@ void MessageBrowserView::handleUpdateMessage(const Delivery& delivery)
         handleMoveMessage(message.message_id(), message.message_folder_id(), false);
         return;
     }
-    emit updateMessageItem(message);
+    m_mainPane->mergeSavedMessageItem(message);
     if (m_currentMessage.message_id() == message.message_id() && m_renderedMessageId == message.message_id()) {
         // What the user reads is the saved message now.
         m_renderedMessageId = DbId::m_NullId;
