@@ -2837,6 +2837,10 @@
         <source>RevisionNotReadEr</source>
         <translation>The start of the chosen revision could not be read, so nothing was saved; please choose the revision again.</translation>
     </message>
+    <message>
+        <source>ConversationNotRead</source>
+        <translation>The conversation could not be read, so none of it is shown. Please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>

@@ -898,7 +898,8 @@ Outcome SelectMessageUser(DemoStore& store, const bd::SelectMessageUserRequest& 
         if (message == store.messages.end() ||
             (r.has_message_user_message_id() && row.message_user_message_id() != r.message_user_message_id()) ||
             (r.has_message_user_user_id() && row.message_user_user_id() != r.message_user_user_id()) ||
-            (r.has_message_user_field() && row.message_user_field() != r.message_user_field()) ||
+            (r.has_message_user_field() && !store.answersEveryAddresseeField &&
+             row.message_user_field() != r.message_user_field()) ||
             (r.has_message_user_message_folder_id() &&
              row.message_user_message_folder_id() != r.message_user_message_folder_id()) ||
             (r.exclude_session_user_id() && row.message_user_user_id() == sessionUser) ||
@@ -965,7 +966,11 @@ bool AnsweredBy(const DemoStore& store, std::int32_t message, std::function<bool
 Outcome DeleteMessage(DemoStore& store, const bd::DeleteMessageRequest& r, std::int32_t)
 {
     const std::int32_t id = r.message_id();
-    if (!store.messages.count(id)) {
+    // Like the real service: the author's id is part of the request.
+    if (!r.has_message_user_id()) {
+        return Failure(common::ServiceBadMessageUserIdEr);
+    }
+    if (!store.messages.count(id) || store.messages[id].message_user_id() != r.message_user_id()) {
         return Change<bd::DeleteMessageReply>(false);
     }
     if (AnsweredBy(store, id, [](const bd::Message&) { return true; })) {

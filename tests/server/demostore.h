@@ -59,6 +59,9 @@ enum class RefusalForm {
 // The in-memory store behind the test server's operations.
 struct DemoStore {
     RefusalForm refusalForm = RefusalForm::AsTheReaderExpects;
+    // Some servers answer a query for one addressee field with every
+    // addressee of the message, Bcc included, each row naming its field.
+    bool answersEveryAddresseeField = false;
 
     std::map<std::int32_t, Account> accounts;
     std::map<std::int32_t, std::vector<std::string>> dictionaries;

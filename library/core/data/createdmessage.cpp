@@ -116,8 +116,11 @@ bd::InsertMessageRequest ReplyRequest(const bd::User& sessionUser, const std::st
     bd::InsertMessageRequest request =
         Answer(sessionUser, activeRegion, received, bd::Message::PARENT_RELATION_REPLY, now);
     const bd::User& sender = received.message_sender();
+    // Without the sender's folder the row names none, and the server files the
+    // reply where the sender keeps new messages; folder 0 would be a real id.
     AddAddressee(request, received.message_user_id(),
-                 sender.has_user_message_folder_id() ? sender.user_message_folder_id() : 0, bd::Message::TO, now);
+                 sender.has_user_message_folder_id() ? sender.user_message_folder_id() : DbId::m_NullId,
+                 bd::Message::TO, now);
     return request;
 }
 

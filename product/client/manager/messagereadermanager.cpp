@@ -54,14 +54,11 @@ void MessageReaderManager::receiveRequest(const common::Opcode majorOpcode, cons
 void MessageReaderManager::receiveReply(const common::Opcode majorOpcode, const common::Opcode,
                                         const std::string& request, const common::Ercode majorErcode,
                                         const common::Ercode minorErcode, const std::string& reply) {
-    if (majorErcode != common::NoEr || minorErcode != common::NoEr) {
-        return;
-    }
     std::optional<std::string> failure;
     if (majorOpcode == common::DeleteMessage) {
-        failure = common::RunAtBusEdge([&] { handleDeleteMessage(request, reply); });
+        failure = common::RunAtBusEdge([&] { handleDeleteMessage(request, majorErcode, minorErcode, reply); });
     } else if (majorOpcode == common::DeleteMessageUser) {
-        failure = common::RunAtBusEdge([&] { handleDeleteMessageUser(request, reply); });
+        failure = common::RunAtBusEdge([&] { handleDeleteMessageUser(request, majorErcode, minorErcode, reply); });
     }
     if (failure) {
         qWarning("MessageReaderManager: %s", failure->c_str());
@@ -85,20 +82,24 @@ void MessageReaderManager::handleOpenMessage(const std::string& request) {
     }
 }
 
-void MessageReaderManager::handleDeleteMessage(const std::string& request, const std::string& reply) {
+void MessageReaderManager::handleDeleteMessage(const std::string& request, common::Ercode majorErcode,
+                                               common::Ercode minorErcode, const std::string& reply) {
     brel::data::DeleteMessageRequest deleted;
     brel::data::DeleteMessageReply judged;
-    if (!common::JudgeReply(common::NoEr, common::NoEr, reply, judged).succeeded() ||
+    // A refusal may come as error codes or as (0,0) with its state in the
+    // diagnostics: either way the message is there, and its reader stays.
+    if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded() ||
         !deleted.ParseFromString(request)) {
         return;
     }
     MessageReaderViewExists(deleted.message_id(), messagereadermanager::CloseMessage);
 }
 
-void MessageReaderManager::handleDeleteMessageUser(const std::string& request, const std::string& reply) {
+void MessageReaderManager::handleDeleteMessageUser(const std::string& request, common::Ercode majorErcode,
+                                                   common::Ercode minorErcode, const std::string& reply) {
     brel::data::DeleteMessageUserRequest deleted;
     brel::data::DeleteMessageUserReply judged;
-    if (!common::JudgeReply(common::NoEr, common::NoEr, reply, judged).succeeded() ||
+    if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded() ||
         !deleted.ParseFromString(request)) {
         return;
     }

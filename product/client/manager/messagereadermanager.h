@@ -27,8 +27,10 @@ public slots:
 
 private:
     void handleOpenMessage(const std::string& request);
-    void handleDeleteMessage(const std::string& request, const std::string& reply);
-    void handleDeleteMessageUser(const std::string& request, const std::string& reply);
+    void handleDeleteMessage(const std::string& request, common::Ercode majorErcode, common::Ercode minorErcode,
+                             const std::string& reply);
+    void handleDeleteMessageUser(const std::string& request, common::Ercode majorErcode, common::Ercode minorErcode,
+                                 const std::string& reply);
 
     ApplicationComponent* m_applicationComponent;
 };

@@ -83,6 +83,19 @@ bd::Message Record(const QTreeWidgetItem& row, int role)
     return utils::GetItemRecord<bd::Message>(row, 0, role);
 }
 
+bool IsReceived(const bd::Message& message)
+{
+    return message.has_message_user_is_recipient() && message.message_user_is_recipient();
+}
+
+// The author's own row stays his: the copy of a message he addressed to
+// himself would make it a received one, opened read-only, whose ticks could
+// not be saved and whose deletion would drop only his copy.
+bool KeepsOwnRow(const QTreeWidgetItem& row, const bd::Message& incoming)
+{
+    return IsReceived(incoming) && HasRecord(row, StoredRecordRole) && !IsReceived(Record(row, StoredRecordRole));
+}
+
 bool IsReceivedUnread(const bd::Message& message)
 {
     return message.has_message_user_is_recipient() && message.message_user_is_recipient()
@@ -318,6 +331,8 @@ void MessageBrowserMainPaneTreeWidget::addMessageItems(const google::protobuf::R
     for (const bd::Message& message : messages) {
         const int id = message.message_id();
         if (QTreeWidgetItem* listed = findMessageItem(id)) {
+            if (KeepsOwnRow(*listed, message))
+                continue;
             if (!rows.contains(listed)) {
                 // Read again from the server: its addressees may be new too.
                 m_addresseesLookedUp.remove(listed);
@@ -408,14 +423,31 @@ void MessageBrowserMainPaneTreeWidget::setPermissionStates(QTreeWidgetItem& row,
 
 void MessageBrowserMainPaneTreeWidget::updateMessageItem(const bd::Message& message)
 {
+    refreshMessageItem(message, false);
+}
+
+void MessageBrowserMainPaneTreeWidget::mergeSavedMessageItem(const bd::Message& message)
+{
+    refreshMessageItem(message, true);
+}
+
+void MessageBrowserMainPaneTreeWidget::refreshMessageItem(const bd::Message& message, bool keepTicks)
+{
     QTreeWidgetItem* row = findMessageItem(message.message_id());
-    if (row == nullptr)
+    if (row == nullptr || KeepsOwnRow(*row, message))
         return;
+    // What the server holds now is the stored copy; after a save, ticks this
+    // window has not saved yet stay on the working copy, for it to save.
+    bd::Message edited = message;
+    if (keepTicks && isMessageModified(row))
+        *edited.mutable_message_security_descriptor() = Record(*row, EditedRecordRole).message_security_descriptor();
     {
         const QSignalBlocker blocker(this);
         fillMessageItem(*row, message);
+        if (Permissions(edited) != Permissions(message))
+            utils::SetItemRecord(*row, 0, EditedRecordRole, edited);
     }
-    setPermissionStates(*row, message);
+    setPermissionStates(*row, edited);
     // A saved record carries no addressees: they change only through the
     // addressee requests, which forget the row's look-up.
     lookUpShownAddressees();
@@ -489,8 +521,10 @@ void MessageBrowserMainPaneTreeWidget::removeMessageFolderMessageItems(int messa
 void MessageBrowserMainPaneTreeWidget::editMessage()
 {
     const QTreeWidgetItem* row = currentItem();
-    if (row != nullptr && Tag(*row) == MessageRowTag && HasRecord(*row, EditedRecordRole))
-        emit editMessage(Record(*row, EditedRecordRole));
+    // The editor saves the record whole: it starts from what the server
+    // holds, never from ticks this window has not saved.
+    if (row != nullptr && Tag(*row) == MessageRowTag && HasRecord(*row, StoredRecordRole))
+        emit editMessage(Record(*row, StoredRecordRole));
 }
 
 void MessageBrowserMainPaneTreeWidget::deleteMessage()

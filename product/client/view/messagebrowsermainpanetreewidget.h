@@ -71,6 +71,9 @@ public slots:
     // with one sort and one sizing of the columns; listed ones are refreshed.
     void addMessageItems(const brel::data::Messages& messages);
     void updateMessageItem(const brel::data::Message& message);
+    // As updateMessageItem, for a save made elsewhere: the ticks this pane
+    // has not saved yet stay on the working copy.
+    void mergeSavedMessageItem(const brel::data::Message& message);
     void updateMessageItem(QTreeWidgetItem* item, int column = 0);
     void moveMessageItem(const brel::data::Message& message);
     void removeMessageItem(int messageId);
@@ -92,6 +95,7 @@ protected:
     void performDrag();
 
 private:
+    void refreshMessageItem(const brel::data::Message& message, bool keepTicks);
     QTreeWidgetItem* buildMessageItem(const brel::data::Message& message) const;
     // Sets the texts, icon and both copies of a row from the message.
     void fillMessageItem(QTreeWidgetItem& row, const brel::data::Message& message) const;

@@ -621,7 +621,15 @@ void MessageBrowserView::newMessage(int messageFolderId)
 void MessageBrowserView::editMessage(const bd::Message& message)
 {
     bd::OpenMessageRequest request;
-    *request.mutable_message() = message;
+    bd::Message& opened = *request.mutable_message();
+    opened = message;
+    // The editor saves the record whole: it starts from the permissions the
+    // server holds, never from ticks this window has not saved.
+    if (const QTreeWidgetItem* row = m_mainPane->findMessageItem(message.message_id())) {
+        const bd::Message stored = utils::GetItemRecord<bd::Message>(*row, 0, StoredRecordRole);
+        if (stored.message_id() == message.message_id())
+            *opened.mutable_message_security_descriptor() = stored.message_security_descriptor();
+    }
     SendWaiting(*this, IsReceived(message) ? common::OpenMessageReader : common::OpenMessageEditor,
                 common::DefaultOpcode, request);
 }
@@ -683,6 +691,8 @@ void MessageBrowserView::deleteMessage(const bd::Message& message)
     }
     bd::DeleteMessageRequest request;
     request.set_message_id(message.message_id());
+    // The server deletes only its author's message and checks whose it is.
+    request.set_message_user_id(message.message_user_id());
     request.set_message_subject(message.message_subject());
     SendWaiting(*this, common::DeleteMessage, common::DefaultOpcode, request);
 }
@@ -1113,7 +1123,7 @@ void MessageBrowserView::handleUpdateMessage(const Delivery& delivery)
         handleMoveMessage(message.message_id(), message.message_folder_id(), false);
         return;
     }
-    emit updateMessageItem(message);
+    m_mainPane->mergeSavedMessageItem(message);
     if (m_currentMessage.message_id() == message.message_id() && m_renderedMessageId == message.message_id()) {
         // What the user reads is the saved message now.
         m_renderedMessageId = DbId::m_NullId;

@@ -235,6 +235,9 @@ bool MessageEditorView::addUsers(const bd::Message& message, QString& names, bd:
     std::set_intersection(chosen.begin(), chosen.end(), held.begin(), held.end(), std::back_inserter(kept), less);
     std::vector<bd::User> added;
     std::set_difference(chosen.begin(), chosen.end(), kept.begin(), kept.end(), std::back_inserter(added), less);
+    // The author is never his own addressee, whatever a server offered in
+    // the picker: the received copy would stand in his list for his message.
+    std::erase_if(added, [](const bd::User& user) { return user.user_id() == keycreation::SessionUser().user_id(); });
     std::vector<bd::User> removed;
     std::set_difference(held.begin(), held.end(), kept.begin(), kept.end(), std::back_inserter(removed), less);
 

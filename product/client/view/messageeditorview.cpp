@@ -30,6 +30,7 @@
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
 #include "directrequest.h"
+#include "linguist.h"
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
 #include "logeventexportmessagetopdffilerequest3.pb.h"
 #include "logeventexportmessagetotextfilerequest3.pb.h"
@@ -265,7 +266,14 @@ void MessageEditorView::initializeMessageReader()
         m_message.clear_message_parent_chain_cache();
         return;
     }
-    displayMessageParentChain();
+    // Told once the window is up, over the pane it concerns.
+    if (!displayMessageParentChain())
+        QMetaObject::invokeMethod(this, &MessageEditorView::reportConversationNotRead, Qt::QueuedConnection);
+}
+
+void MessageEditorView::reportConversationNotRead()
+{
+    utils::Prompter::warning(this, QCoreApplication::applicationName(), Linguist::tr("ConversationNotRead"));
 }
 
 bool MessageEditorView::hasParent() const
@@ -273,21 +281,28 @@ bool MessageEditorView::hasParent() const
     return m_message.message_parent_id() != DbId::m_NullId;
 }
 
-void MessageEditorView::displayMessageParentChain()
+bool MessageEditorView::displayMessageParentChain()
 {
     if (!m_message.has_message_parent_id() || !m_message.has_message_parent_relation() ||
         m_message.message_parent_relation() == bd::Message::PARENT_RELATION_NONE)
-        return;
+        return true;
     bd::SelectMessageRequest request;
     request.set_message_id(m_message.message_parent_id());
     bd::SelectMessageReply reply;
-    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessage, common::DefaultOpcode, request, reply)
-             .succeeded() ||
-        reply.message_size() != 1)
-        return;
-    displayMessageChain(reply.message(0), Checked(m_filterContentsCopiedToClipboardCheckBox),
-                        Checked(m_filterContentsExportedToTextFileCheckBox),
-                        Checked(m_filterContentsExportedToPdfFileCheckBox), Checked(m_filterContentsPrintedCheckBox));
+    const bool read =
+        utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessage, common::DefaultOpcode, request, reply)
+            .succeeded() &&
+        reply.message_size() == 1 &&
+        displayMessageChain(reply.message(0), Checked(m_filterContentsCopiedToClipboardCheckBox),
+                            Checked(m_filterContentsExportedToTextFileCheckBox),
+                            Checked(m_filterContentsExportedToPdfFileCheckBox),
+                            Checked(m_filterContentsPrintedCheckBox));
+    // What the pane showed before, the browser's rendering perhaps, is
+    // filtered by other boxes or none at all: it must not stay.
+    if (!read)
+        clearMessageChain();
+    m_conversationUnread = !read;
+    return read;
 }
 
 void MessageEditorView::connectSignals()
@@ -421,12 +436,20 @@ void MessageEditorView::filterMessageReader()
 
 void MessageEditorView::filterStateChanged(int)
 {
-    displayMessageParentChain();
+    const bool wasUnread = m_conversationUnread;
+    if (displayMessageParentChain()) {
+        // The boxes left alone meanwhile take their commands back.
+        if (wasUnread)
+            filterMessageReader();
+        return;
+    }
+    filterMessageReader();
+    reportConversationNotRead();
 }
 
 void MessageEditorView::filterEditCopyStateChanged(int state)
 {
-    const bool checked = state == Qt::Checked;
+    const bool checked = state == Qt::Checked && !m_conversationUnread;
     m_selectAllAction->setEnabled(checked);
     m_copyAction->setEnabled(checked);
     m_textReader->setTextInteractionFlags(checked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
@@ -435,18 +458,19 @@ void MessageEditorView::filterEditCopyStateChanged(int state)
 
 void MessageEditorView::filterExportToTextFileStateChanged(int state)
 {
-    m_exportToTextFileAction->setEnabled(state == Qt::Checked);
+    m_exportToTextFileAction->setEnabled(state == Qt::Checked && !m_conversationUnread);
 }
 
 void MessageEditorView::filterExportToPdfFileStateChanged(int state)
 {
-    m_exportToPdfFileAction->setEnabled(state == Qt::Checked);
+    m_exportToPdfFileAction->setEnabled(state == Qt::Checked && !m_conversationUnread);
 }
 
 void MessageEditorView::filterPrintStateChanged(int state)
 {
-    m_printAction->setEnabled(state == Qt::Checked);
-    m_printPreviewAction->setEnabled(state == Qt::Checked);
+    const bool checked = state == Qt::Checked && !m_conversationUnread;
+    m_printAction->setEnabled(checked);
+    m_printPreviewAction->setEnabled(checked);
 }
 
 void MessageEditorView::messageReaderContextMenuEvent(const QPoint& point)
@@ -634,6 +658,8 @@ void MessageEditorView::discard()
     }
     bd::DeleteMessageRequest request;
     request.set_message_id(m_message.message_id());
+    // The server deletes only its author's message and checks whose it is.
+    request.set_message_user_id(m_message.message_user_id());
     request.set_message_subject(m_message.message_subject());
     std::string serialized;
     if (!request.SerializeToString(&serialized))

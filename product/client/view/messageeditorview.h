@@ -127,7 +127,10 @@ private:
     void connectTextEditor(bool connectNow);
     void connectMessageReader(bool connectNow);
     void filterMessageReader();
-    void displayMessageParentChain();
+    // False, with the pane emptied, when the answered conversation could not
+    // be read.
+    bool displayMessageParentChain();
+    void reportConversationNotRead();
     // Whether the message answers another, so that the chain view and its
     // filters take part.
     bool hasParent() const;
@@ -198,6 +201,9 @@ private:
     // The close that follows this window's own successful deletion asks
     // nothing: the message is gone.
     bool m_deleted = false;
+    // The last reading of the conversation failed: the pane is empty and the
+    // commands its filters allow stay off until a reading succeeds.
+    bool m_conversationUnread = false;
     // The addressees of To, Cc and Bcc as last read from the server: a
     // field's text cannot tell an empty field from nameless addressees.
     std::array<int, 3> m_addresseeCounts{};

@@ -254,7 +254,14 @@ void MessageReaderView::initializeMessageReader()
         m_message.clear_message_chain_cache();
         return;
     }
-    renderChain();
+    // Told once the window is up, over the pane it concerns.
+    if (!renderChain())
+        QMetaObject::invokeMethod(this, &MessageReaderView::reportConversationNotRead, Qt::QueuedConnection);
+}
+
+void MessageReaderView::reportConversationNotRead()
+{
+    utils::Prompter::warning(this, QCoreApplication::applicationName(), Linguist::tr("ConversationNotRead"));
 }
 
 void MessageReaderView::initializeDocumentsListWidget()
@@ -322,40 +329,62 @@ void MessageReaderView::connectSignals()
             &MessageReaderView::documentItemDoubleClicked);
 }
 
-void MessageReaderView::renderChain()
+bool MessageReaderView::renderChain()
 {
-    displayMessageChain(m_message, m_filterContentsCopiedToClipboardCheckBox->isChecked(),
-                        m_filterContentsExportedToTextFileCheckBox->isChecked(),
-                        m_filterContentsExportedToPdfFileCheckBox->isChecked(),
-                        m_filterContentsPrintedCheckBox->isChecked());
+    m_conversationUnread = !displayMessageChain(m_message, m_filterContentsCopiedToClipboardCheckBox->isChecked(),
+                                                m_filterContentsExportedToTextFileCheckBox->isChecked(),
+                                                m_filterContentsExportedToPdfFileCheckBox->isChecked(),
+                                                m_filterContentsPrintedCheckBox->isChecked());
+    return !m_conversationUnread;
+}
+
+void MessageReaderView::applyFilters()
+{
+    filterEditCopyStateChanged(m_filterContentsCopiedToClipboardCheckBox->checkState());
+    filterExportToTextFileStateChanged(m_filterContentsExportedToTextFileCheckBox->checkState());
+    filterExportToPdfFileStateChanged(m_filterContentsExportedToPdfFileCheckBox->checkState());
+    filterPrintStateChanged(m_filterContentsPrintedCheckBox->checkState());
 }
 
 void MessageReaderView::filterStateChanged(int)
 {
-    renderChain();
+    const bool wasUnread = m_conversationUnread;
+    if (renderChain()) {
+        // The boxes left alone meanwhile take their commands back.
+        if (wasUnread)
+            applyFilters();
+        return;
+    }
+    applyFilters();
+    reportConversationNotRead();
+}
+
+bool MessageReaderView::allowed(int state) const
+{
+    return Checked(state) && !m_conversationUnread;
 }
 
 void MessageReaderView::filterEditCopyStateChanged(int state)
 {
-    m_copyAction->setEnabled(Checked(state));
-    m_selectAllAction->setEnabled(Checked(state));
-    m_textReader->setTextInteractionFlags(Checked(state) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    m_copyAction->setEnabled(allowed(state));
+    m_selectAllAction->setEnabled(allowed(state));
+    m_textReader->setTextInteractionFlags(allowed(state) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
 }
 
 void MessageReaderView::filterExportToTextFileStateChanged(int state)
 {
-    m_exportToTextFileAction->setEnabled(Checked(state));
+    m_exportToTextFileAction->setEnabled(allowed(state));
 }
 
 void MessageReaderView::filterExportToPdfFileStateChanged(int state)
 {
-    m_exportToPdfFileAction->setEnabled(Checked(state));
+    m_exportToPdfFileAction->setEnabled(allowed(state));
 }
 
 void MessageReaderView::filterPrintStateChanged(int state)
 {
-    m_printAction->setEnabled(Checked(state));
-    m_printPreviewAction->setEnabled(Checked(state));
+    m_printAction->setEnabled(allowed(state));
+    m_printPreviewAction->setEnabled(allowed(state));
 }
 
 void MessageReaderView::exportMessageToTextFile()

@@ -80,7 +80,13 @@ private:
     void initializeDocumentsListWidget();
     void reportAttachmentsNotRead();
     void connectSignals();
-    void renderChain();
+    // False, with the pane emptied, when the conversation could not be read.
+    bool renderChain();
+    void reportConversationNotRead();
+    // Sets each command the filters gate from its box.
+    void applyFilters();
+    // Whether a box in this state lets its commands act on the pane.
+    bool allowed(int state) const;
     void openDocument(const brel::data::Document& document);
     // Inserts the answer on the server; once it exists the editor opens on
     // it and this window closes. A refused or lost insert keeps the window.
@@ -116,4 +122,7 @@ private:
     QListWidget* m_documentsListWidget;
     // The server created the answer this window just sent.
     bool m_answerCreated = false;
+    // The last reading of the conversation failed: the pane is empty and the
+    // commands its filters allow stay off until a reading succeeds.
+    bool m_conversationUnread = false;
 };

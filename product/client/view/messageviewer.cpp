@@ -56,8 +56,14 @@ std::optional<brel::data::Users> SelectMessageRecipients(const brel::data::Selec
     if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessageUser, request, reply).succeeded())
         return std::nullopt;
     brel::data::Users users;
-    for (const brel::data::Message& row : reply.message())
+    for (const brel::data::Message& row : reply.message()) {
+        // A server that answers a field's query with other rows must not
+        // show a Bcc user, nor let a reply to all reach him.
+        if (request.has_message_user_field() && row.has_message_user_field() &&
+            row.message_user_field() != request.message_user_field())
+            continue;
         *users.add_user() = row.message_recipient();
+    }
     return users;
 }
 
@@ -144,20 +150,26 @@ bool MessageViewer::canDisplayMessage(const brel::data::Message& message, bool c
     return !print || reader.permission(MessageReader::PermissionPrintMessageContents);
 }
 
-QString MessageViewer::getChainText(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
-                                    bool print) const
+std::optional<QString> MessageViewer::readChainText(const brel::data::Message& message, bool copy, bool textExport,
+                                                    bool pdfExport, bool print) const
 {
     brel::data::SelectMessageRequest request;
     request.set_message_chain_id(message.message_parent_id());
     brel::data::SelectMessageReply reply;
+    if (!utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessage, request, reply).succeeded())
+        return std::nullopt;
     QStringList entries;
-    if (utils::SendDirectly<common::ReplyRule::BodyOnly>(common::SelectMessage, request, reply).succeeded()) {
-        for (const brel::data::Message& earlier : reply.message()) {
-            if (canDisplayMessage(earlier, copy, textExport, pdfExport, print))
-                entries.append(FormatMessageReplyContent(earlier));
-        }
+    for (const brel::data::Message& earlier : reply.message()) {
+        if (canDisplayMessage(earlier, copy, textExport, pdfExport, print))
+            entries.append(FormatMessageReplyContent(earlier));
     }
     return entries.join(EntrySeparator);
+}
+
+QString MessageViewer::getChainText(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
+                                    bool print) const
+{
+    return readChainText(message, copy, textExport, pdfExport, print).value_or(QString());
 }
 
 QString MessageViewer::joinMessageChain(const QString& own, const QString& chain)
@@ -183,13 +195,25 @@ std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Mes
     return {joinMessageChain(own, chain), chain};
 }
 
-void MessageViewer::displayMessageChain(const brel::data::Message& message, bool copy, bool textExport,
+bool MessageViewer::displayMessageChain(const brel::data::Message& message, bool copy, bool textExport,
                                         bool pdfExport, bool print)
 {
     utils::WaitCursor waitCursor(true);
-    const QString whole = getMessageChain(message, copy, textExport, pdfExport, print).first;
+    const std::optional<QString> chain = readChainText(message, copy, textExport, pdfExport, print);
     if (m_textReader == nullptr)
-        return;
+        return false;
     m_textReader->clear();
-    m_textReader->setHtml(whole);
+    if (!chain)
+        return false;
+    const QString own = canDisplayMessage(message, copy, textExport, pdfExport, print)
+                            ? FormatMessageReplyContent(message)
+                            : QString();
+    m_textReader->setHtml(joinMessageChain(own, *chain));
+    return true;
+}
+
+void MessageViewer::clearMessageChain()
+{
+    if (m_textReader != nullptr)
+        m_textReader->clear();
 }

@@ -76,10 +76,18 @@ public:
     // The message's own entry above its chain; either may be empty.
     static QString joinMessageChain(const QString& own, const QString& chain);
 
-    void displayMessageChain(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
+    // False, with the view emptied, when the conversation could not be read:
+    // a view left as it was may show what the filters now leave out.
+    bool displayMessageChain(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
                              bool print);
+    void clearMessageChain();
 
     TextReader* textReader() const;
+
+private:
+    // None when no reply came or it did not parse.
+    std::optional<QString> readChainText(const brel::data::Message& message, bool copy, bool textExport,
+                                         bool pdfExport, bool print) const;
 
 protected:
     // Owned by the window whose layout takes it; until then by the viewer.

@@ -117,6 +117,15 @@ TEST_F(CreatedMessageTest, ReplyAddressesTheAuthorOnceAndKeepsPermissionBitsUpTo
     EXPECT_FALSE(row.has_message_id());
 }
 
+TEST_F(CreatedMessageTest, ReplyToASenderWithoutAFolderNamesTheNullFolderNotFolderZero)
+{
+    bd::Message message = received();
+    message.mutable_message_sender()->clear_user_message_folder_id();
+    const auto request = common::ReplyRequest(m_session, Region, message);
+    ASSERT_EQ(request.message_user_size(), 1);
+    EXPECT_EQ(request.message_user(0).message_user_message_folder_id(), NullId);
+}
+
 TEST_F(CreatedMessageTest, AnswersAddThePrefixEveryTimeAndForwardAddressesNobody)
 {
     bd::Message answered = received();

@@ -40,6 +40,7 @@
 #include "createmessagedialog.h"
 #include "democontent.h"
 #include "demomessages.h"
+#include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
 #include "documenttransfer.h"
 #include "insertmessagereply3.pb.h"
@@ -50,6 +51,7 @@
 #include "messagebrowsermainpanetreewidget.h"
 #include "messagebrowsersidepanetreewidget.h"
 #include "messagebrowserview.h"
+#include "messageeditorview.h"
 #include "messagesearchdialog.h"
 #include "messagetransfer.h"
 #include "opcode.h"
@@ -1081,6 +1083,7 @@ struct DeleteCase {
     int messageId;
     int major;             // the request the browser sends
     const char* told;      // "" when the row goes
+    testserver::RefusalForm form = testserver::RefusalForm::AsTheReaderExpects;
 };
 
 class MessageBrowserDeletes : public MessageBrowserWindow, public ::testing::WithParamInterface<DeleteCase> {};
@@ -1091,11 +1094,21 @@ TEST_P(MessageBrowserDeletes, OwnAndReceivedMessagesGoOrTheRefusalIsToldOnce)
     MessageBrowserView* second = nullptr;
     ASSERT_TRUE(openTwoListingAll(first, second));
     clickRow(first, GetParam().messageId);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam().form;
+    }
     client.prompter().buttons.push_back(QMessageBox::Ok);
     ASSERT_TRUE(client.trigger("DeleteMessage", first));
 
     EXPECT_EQ(serverCount(common::DeleteMessage), GetParam().major == common::DeleteMessage ? 1U : 0U);
     EXPECT_EQ(serverCount(common::DeleteMessageUser), GetParam().major == common::DeleteMessageUser ? 1U : 0U);
+    if (GetParam().major == common::DeleteMessage) {
+        // The author's id goes with the message's: servers check whose it is.
+        const auto bodies = serverBodies<bd::DeleteMessageRequest>(common::DeleteMessage);
+        EXPECT_EQ(bodies[0].message_id(), GetParam().messageId);
+        EXPECT_EQ(bodies[0].message_user_id(), 1);
+    }
     if (GetParam().major == common::DeleteMessageUser) {
         const auto bodies = serverBodies<bd::DeleteMessageUserRequest>(common::DeleteMessageUser);
         EXPECT_EQ(bodies[0].message_user_user_id(), 1);
@@ -1122,7 +1135,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeleteCase{DraftMessageId, common::DeleteMessage, ""},
                       DeleteCase{ReceivedMessageId, common::DeleteMessageUser, ""},
                       DeleteCase{ConversationReplyId, common::DeleteMessage,
-                                 "You cannot delete a message that another message answers."},
+                                 "You cannot delete a message that another message answers.",
+                                 testserver::RefusalForm::ErrorCode},
+                      DeleteCase{ConversationReplyId, common::DeleteMessage,
+                                 "You cannot delete a message that another message answers.",
+                                 testserver::RefusalForm::DiagnosticsOnly},
                       DeleteCase{ConversationOpeningId, common::DeleteMessageUser,
                                  "You cannot delete a referenced message."}));
 
@@ -1167,6 +1184,86 @@ TEST_F(MessageBrowserWindow, AnotherUsersCopyRemovedLeavesTheAuthorsRow)
     browser->sendRequest(common::DeleteMessageUser, common::DefaultOpcode, addressee.SerializeAsString());
     EXPECT_TRUE(boxTexts().empty());
     EXPECT_NE(row(browser, DraftMessageId), nullptr);
+}
+
+TEST_F(MessageBrowserWindow, AMessageItsAuthorAddressedToHimselfStaysHisOwnForTheEditorTheTicksAndDelete)
+{
+    {
+        // Written elsewhere: the server holds the author's copy as well.
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Message copy;
+        copy.set_message_user_message_id(DraftMessageId);
+        copy.set_message_user_user_id(1);
+        copy.set_message_user_message_folder_id(DemoRootMessageFolderId);
+        copy.set_message_user_field(bd::Message::TO);
+        copy.set_message_user_properties(1);
+        copy.set_message_user_creation_date(client.store().messages.at(DraftMessageId).message_creation_date());
+        client.store().messageUsers.push_back(copy);
+    }
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    ASSERT_NE(row(first, DraftMessageId), nullptr);
+    EXPECT_FALSE(first->getMessage(row(first, DraftMessageId)).message_user_is_recipient());
+
+    tick(first, DraftMessageId, 8, Qt::Unchecked);
+    ASSERT_TRUE(client.trigger("Save", first));
+    ASSERT_EQ(serverBodies<bd::UpdateMessageRequest>(common::UpdateMessage).size(), 1U);
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions() & (1U << 10), 0U);
+
+    const QPoint centre = inRow(mainPane(first), row(first, DraftMessageId));
+    QTest::mouseClick(mainPane(first)->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(mainPane(first)->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(busOf(common::OpenMessageEditor).size(), 1U);
+    EXPECT_TRUE(busOf(common::OpenMessageReader).empty());
+
+    clickRow(first, DraftMessageId);
+    client.prompter().buttons.push_back(QMessageBox::Ok);
+    ASSERT_TRUE(client.trigger("DeleteMessage", first));
+    EXPECT_EQ(serverCount(common::DeleteMessage), 1U);
+    EXPECT_EQ(serverCount(common::DeleteMessageUser), 0U);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        EXPECT_EQ(client.store().messages.count(DraftMessageId), 0U);
+    }
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_EQ(row(browser, DraftMessageId), nullptr);
+}
+
+TEST_F(MessageBrowserWindow, TheEditorStartsFromTheServersPermissionsAndItsSaveKeepsTheBrowsersTicks)
+{
+    constexpr std::uint32_t ReplyAllBit = 1U << 9;
+    constexpr std::uint32_t ForwardBit = 1U << 10;
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    const std::uint32_t held = stored(DraftMessageId).message_security_descriptor().permissions();
+    ASSERT_NE(held & ForwardBit, 0U);
+    ASSERT_NE(held & ReplyAllBit, 0U);
+
+    // Forward taken away but not saved, and the message opened.
+    tick(browser, DraftMessageId, 8, Qt::Unchecked);
+    const QPoint centre = inRow(mainPane(browser), row(browser, DraftMessageId));
+    QTest::mouseClick(mainPane(browser)->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(mainPane(browser)->viewport(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(client.windows<MessageEditorView>().size(), 1U);
+    MessageEditorView* editor = client.windows<MessageEditorView>().front();
+    EXPECT_EQ(editor->getMessage().message_security_descriptor().permissions(), held);
+
+    // Reply to all taken away while the editor is open; then the editor saves.
+    tick(browser, DraftMessageId, 7, Qt::Unchecked);
+    ASSERT_TRUE(client.trigger("Save", editor));
+    ASSERT_EQ(serverBodies<bd::UpdateMessageRequest>(common::UpdateMessage).size(), 1U);
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions(), held);
+    ASSERT_NE(row(browser, DraftMessageId), nullptr);
+    EXPECT_TRUE(mainPane(browser)->isMessageModified(row(browser, DraftMessageId))) << "the ticks are lost";
+    EXPECT_EQ(browser->getMessage(row(browser, DraftMessageId)).message_security_descriptor().permissions(),
+              held & ~ForwardBit & ~ReplyAllBit);
+
+    // They are the browser's to save.
+    clickRow(browser, DraftMessageId);
+    ASSERT_TRUE(client.trigger("Save", browser));
+    EXPECT_EQ(stored(DraftMessageId).message_security_descriptor().permissions(), held & ~ForwardBit & ~ReplyAllBit);
 }
 
 TEST_F(MessageBrowserWindow, SaveSendsTheTickedRowAndSaveAllEveryOwnChangedRow)
@@ -1246,7 +1343,7 @@ TEST_F(MessageBrowserWindow, SavedPermissionsKeepTheAddresseesUntilAnAddresseeCh
 // The update reaches the server stamped with the time it was sent, and still
 // the browser that asked tells the user once, the other browser stays quiet,
 // and what the user changed is kept.
-enum class Refusal { MessageGone, LostRoundTrip, UnreadableReply };
+enum class Refusal { MessageGone, MessageGoneToldWithoutErrorCode, LostRoundTrip, UnreadableReply };
 
 class MessageBrowserRefusedChanges
     : public MessageBrowserWindow,
@@ -1262,9 +1359,11 @@ TEST_P(MessageBrowserRefusedChanges, AreToldOnceInTheAskingBrowserAndLoseNothing
     ASSERT_TRUE(openTwoListingAll(asking, other));
     if (!move)
         tick(asking, DraftMessageId, 8, Qt::Unchecked);
-    if (refusal == Refusal::MessageGone) {
+    if (refusal == Refusal::MessageGone || refusal == Refusal::MessageGoneToldWithoutErrorCode) {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());
         client.store().messages.erase(DraftMessageId);
+        client.store().refusalForm = refusal == Refusal::MessageGone ? testserver::RefusalForm::ErrorCode
+                                                                     : testserver::RefusalForm::DiagnosticsOnly;
     } else if (refusal == Refusal::LostRoundTrip) {
         client.server().setFault(testserver::Fault::CloseBeforeHeader);
     } else {
@@ -1297,14 +1396,16 @@ TEST_P(MessageBrowserRefusedChanges, AreToldOnceInTheAskingBrowserAndLoseNothing
 
 std::string RefusedChangeName(const ::testing::TestParamInfo<std::tuple<const char*, Refusal>>& info)
 {
-    static const char* const refusals[] = {"MessageGone", "LostRoundTrip", "UnreadableReply"};
+    static const char* const refusals[] = {"MessageGone", "MessageGoneToldWithoutErrorCode", "LostRoundTrip",
+                                           "UnreadableReply"};
     return std::string(std::get<0>(info.param)) + refusals[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MovesAndPermissions, MessageBrowserRefusedChanges,
     ::testing::Combine(::testing::Values("Move", "Save", "SaveAll"),
-                       ::testing::Values(Refusal::MessageGone, Refusal::LostRoundTrip, Refusal::UnreadableReply)),
+                       ::testing::Values(Refusal::MessageGone, Refusal::MessageGoneToldWithoutErrorCode,
+                                         Refusal::LostRoundTrip, Refusal::UnreadableReply)),
     RefusedChangeName);
 
 TEST_F(MessageBrowserWindow, ChangedPermissionsAreOfferedBeforeANewSelectionAndAtClose)

@@ -29,7 +29,9 @@
 
 #include "applicationcomponent.h"
 #include "consoleview.h"
+#include "contentservice.h"
 #include "dbid.h"
+#include "deletemessagerequest3.pb.h"
 #include "democontent.h"
 #include "demomessages.h"
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
@@ -87,6 +89,9 @@ TEST_F(MessageEditorWindow, ADiscardTheServerAcceptsDeletesTheMessageAndClosesWi
     settle();
     EXPECT_TRUE(editor.isNull());
     EXPECT_FALSE(storeHolds(DraftMessageId));
+    const auto deletions = testserver::SentBodies<bd::DeleteMessageRequest>(client.server(), common::DeleteMessage);
+    ASSERT_EQ(deletions.size(), 1U);
+    EXPECT_EQ(deletions[0].message_user_id(), 1);
     // The confirmation alone: no question about saving a deleted message.
     ASSERT_EQ(messageTexts().size(), 1U);
     EXPECT_TRUE(messageTexts()[0].startsWith(english("DeleteMessageDialogText")));
@@ -110,6 +115,7 @@ struct RefusedDiscardCase {
     const char* name;
     int messageId;  // 0: a message the server does not hold
     const char* text;
+    testserver::RefusalForm form;
 };
 
 class MessageEditorRefusedDiscard : public MessageEditorWindow, public ::testing::WithParamInterface<RefusedDiscardCase> {};
@@ -122,6 +128,10 @@ TEST_P(MessageEditorRefusedDiscard, KeepsTheWindowAndItsUnsavedTextAndNamesTheRe
     QPointer<MessageEditorView> editor = open(message);
     ASSERT_NE(editor, nullptr);
     type(editor, QStringLiteral(" unsaved"));
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam().form;
+    }
     client.prompter().buttons.push_back(QMessageBox::Ok);
     editor->discard();
     settle();
@@ -143,8 +153,15 @@ TEST_P(MessageEditorRefusedDiscard, KeepsTheWindowAndItsUnsavedTextAndNamesTheRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, MessageEditorRefusedDiscard,
-                         ::testing::Values(RefusedDiscardCase{"InAChain", ConversationReplyId, "DeleteMessageWarning"},
-                                           RefusedDiscardCase{"Unknown", 0, "MessageNotDeleted"}),
+                         ::testing::Values(RefusedDiscardCase{"InAChain", ConversationReplyId, "DeleteMessageWarning",
+                                                              testserver::RefusalForm::ErrorCode},
+                                           RefusedDiscardCase{"InAChainToldWithoutErrorCode", ConversationReplyId,
+                                                              "DeleteMessageWarning",
+                                                              testserver::RefusalForm::DiagnosticsOnly},
+                                           RefusedDiscardCase{"Unknown", 0, "MessageNotDeleted",
+                                                              testserver::RefusalForm::ErrorCode},
+                                           RefusedDiscardCase{"UnknownToldWithoutErrorCode", 0, "MessageNotDeleted",
+                                                              testserver::RefusalForm::DiagnosticsOnly}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The body as stored.
@@ -207,16 +224,69 @@ TEST_F(MessageEditorWindow, ShowsTheBrowsersChainWithoutAskingFetchesItAnewOnAFi
     EXPECT_FALSE(updates()[0].has_message_parent_chain_cache());
 }
 
-TEST_F(MessageEditorWindow, AChainTheServerCannotGiveLeavesTheReaderAsItWas)
+TEST_F(MessageEditorWindow, AConversationTheServerCannotGiveEmptiesThePaneTurnsItsCommandsOffAndIsToldOnce)
 {
     bd::Message message = stored(ConversationReplyId);
     message.set_message_parent_chain_cache("<p>Chain as the browser rendered it</p>");
     MessageEditorView* editor = open(message);
     ASSERT_NE(editor, nullptr);
+    focusIn(readerPane(editor));
+    filters(editor)[0]->setCheckState(Qt::Checked);
+    ASSERT_TRUE(action(editor, "Copy")->isEnabled());
+
+    // The browser's rendering, or the last filtered one, may show what the
+    // new filter leaves out: none of it may stay within reach of a command.
     testserver::BreakOperation(client.server(), common::SelectMessage);
     filters(editor)[3]->setCheckState(Qt::Checked);
-    EXPECT_TRUE(readerPane(editor)->toPlainText().contains(QStringLiteral("Chain as the browser rendered it")));
-    EXPECT_TRUE(messageTexts().empty());
+    EXPECT_TRUE(readerPane(editor)->toPlainText().isEmpty());
+    EXPECT_EQ(readerPane(editor)->textInteractionFlags(), Qt::NoTextInteraction);
+    for (const char* name : {"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"})
+        EXPECT_FALSE(action(editor, name)->isEnabled()) << name;
+    ASSERT_EQ(messageTexts().size(), 1U);
+    EXPECT_EQ(messageTexts()[0], QCoreApplication::translate("Linguist", "ConversationNotRead"));
+    // Coming back to the pane does not bring them back either.
+    focusIn(editorPane(editor));
+    focusIn(readerPane(editor));
+    EXPECT_FALSE(action(editor, "Copy")->isEnabled());
+    EXPECT_FALSE(action(editor, "Print")->isEnabled());
+
+    // A reading that succeeds again gives each box its commands back.
+    testserver::ContentService again(client.server(), client.store());
+    filters(editor)[3]->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(readerPane(editor)->toPlainText().contains(QStringLiteral("Here is the plan.")));
+    EXPECT_TRUE(action(editor, "Copy")->isEnabled());
+    EXPECT_TRUE(action(editor, "SelectAll")->isEnabled());
+    EXPECT_FALSE(action(editor, "Print")->isEnabled());
+    EXPECT_EQ(messageTexts().size(), 1U);
+}
+
+TEST_F(MessageEditorWindow, AnAnsweredMessageTheServerNoLongerHoldsLeavesThePaneEmptyAndIsTold)
+{
+    bd::Message message = stored(ConversationReplyId);
+    message.set_message_parent_chain_cache("<p>Chain as the browser rendered it</p>");
+    MessageEditorView* editor = open(message);
+    ASSERT_NE(editor, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.erase(message.message_parent_id());
+    }
+    focusIn(readerPane(editor));
+    filters(editor)[0]->setCheckState(Qt::Checked);
+    EXPECT_TRUE(readerPane(editor)->toPlainText().isEmpty());
+    EXPECT_FALSE(action(editor, "Copy")->isEnabled());
+    EXPECT_FALSE(action(editor, "SelectAll")->isEnabled());
+    ASSERT_EQ(messageTexts().size(), 1U);
+}
+
+TEST_F(MessageEditorWindow, AConversationUnreadWhenTheEditorOpensIsToldOnceItShows)
+{
+    testserver::BreakOperation(client.server(), common::SelectMessage);
+    MessageEditorView* editor = open(ConversationReplyId);
+    ASSERT_NE(editor, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(readerPane(editor)->toPlainText().isEmpty());
+    ASSERT_EQ(messageTexts().size(), 1U);
+    EXPECT_EQ(messageTexts()[0], QCoreApplication::translate("Linguist", "ConversationNotRead"));
 }
 
 TEST_F(MessageEditorWindow, FetchesTheAnsweredChainWhenNoneCameWithTheMessage)
@@ -621,8 +691,10 @@ TEST_P(MessageEditorFailedSave, IsToldOnceAndKeepsTheWindowAndItsTextModified)
     client.server().setFault(testserver::Fault::None);
     settle();
     ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editorPane(editor)->document()->isModified());
     EXPECT_TRUE(editor->windowTitle().contains(QLatin1Char('*')));
+    EXPECT_TRUE(editorPane(editor)->toPlainText().endsWith(QStringLiteral(" unsaved")));
     ASSERT_EQ(messageTexts().size(), 1U);
     EXPECT_EQ(messageTexts()[0].toStdString(), c.text);
     EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);

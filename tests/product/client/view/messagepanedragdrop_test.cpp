@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include "documenttransfer.h"
 #include "itemtype.h"
@@ -264,6 +266,28 @@ TEST(MessageTransfer, ReadsOneWholeMessageAndNothingElse)
     data.setData(QString::fromLatin1(utils::MessageTransferFormat),
                  QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size() - 1)));
     EXPECT_EQ(utils::ParseMessageTransfer(&data), std::nullopt);
+}
+
+TEST(MessageTransfer, ADragCarriesWhatAMoveNeedsAndNeverTheBodyTheConversationOrThePermissions)
+{
+    bd::Message moved = Message(Payload::Received);
+    moved.set_message_user_message_id(3001);
+    moved.set_message_user_user_id(1);
+    bd::Message message = moved;
+    message.set_message_body("<p>Not to be copied</p>");
+    message.set_message_chain_cache("<p>The whole conversation</p>");
+    message.set_message_parent_chain_cache("<p>The answered conversation</p>");
+    message.mutable_message_security_descriptor()->set_permissions(1U);
+    message.mutable_message_sender()->set_user_last_name("Author");
+
+    QWidget source;
+    const std::unique_ptr<QMimeData> data(utils::MessageDragData(message, &source));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{QString::fromLatin1(utils::MessageTransferFormat)});
+    const std::optional<bd::Message> read = utils::ParseMessageTransfer(data.get());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->SerializeAsString(), moved.SerializeAsString());
+    EXPECT_FALSE(data->data(QString::fromLatin1(utils::MessageTransferFormat)).contains("conversation"));
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 
 #include "applicationcomponent.h"
 #include "consoleview.h"
+#include "contentservice.h"
 #include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
 #include "democontent.h"
@@ -248,17 +249,28 @@ TEST_F(MessageReaderWindow, AnOwnMessageOpensNoReader)
     EXPECT_TRUE(client.windows<MessageReaderView>().empty());
 }
 
-TEST_F(MessageReaderWindow, OnlyASuccessfulDeleteOfItsMessageClosesTheReader)
+class MessageReaderDeletion : public MessageReaderWindow,
+                              public ::testing::WithParamInterface<testserver::RefusalForm> {};
+
+TEST_P(MessageReaderDeletion, OnlyASuccessfulDeleteOfItsMessageClosesTheReader)
 {
     // The opening message is answered in its conversation: the server
-    // refuses to delete it.
+    // refuses to delete it, with an error code or with its diagnostics alone.
     const QPointer<MessageReaderView> answered(open(testserver::ConversationOpeningId));
     const QPointer<MessageReaderView> welcome(open(ReceivedMessageId));
     ASSERT_FALSE(answered.isNull());
     ASSERT_FALSE(welcome.isNull());
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().refusalForm = GetParam();
+    }
     for (const int id : {testserver::ConversationOpeningId, ReceivedMessageId}) {
         bd::DeleteMessageRequest request;
         request.set_message_id(id);
+        {
+            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+            request.set_message_user_id(client.store().messages.at(id).message_user_id());
+        }
         std::string serialized;
         ASSERT_TRUE(request.SerializeToString(&serialized));
         browser()->sendRequest(common::DeleteMessage, common::DefaultOpcode, serialized);
@@ -268,6 +280,14 @@ TEST_F(MessageReaderWindow, OnlyASuccessfulDeleteOfItsMessageClosesTheReader)
     EXPECT_TRUE(answered->isVisible());
     EXPECT_TRUE(welcome.isNull() || !welcome->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherForm, MessageReaderDeletion,
+                         ::testing::Values(testserver::RefusalForm::ErrorCode,
+                                           testserver::RefusalForm::DiagnosticsOnly),
+                         [](const ::testing::TestParamInfo<testserver::RefusalForm>& param) {
+                             return std::string(param.param == testserver::RefusalForm::ErrorCode ? "WithErrorCode"
+                                                                                                  : "DiagnosticsOnly");
+                         });
 
 // The user's copy of a received message deleted, as the browser's Delete
 // asks: its reader closes, as when the message itself is deleted. Another
@@ -346,6 +366,34 @@ TEST_F(MessageReaderWindow, ShowsTheBrowsersRenderingWithoutAskingAndAFilterFetc
     EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Then we go ahead.")));
 }
 
+TEST_F(MessageReaderWindow, AConversationTheServerCannotGiveEmptiesThePaneTurnsItsCommandsOffAndIsToldOnce)
+{
+    MessageReaderView* reader = open(ConversationAnswerId);
+    ASSERT_NE(reader, nullptr);
+    filter(reader, TextFilter)->click();
+    ASSERT_TRUE(action(reader, "ExportToTextFile")->isEnabled());
+    client.prompter().calls.clear();
+
+    testserver::BreakOperation(client.server(), common::SelectMessage);
+    filter(reader, PrintFilter)->click();
+    // Not even the message itself: the window shows a whole conversation or
+    // nothing, and says so.
+    EXPECT_TRUE(text(reader)->toPlainText().isEmpty());
+    EXPECT_EQ(text(reader)->textInteractionFlags(), Qt::NoTextInteraction);
+    for (const char* name : {"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"})
+        EXPECT_FALSE(action(reader, name)->isEnabled()) << name;
+    ASSERT_EQ(client.prompter().calls.size(), 1U);
+    EXPECT_EQ(client.prompter().calls[0].text, QCoreApplication::translate("Linguist", "ConversationNotRead"));
+
+    testserver::ContentService again(client.server(), client.store());
+    filter(reader, PrintFilter)->click();
+    EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Then we go ahead.")));
+    EXPECT_TRUE(action(reader, "ExportToTextFile")->isEnabled());
+    EXPECT_FALSE(action(reader, "Copy")->isEnabled());
+    EXPECT_FALSE(action(reader, "Print")->isEnabled());
+    EXPECT_EQ(client.prompter().calls.size(), 1U);
+}
+
 TEST_F(MessageReaderWindow, ShowsSenderReplyToAllUsersSubjectAndAttachmentsAsTyped)
 {
     // Ada stands on Cc as well as on To, and the sender copied himself: a
@@ -381,6 +429,55 @@ TEST_F(MessageReaderWindow, ShowsSenderReplyToAllUsersSubjectAndAttachmentsAsTyp
         users.push_back(row.message_user_user_id());
     EXPECT_EQ(users, (std::vector<int>{2, testserver::ReceivedSecondToUserId, testserver::ReceivedCcUserId}));
 }
+
+// A Bcc addressee of a received message is the sender's secret: neither the
+// browser's To column, the reader's lines and conversation, nor a reply to all
+// show or reach him, whether or not the server's field queries leave him out.
+class MessageReaderBcc : public MessageReaderWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MessageReaderBcc, IsNeitherShownNorAddressed)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        bd::Message row = client.store().messageUsers.back();
+        row.set_message_user_message_id(ReceivedMessageId);
+        row.set_message_user_user_id(testserver::CcUserId);
+        row.set_message_user_field(bd::Message::BCC);
+        client.store().messageUsers.push_back(row);
+        client.store().answersEveryAddresseeField = GetParam();
+    }
+    const QString hidden = QStringLiteral("Copley");
+    MessageReaderView* reader = open(ReceivedMessageId);
+    ASSERT_NE(reader, nullptr);
+    // The To column is looked up for the rows on screen.
+    browser()->show();
+    QApplication::processEvents();
+    auto* list = browser()->findChild<MessageBrowserMainPaneTreeWidget*>();
+    ASSERT_NE(list->findMessageItem(ReceivedMessageId), nullptr);
+    EXPECT_FALSE(list->findMessageItem(ReceivedMessageId)->text(0).contains(hidden));
+    EXPECT_TRUE(list->findMessageItem(ReceivedMessageId)->text(0).contains(QStringLiteral("Archer, Ada")))
+        << list->findMessageItem(ReceivedMessageId)->text(0).toStdString() << "/" << list->isVisible();
+    EXPECT_FALSE(line(reader, "ReplyToAllLine").contains(hidden));
+    EXPECT_FALSE(text(reader)->toPlainText().contains(hidden));
+    // The conversation drawn anew by a filter leaves him out as well.
+    filter(reader, CopyFilter)->click();
+    EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Archer, Ada")));
+    EXPECT_FALSE(text(reader)->toPlainText().contains(hidden));
+
+    button(reader, "ReplyToAll")->click();
+    const auto sent = testserver::SentBodies<bd::InsertMessageRequest>(client.server(), common::InsertMessage);
+    ASSERT_EQ(sent.size(), 1U);
+    std::vector<int> users;
+    for (const bd::Message& row : sent[0].message_user())
+        users.push_back(row.message_user_user_id());
+    EXPECT_EQ(std::count(users.begin(), users.end(), testserver::CcUserId), 0);
+    EXPECT_FALSE(users.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherServer, MessageReaderBcc, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "AnsweringEveryField" : "AnsweringTheFieldAsked");
+                         });
 
 // A refused look-up parses as an empty list, which would read as a message
 // without attachments: the reader says it could not read them.
