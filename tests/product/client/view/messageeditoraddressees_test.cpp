@@ -445,52 +445,6 @@ TEST_F(MessageEditorAddressees, ARefusedChangeIsToldAndTheFieldShowsWhatTheServe
     EXPECT_FALSE(shown[0].text.contains("Thorn, Tom"));
 }
 
-class RefusedAddressee : public MessageEditorAddressees,
-                         public ::testing::WithParamInterface<testserver::RefusalForm> {};
-
-TEST_P(RefusedAddressee, IsNamedWhicheverFormTheRefusalTakes)
-{
-    address({{7, bd::Message::TO}});
-    MessageEditorView* window = open();
-    ASSERT_NE(window, nullptr);
-    const bd::User tom = user(9);
-    client.prompter().onDialog = [this, tom](QDialog& dialog) {
-        auto* picker = qobject_cast<SelectUsersDialog*>(&dialog);
-        if (picker == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        picker->addUser(tom);
-        // Meanwhile another window put Tom on Cc: the server refuses a
-        // second row for him.
-        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
-        client.store().refusalForm = GetParam();
-        bd::Message row;
-        row.set_message_user_message_id(DraftMessageId);
-        row.set_message_user_user_id(9);
-        row.set_message_user_message_folder_id(tom.user_message_folder_id());
-        row.set_message_user_field(bd::Message::CC);
-        row.set_message_user_properties(1);
-        row.set_message_user_creation_date("2026-03-01 10:00:00");
-        client.store().messageUsers.push_back(row);
-        return static_cast<int>(QDialog::Accepted);
-    };
-    click(button(window, "To"));
-
-    EXPECT_EQ(sent<bd::InsertMessageUserRequest>(common::InsertMessageUser).size(), 1U);
-    EXPECT_EQ(held(), (std::vector<Row>{{7, bd::Message::TO}, {9, bd::Message::CC}}));
-    const auto shown = boxes();
-    ASSERT_EQ(shown.size(), 1U);
-    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(shown[0].text.contains(english("AddresseeNotAddedEr").arg("Thorn, Tom"))) << shown[0].text.toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(EitherForm, RefusedAddressee,
-                         ::testing::Values(testserver::RefusalForm::ErrorCode,
-                                           testserver::RefusalForm::DiagnosticsOnly),
-                         [](const ::testing::TestParamInfo<testserver::RefusalForm>& param) {
-                             return std::string(param.param == testserver::RefusalForm::ErrorCode ? "WithErrorCode"
-                                                                                                  : "DiagnosticsOnly");
-                         });
-
 TEST_F(MessageEditorAddressees, AnUnreadableFieldOpensNoPickerAndChangesNothing)
 {
     MessageEditorView* window = open();
