@@ -11,7 +11,7 @@ TEST(Catalogue, LoadsFromTheResourcesAndTranslatesByContextAndKey)
     QTranslator catalogue;
     ASSERT_TRUE(catalogue.load(QStringLiteral(":build/client_en.qm")));
     EXPECT_FALSE(catalogue.isEmpty());
-    EXPECT_EQ(catalogue.translate("Linguist", "AboutBREL"), QStringLiteral("About Tessarin..."));
+    EXPECT_EQ(catalogue.translate("Linguist", "AboutBREL"), QStringLiteral("&About Tessarin..."));
 }
 
 // Start-up loads the catalogue before the console shows; unpacking a

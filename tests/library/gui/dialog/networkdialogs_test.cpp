@@ -98,7 +98,7 @@ TEST_F(NetworkDialogTest, LogonDialogShowsTheNetworkRowsOnlyWithoutAStoredServer
     store(QStringLiteral("   "), 2000, QStringLiteral("Europe/Paris"));
     {
         LogonDialog dialog;
-        QCheckBox* options = CheckBox(dialog, QStringLiteral("Options"));
+        QCheckBox* options = CheckBox(dialog, QStringLiteral("&Options"));
         ASSERT_NE(options, nullptr);
         EXPECT_TRUE(options->isChecked());
         EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->isHidden());
@@ -114,8 +114,8 @@ TEST_F(NetworkDialogTest, LogonDialogShowsTheNetworkRowsOnlyWithoutAStoredServer
     }
     store(QStringLiteral("example.org"), 2000, QStringLiteral("Europe/Paris"));
     const LogonDialog dialog;
-    ASSERT_NE(CheckBox(dialog, QStringLiteral("Options")), nullptr);
-    EXPECT_FALSE(CheckBox(dialog, QStringLiteral("Options"))->isChecked());
+    ASSERT_NE(CheckBox(dialog, QStringLiteral("&Options")), nullptr);
+    EXPECT_FALSE(CheckBox(dialog, QStringLiteral("&Options"))->isChecked());
     EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->isHidden());
     EXPECT_TRUE(dialog.findChild<QSpinBox*>(QStringLiteral("serverPort"))->isHidden());
     // Hidden rows still answer.

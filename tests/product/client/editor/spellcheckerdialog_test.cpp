@@ -119,7 +119,7 @@ TEST_F(SpellCheckerDialogTest, ButtonsCarryTheCatalogueTexts)
     EXPECT_EQ(Button(dialog, "Change")->text(), QStringLiteral("Change"));
     EXPECT_EQ(Button(dialog, "ChangeAll")->text(), QStringLiteral("Change All"));
     EXPECT_EQ(Button(dialog, "AddToDictionary")->text(), QStringLiteral("Add to Dictionary"));
-    EXPECT_EQ(Button(dialog, "Close")->text(), QStringLiteral("Close"));
+    EXPECT_EQ(Button(dialog, "Close")->text(), QStringLiteral("&Close"));
     EXPECT_FALSE(dialog.windowIcon().isNull());
 }
 

@@ -26,6 +26,7 @@
 #include "editorwindow.h"
 #include "guitestenvironment.h"
 #include "prompter.h"
+#include "utils.h"
 
 namespace {
 
@@ -59,12 +60,19 @@ protected:
     std::unique_ptr<EditorWindow> m_window;
 };
 
+// An entry's words, without the mark of its mnemonic, which the keyboard
+// tests of the windows check on their own.
+QString Words(const QAction* action)
+{
+    return utils::WithoutMnemonic(action->text());
+}
+
 // A menu as the user reads it, "-" for a separator.
 QStringList Entries(const QWidget* menu)
 {
     QStringList entries;
     for (const QAction* action : menu->actions())
-        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        entries << (action->isSeparator() ? QStringLiteral("-") : Words(action));
     return entries;
 }
 
@@ -90,7 +98,7 @@ TEST_P(ActionTableTest, ActionHasItsTextIconPlacesCheckStateAndSwitch)
     const std::vector<QAction*> actions = m_window->actionsInOrder();
     ASSERT_EQ(actions.size(), 50u);
     QAction* action = actions.at(static_cast<std::size_t>(expected.row - 1));
-    EXPECT_EQ(action->text(), QString::fromUtf8(expected.text));
+    EXPECT_EQ(Words(action), QString::fromUtf8(expected.text));
     EXPECT_EQ(guitest::IconRenders(action->icon()), expected.icon);
     EXPECT_EQ(shownIn(action), expected.shownIn);
     EXPECT_EQ(action->isCheckable(), expected.checkable);
@@ -297,7 +305,7 @@ TEST_F(EditorWindowTest, SwitchedOffActionsLeaveOnlyCloseAndAbout)
     QStringList enabled;
     for (const QAction* action : m_window->actionsInOrder()) {
         if (action->isEnabled())
-            enabled << action->text();
+            enabled << Words(action);
     }
     EXPECT_EQ(enabled, (QStringList{"Close", "About Tessarin..."}));
 }
