@@ -174,6 +174,12 @@ QString BoundedTableNesting(const QString& html)
             continue;
         }
         bool drop = depth > MaxTableNesting;
+        // The toolkit opens a table of its own around a cell found outside
+        // any table, and the tables within that cell nest one deeper. It
+        // closes that table sooner than a "</table>" at times; counting it
+        // open until one comes only ever counts deeper than the toolkit.
+        if (tag == TableTag::Inner && !closing && depth == 0)
+            depth = 1;
         if (tag == TableTag::Table) {
             if (closing) {
                 depth = std::max(depth - 1, 0);
