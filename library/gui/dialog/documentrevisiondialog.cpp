@@ -22,8 +22,11 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        return utils::LoadStoredResource(type, name);
+        return m_resources.load(*document(), type, name);
     }
+
+private:
+    utils::StoredResources m_resources;
 };
 
 } // namespace
