@@ -614,16 +614,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<body>after</body></html>",
                                   nullptr}));
 
-// A received body may spell one large file a thousand ways: the reader
-// reads no more names for its text than the cap, and the rest show as the
-// missing picture.
+// A received body may spell one file a thousand ways: the reader reads no
+// more names for its text than the cap, and the rest show as the missing
+// picture.
 TEST_F(TextReaderTest, ReadsNoMoreNamesForItsTextThanTheCap)
 {
-    const QString program = path(QStringLiteral("program"));
-    QFile file(program);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(1024, '\x7f'));
-    file.close();
+    const QString program = path(QStringLiteral("missing"));
     int reads = 0;
     const utils::StoredResourceReader previous =
         utils::SetStoredResourceReader([&reads](const QUrl& name, qint64 limit) {
