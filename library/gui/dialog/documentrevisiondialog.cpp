@@ -58,7 +58,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     top->addWidget(NewSeparatorLine());
     top->addWidget(m_buttonBox);
 
-    m_textEdit->setHtml(utils::BoundedTableNesting(m_html));
+    m_textEdit->setHtml(utils::BoundedRichText(m_html));
     m_textEdit->setReadOnly(true);
     // A stored revision may be read but not taken away: no selection, no
     // copying, no links.

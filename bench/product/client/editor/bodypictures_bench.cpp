@@ -19,6 +19,7 @@
 #include "pairedtiming.h"
 #include "textdocument.h"
 #include "textreader.h"
+#include "utils.h"
 
 namespace {
 
@@ -41,9 +42,11 @@ QString Body(int n, const QString& name, bool pictures)
     return body;
 }
 
-// Shows the body as the view kind does, resizes once, paints each time.
-bool Show(View kind, const QString& body)
+// Shows the body as the view kind does, resizes once, paints each time. Every
+// window bounds a stored body before its text takes it in, and so does this.
+bool Show(View kind, const QString& stored)
 {
+    const QString body = utils::BoundedRichText(stored);
     bool painted = true;
     if (kind == View::Reader) {
         TextReader reader(nullptr);

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!text.contains(QChar(u'\0')), "the text shown holds no NUL");
     const std::size_t end = body.find('\0');
     const QString stored = QString::fromUtf8(body.data(), static_cast<qsizetype>(end == std::string::npos ? size : end));
-    Require(text == utils::BoundedTableNesting(stored), "the text shown is the stored text up to its NUL, bounded");
-    Require(utils::BoundedTableNesting(text) == text, "a bounded text bounds to itself");
+    Require(text == utils::BoundedRichText(stored), "the text shown is the stored text up to its NUL, bounded");
+    Require(utils::BoundedRichText(text) == text, "a bounded text bounds to itself");
 
     TextDocument document(nullptr);
     document.setHtml(text);
