@@ -101,6 +101,48 @@ bool IsTagSpace(QChar c)
     return c.isSpace();
 }
 
+// The name of a tag starting at text[from] as the toolkit reads it when it
+// spells letters with numeric character references ("&#116;able" is a
+// table to it), those resolved; null when the name holds no '&'.
+QString NameWithReferences(const QString& text, qsizetype from)
+{
+    const qsizetype size = text.size();
+    qsizetype end = from;
+    while (end < size) {
+        const QChar c = text.at(end);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || IsTagSpace(c)
+            || (c == QLatin1Char('/') && end + 1 < size && text.at(end + 1) == QLatin1Char('>')))
+            break;
+        ++end;
+    }
+    const QStringView word = QStringView(text).mid(from, end - from);
+    if (!word.contains(QLatin1Char('&')))
+        return {};
+    QString name;
+    for (qsizetype at = 0; at < word.size();) {
+        const qsizetype semicolon = word.indexOf(QLatin1Char(';'), at);
+        if (word.at(at) == QLatin1Char('&') && semicolon > at + 2 && semicolon - at <= 9
+            && word.at(at + 1) == QLatin1Char('#')) {
+            QStringView digits = word.mid(at + 2, semicolon - at - 2);
+            int base = 10;
+            if (digits.startsWith(QLatin1Char('x'), Qt::CaseInsensitive)) {
+                digits = digits.mid(1);
+                base = 16;
+            }
+            bool ok = false;
+            const uint code = digits.toUInt(&ok, base);
+            if (ok && code < 0x80) {
+                name += QChar(static_cast<char16_t>(code));
+                at = semicolon + 1;
+                continue;
+            }
+        }
+        name += word.at(at);
+        ++at;
+    }
+    return name;
+}
+
 // The tag at text[from] (just past its '<'), read more generously than the
 // toolkit reads a tag, so that no table it finds is missed here: spaces may
 // come before the name and around a closing '/', and case does not count.
@@ -123,9 +165,11 @@ TableTag ReadTableTag(const QString& text, qsizetype from, bool& closing, qsizet
     while (at < size && at - nameStart <= LongestName && text.at(at).isLetterOrNumber())
         ++at;
     nameEnd = at;
-    if (at < size && text.at(at).isLetterOrNumber())
+    const QString referenced = NameWithReferences(text, nameStart);
+    if (referenced.isNull() && at < size && text.at(at).isLetterOrNumber())
         return TableTag::None;
-    const QStringView name = QStringView(text).mid(nameStart, at - nameStart);
+    const QStringView name = referenced.isNull() ? QStringView(text).mid(nameStart, at - nameStart)
+                                                 : QStringView(referenced);
     if (name.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0)
         return TableTag::Table;
     static const std::array<QLatin1String, 6> Inner{QLatin1String("tr"),    QLatin1String("td"),
