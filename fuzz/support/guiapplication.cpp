@@ -1,5 +1,6 @@
 #include "guiapplication.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -18,7 +19,16 @@ namespace fuzzsupport {
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+// The toolkit's warnings are many and say nothing a finding needs; a fatal
+// message is a failed assert, and the report must show which.
+void Quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg)
+        return;
+    std::fprintf(stderr, "%s (%s:%d)\n", qPrintable(message), context.file != nullptr ? context.file : "?",
+                 context.line);
+    std::fflush(stderr);
+}
 
 }  // namespace
 

@@ -22,8 +22,11 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override
     {
-        return utils::LoadStoredResource(type, name);
+        return m_resources.load(*document(), type, name);
     }
+
+private:
+    utils::StoredResources m_resources;
 };
 
 } // namespace
@@ -55,7 +58,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     top->addWidget(NewSeparatorLine());
     top->addWidget(m_buttonBox);
 
-    m_textEdit->setHtml(utils::BoundedTableNesting(m_html));
+    m_textEdit->setHtml(utils::BoundedRichText(m_html));
     m_textEdit->setReadOnly(true);
     // A stored revision may be read but not taken away: no selection, no
     // copying, no links.

@@ -399,7 +399,7 @@ std::unique_ptr<QMimeData> WithBoundedTables(const QMimeData& source)
             continue;
         const bool html = format == QLatin1String("text/html");
         const QString text = html ? source.html() : QString::fromUtf8(source.data(format));
-        const QString bounded = utils::BoundedTableNesting(text);
+        const QString bounded = utils::BoundedRichText(text);
         if (bounded == text)
             continue;
         if (copy == nullptr) {

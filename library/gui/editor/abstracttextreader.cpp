@@ -178,7 +178,7 @@ void AbstractTextReader::updateCopyAvailable(bool yes)
 
 QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 {
-    return utils::LoadStoredResource(type, name);
+    return m_resources.load(*document(), type, name);
 }
 
 void AbstractTextReader::keyPressEvent(QKeyEvent* event)

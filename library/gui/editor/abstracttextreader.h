@@ -2,6 +2,8 @@
 
 #include <QTextEdit>
 
+#include "resourceguard.h"
+
 class QFocusEvent;
 class QMimeData;
 class QMouseEvent;
@@ -69,6 +71,8 @@ private:
     bool textMayLeave() const;
 
     bool m_copyAvailable = false;
+    // What the text shown has loaded of what it names.
+    utils::StoredResources m_resources;
 
     // Set while the toolkit handles a mouse move, the only time it starts a
     // drag; what the drag carries and its size, until the drag is over.

@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include "resourceguard.h"
 
 const QFont& DefaultFont()
 {
@@ -29,7 +28,7 @@ TextDocument::TextDocument(QObject* parent)
 
 QVariant TextDocument::loadResource(int type, const QUrl& name)
 {
-    return utils::LoadStoredResource(type, name);
+    return m_resources.load(*this, type, name);
 }
 
 namespace {

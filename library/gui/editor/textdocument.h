@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTextDocument>
 
+#include "resourceguard.h"
+
 class QRunnable;
 class QThreadPool;
 
@@ -24,6 +26,9 @@ protected:
     // Its pictures and style sheets come through the guarded loader whoever
     // its parent is; the toolkit's own would read any file a body names.
     QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    utils::StoredResources m_resources;
 };
 
 // A text taken in on another thread while the window that shows it is

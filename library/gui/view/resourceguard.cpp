@@ -1,6 +1,7 @@
 #include "resourceguard.h"
 
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -12,13 +13,16 @@
 #include <sys/vfs.h>
 #endif
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QStringList>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace utils {
 
@@ -80,7 +84,7 @@ bool IsKernelFileSystem(int fd)
 // An ordinary local file, read through one descriptor so that what was
 // judged is what is read: a name swapped for a pipe meanwhile cannot block,
 // and no more is read than the file system reported when it was judged.
-std::optional<QByteArray> ReadOrdinaryFile(const QString& path)
+std::optional<QByteArray> ReadOrdinaryFile(const QString& path, qint64 limit)
 {
     if (path.isEmpty() || NamesSystemTree(path))
         return std::nullopt;
@@ -94,7 +98,7 @@ std::optional<QByteArray> ReadOrdinaryFile(const QString& path)
     std::optional<QByteArray> content;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0
-        && status.st_size <= MaxStoredResourceSize && !IsKernelFileSystem(fd)) {
+        && status.st_size <= limit && !IsKernelFileSystem(fd)) {
         QByteArray bytes(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
         qsizetype got = 0;
         bool failed = false;
@@ -120,17 +124,17 @@ std::optional<QByteArray> ReadOrdinaryFile(const QString& path)
 }
 
 // A resource compiled into the program: an inserted icon names one.
-std::optional<QByteArray> ReadCompiledResource(const QString& path)
+std::optional<QByteArray> ReadCompiledResource(const QString& path, qint64 limit)
 {
     QFile file(path);
-    if (!QFileInfo(file).isFile() || file.size() > MaxStoredResourceSize || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || file.size() > limit || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.read(MaxStoredResourceSize);
+    return file.read(limit);
 }
 
 // "pictures:" and a file name, looked up in the picture directories in
 // their order; the name may not climb out of them.
-std::optional<QByteArray> ReadPicture(const QString& fileName)
+std::optional<QByteArray> ReadPicture(const QString& fileName, qint64 limit)
 {
     if (fileName.isEmpty() || QDir::isAbsolutePath(fileName))
         return std::nullopt;
@@ -140,13 +144,13 @@ std::optional<QByteArray> ReadPicture(const QString& fileName)
     for (const QString& directory : QDir::searchPaths(QStringLiteral("pictures"))) {
         const QString candidate = QDir(directory).filePath(fileName);
         if (QFileInfo::exists(candidate))
-            return ReadOrdinaryFile(candidate);
+            return ReadOrdinaryFile(candidate, limit);
     }
     return std::nullopt;
 }
 
 // "data:[type][;base64],payload": the text carries the bytes itself.
-std::optional<QByteArray> DecodeData(const QUrl& name)
+std::optional<QByteArray> DecodeData(const QUrl& name, qint64 limit)
 {
     const QByteArray whole = name.toEncoded();
     const qsizetype comma = whole.indexOf(',');
@@ -155,31 +159,72 @@ std::optional<QByteArray> DecodeData(const QUrl& name)
     const QByteArray header = whole.mid(5, comma - 5);
     const QByteArray payload = QByteArray::fromPercentEncoding(whole.mid(comma + 1));
     if (!header.endsWith(";base64"))
-        return payload;
+        return payload.size() <= limit ? std::optional<QByteArray>(payload) : std::nullopt;
     QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(payload, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() > MaxStoredResourceSize)
+    if (!decoded || decoded.decoded.size() > limit)
         return std::nullopt;
     return std::move(decoded.decoded);
 }
 
-std::optional<QByteArray> ReadResource(const QUrl& name)
+} // namespace
+
+std::optional<QByteArray> ReadStoredResource(const QUrl& name, qint64 limit)
 {
+    limit = qMin(limit, MaxStoredResourceSize);
     const QString scheme = name.scheme();
     if (scheme == QLatin1String("pictures"))
-        return ReadPicture(name.path(QUrl::FullyDecoded));
+        return ReadPicture(name.path(QUrl::FullyDecoded), limit);
     if (scheme == QLatin1String("data"))
-        return DecodeData(name);
+        return DecodeData(name, limit);
     if (scheme == QLatin1String("qrc"))
-        return ReadCompiledResource(QLatin1Char(':') + name.path(QUrl::FullyDecoded));
+        return ReadCompiledResource(QLatin1Char(':') + name.path(QUrl::FullyDecoded), limit);
     if (scheme == QLatin1String("file"))
-        return ReadOrdinaryFile(name.toLocalFile());
+        return ReadOrdinaryFile(name.toLocalFile(), limit);
     if (!scheme.isEmpty())
         return std::nullopt;
     const QString path = name.path(QUrl::FullyDecoded);
     if (path.startsWith(QLatin1Char(':')))
-        return ReadCompiledResource(path);
-    return path.isEmpty() ? std::nullopt : ReadOrdinaryFile(path);
+        return ReadCompiledResource(path, limit);
+    return path.isEmpty() ? std::nullopt : ReadOrdinaryFile(path, limit);
+}
+
+namespace {
+
+std::mutex ReaderMutex;
+
+StoredResourceReader& CurrentReader()
+{
+    static StoredResourceReader reader;
+    return reader;
+}
+
+// Through the seam when a test has put a reader there.
+std::optional<QByteArray> Read(const QUrl& name, qint64 limit)
+{
+    StoredResourceReader reader;
+    {
+        const std::lock_guard<std::mutex> lock(ReaderMutex);
+        reader = CurrentReader();
+    }
+    return reader ? reader(name, limit) : ReadStoredResource(name, limit);
+}
+
+// The picture the bytes hold, unless it would take more memory than `limit`
+// once decoded: a small file can hold a picture of gigabytes.
+QImage Decode(const QByteArray& bytes, qint64 limit)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64{size.width()} * size.height() * 4 > limit)
+        return QImage();
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.sizeInBytes() > limit)
+        return QImage();
+    return picture;
 }
 
 } // namespace
@@ -200,7 +245,7 @@ QImage MissingPicture()
 
 QVariant LoadStoredResource(int type, const QUrl& name)
 {
-    const std::optional<QByteArray> bytes = ReadResource(name);
+    const std::optional<QByteArray> bytes = Read(name, MaxStoredResourceSize);
     if (type != QTextDocument::ImageResource)
         return QVariant(bytes.value_or(QByteArray()));
     if (bytes) {
@@ -209,6 +254,54 @@ QVariant LoadStoredResource(int type, const QUrl& name)
             return QVariant(picture);
     }
     return QVariant(MissingPicture());
+}
+
+StoredResourceReader SetStoredResourceReader(StoredResourceReader reader)
+{
+    const std::lock_guard<std::mutex> lock(ReaderMutex);
+    return std::exchange(CurrentReader(), std::move(reader));
+}
+
+QVariant StoredResources::load(const QTextDocument& text, int type, const QUrl& name)
+{
+    QTextFrame* const content = text.rootFrame();
+    if (m_content != content) {
+        m_content = content;
+        m_loaded.clear();
+        m_tried = 0;
+        m_bytesRead = 0;
+        m_pictureBytes = 0;
+    }
+    const std::pair<int, QUrl> key(type, name);
+    const auto known = m_loaded.constFind(key);
+    if (known != m_loaded.cend())
+        return *known;
+    const QVariant loaded = loadNew(type, name);
+    m_loaded.insert(key, loaded);
+    return loaded;
+}
+
+QVariant StoredResources::loadNew(int type, const QUrl& name)
+{
+    if (m_tried >= MaxStoredResourcesPerText || m_bytesRead >= MaxStoredResourceBytesPerText)
+        return missing(type);
+    ++m_tried;
+    const std::optional<QByteArray> bytes = Read(name, MaxStoredResourceBytesPerText - m_bytesRead);
+    if (!bytes)
+        return missing(type);
+    m_bytesRead += bytes->size();
+    if (type != QTextDocument::ImageResource)
+        return QVariant(*bytes);
+    const QImage picture = Decode(*bytes, MaxStoredPictureBytesPerText - m_pictureBytes);
+    if (picture.isNull())
+        return missing(type);
+    m_pictureBytes += picture.sizeInBytes();
+    return QVariant(picture);
+}
+
+QVariant StoredResources::missing(int type) const
+{
+    return type == QTextDocument::ImageResource ? QVariant(MissingPicture()) : QVariant(QByteArray());
 }
 
 } // namespace utils

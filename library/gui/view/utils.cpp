@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include "linguist.h"
+#include "resourceguard.h"
 
 namespace utils {
 
@@ -100,6 +101,48 @@ bool IsTagSpace(QChar c)
     return c.isSpace();
 }
 
+// The name of a tag starting at text[from] as the toolkit reads it when it
+// spells letters with numeric character references ("&#116;able" is a
+// table to it), those resolved; null when the name holds no '&'.
+QString NameWithReferences(const QString& text, qsizetype from)
+{
+    const qsizetype size = text.size();
+    qsizetype end = from;
+    while (end < size) {
+        const QChar c = text.at(end);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || IsTagSpace(c)
+            || (c == QLatin1Char('/') && end + 1 < size && text.at(end + 1) == QLatin1Char('>')))
+            break;
+        ++end;
+    }
+    const QStringView word = QStringView(text).mid(from, end - from);
+    if (!word.contains(QLatin1Char('&')))
+        return {};
+    QString name;
+    for (qsizetype at = 0; at < word.size();) {
+        const qsizetype semicolon = word.indexOf(QLatin1Char(';'), at);
+        if (word.at(at) == QLatin1Char('&') && semicolon > at + 2 && semicolon - at <= 9
+            && word.at(at + 1) == QLatin1Char('#')) {
+            QStringView digits = word.mid(at + 2, semicolon - at - 2);
+            int base = 10;
+            if (digits.startsWith(QLatin1Char('x'), Qt::CaseInsensitive)) {
+                digits = digits.mid(1);
+                base = 16;
+            }
+            bool ok = false;
+            const uint code = digits.toUInt(&ok, base);
+            if (ok && code < 0x80) {
+                name += QChar(static_cast<char16_t>(code));
+                at = semicolon + 1;
+                continue;
+            }
+        }
+        name += word.at(at);
+        ++at;
+    }
+    return name;
+}
+
 // The tag at text[from] (just past its '<'), read more generously than the
 // toolkit reads a tag, so that no table it finds is missed here: spaces may
 // come before the name and around a closing '/', and case does not count.
@@ -122,9 +165,11 @@ TableTag ReadTableTag(const QString& text, qsizetype from, bool& closing, qsizet
     while (at < size && at - nameStart <= LongestName && text.at(at).isLetterOrNumber())
         ++at;
     nameEnd = at;
-    if (at < size && text.at(at).isLetterOrNumber())
+    const QString referenced = NameWithReferences(text, nameStart);
+    if (referenced.isNull() && at < size && text.at(at).isLetterOrNumber())
         return TableTag::None;
-    const QStringView name = QStringView(text).mid(nameStart, at - nameStart);
+    const QStringView name = referenced.isNull() ? QStringView(text).mid(nameStart, at - nameStart)
+                                                 : QStringView(referenced);
     if (name.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0)
         return TableTag::Table;
     static const std::array<QLatin1String, 6> Inner{QLatin1String("tr"),    QLatin1String("td"),
@@ -137,9 +182,98 @@ TableTag ReadTableTag(const QString& text, qsizetype from, bool& closing, qsizet
     return TableTag::None;
 }
 
+// Where the toolkit ends a word of a tag, its name or an attribute's key or
+// value, that starts at text[from]; sets empty when the word it reads is
+// empty. A word in quotes runs to its closing quote and may hold '>'; a
+// single quote after a backslash does not close.
+qsizetype TagWordEnd(const QString& text, qsizetype from, bool& empty)
+{
+    const qsizetype size = text.size();
+    if (from < size && (text.at(from) == QLatin1Char('"') || text.at(from) == QLatin1Char('\''))) {
+        const QChar quote = text.at(from);
+        qsizetype at = from + 1;
+        while (at < size) {
+            const QChar c = text.at(at++);
+            if (c == quote && (quote == QLatin1Char('"') || text.at(at - 2) != QLatin1Char('\\')))
+                break;
+        }
+        // What the quotes held, closing quote left out.
+        const qsizetype held = at - from - 1 - ((at - 1 > from && text.at(at - 1) == quote) ? 1 : 0);
+        empty = held <= 0;
+        return at;
+    }
+    qsizetype at = from;
+    while (at < size) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || IsTagSpace(c)
+            || (c == QLatin1Char('/') && at + 1 < size && text.at(at + 1) == QLatin1Char('>')))
+            break;
+        ++at;
+    }
+    empty = at == from;
+    return at;
+}
+
+qsizetype SkipTagSpace(const QString& text, qsizetype at)
+{
+    while (at < text.size() && IsTagSpace(text.at(at)))
+        ++at;
+    return at;
+}
+
+// Whether the tag at text[from] (just past its '<') opens a picture, as the
+// toolkit reads its name: spaces may come first, case does not count, the
+// name may stand in quotes, and otherwise runs to a space, '>', "/>", '<' or
+// '='. A name holding an entity may spell "img" in the toolkit's reading and
+// counts as a picture too. Sets the end of the name.
+bool ReadPictureTag(const QString& text, qsizetype from, qsizetype& nameEnd)
+{
+    qsizetype nameStart = SkipTagSpace(text, from);
+    bool empty = false;
+    nameEnd = TagWordEnd(text, nameStart, empty);
+    qsizetype length = nameEnd - nameStart;
+    if (!empty && (text.at(nameStart) == QLatin1Char('"') || text.at(nameStart) == QLatin1Char('\''))) {
+        ++nameStart;
+        length = nameEnd - nameStart;
+        if (text.at(nameEnd - 1) == text.at(nameStart - 1) && nameEnd - 1 >= nameStart)
+            --length;
+    }
+    const QStringView name = QStringView(text).mid(nameStart, length);
+    return name.compare(QLatin1String("img"), Qt::CaseInsensitive) == 0 || name.contains(QLatin1Char('&'));
+}
+
+// Where the toolkit ends an opening tag whose name ends at text[nameEnd]:
+// its attributes are read word by word, so a '>' in a quoted value does not
+// end it, and after them it runs to the next '>' or the end of the text.
+qsizetype OpeningTagEnd(const QString& text, qsizetype nameEnd)
+{
+    const qsizetype size = text.size();
+    qsizetype at = nameEnd;
+    if (at < size && IsTagSpace(text.at(at))) {
+        while (at < size) {
+            at = SkipTagSpace(text, at);
+            if (at >= size || text.at(at) == QLatin1Char('>') || text.at(at) == QLatin1Char('/'))
+                break;
+            bool empty = false;
+            at = TagWordEnd(text, at, empty);
+            if (empty)
+                break;
+            at = SkipTagSpace(text, at);
+            if (at < size && text.at(at) == QLatin1Char('=')) {
+                at = SkipTagSpace(text, at + 1);
+                at = TagWordEnd(text, at, empty);
+            }
+        }
+    }
+    const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+    return close < 0 ? size : close + 1;
+}
+
 } // namespace
 
-QString BoundedTableNesting(const QString& html)
+static_assert(MaxPicturesPerText <= MaxStoredResourcesPerText, "every picture a text keeps may be loaded");
+
+QString BoundedRichText(const QString& html)
 {
     const qsizetype size = html.size();
     QString bounded;
@@ -148,6 +282,7 @@ QString BoundedTableNesting(const QString& html)
     qsizetype copiedUpTo = 0;
     qsizetype at = 0;
     int depth = 0;
+    int pictures = 0;
     const auto copyUpTo = [&](qsizetype end) {
         if (bounded.isNull())
             bounded.reserve(size);
@@ -170,10 +305,27 @@ QString BoundedTableNesting(const QString& html)
         qsizetype nameEnd = open + 1;
         const TableTag tag = ReadTableTag(html, open + 1, closing, nameEnd);
         if (tag == TableTag::None) {
-            at = open + 1;
+            qsizetype pictureNameEnd = open + 1;
+            if (closing || !ReadPictureTag(html, open + 1, pictureNameEnd) || ++pictures <= MaxPicturesPerText) {
+                at = open + 1;
+                continue;
+            }
+            // The tag is left out whole, to where the toolkit would end it;
+            // what follows is read on.
+            const qsizetype next = OpeningTagEnd(html, pictureNameEnd);
+            copyUpTo(open);
+            bounded.append(QLatin1String("<!---->"));
+            copiedUpTo = next;
+            at = next;
             continue;
         }
         bool drop = depth > MaxTableNesting;
+        // The toolkit opens a table of its own around a cell found outside
+        // any table, and the tables within that cell nest one deeper. It
+        // closes that table sooner than a "</table>" at times; counting it
+        // open until one comes only ever counts deeper than the toolkit.
+        if (tag == TableTag::Inner && !closing && depth == 0)
+            depth = 1;
         if (tag == TableTag::Table) {
             if (closing) {
                 depth = std::max(depth - 1, 0);
@@ -212,7 +364,7 @@ QString BoundedTableNesting(const QString& html)
 QString DocumentBodyText(const std::string& body)
 {
     const std::size_t end = std::min(body.find('\0'), body.size());
-    return BoundedTableNesting(QString::fromUtf8(body.data(), static_cast<qsizetype>(end)));
+    return BoundedRichText(QString::fromUtf8(body.data(), static_cast<qsizetype>(end)));
 }
 
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last)

@@ -33,20 +33,31 @@ QString AsPlainText(const QString& text);
 // A record's text field as the widgets show it: the wire's bytes are UTF-8.
 QString FromUtf8(const std::string& text);
 
-// Rich text with tables nested no deeper than MaxTableNesting: below that
-// depth the table, row-group, row and cell tags are left out, their contents
-// kept. The toolkit lays nested tables out in time that grows exponentially
-// with the depth, so markup a server, another user or a copying program
-// hands over must pass here before the toolkit reads it. Malformed markup is
-// taken as it comes; the work is linear in the length of the text.
+// Rich text with tables nested no deeper than MaxTableNesting and no more
+// than MaxPicturesPerText pictures. Below that depth the table, row-group,
+// row and cell tags are left out, their contents kept; past that count the
+// picture tags are left out, and nothing else. The toolkit lays nested
+// tables out in time that grows exponentially with the depth, and takes in
+// the pictures of one paragraph in time that grows with the square of their
+// number, so markup a server, another user or a copying program hands over
+// must pass here before the toolkit reads it. Text within both bounds comes
+// back as it was. Malformed markup is taken as it comes; the work is linear
+// in the length of the text.
 inline constexpr int MaxTableNesting = 8;
-QString BoundedTableNesting(const QString& html);
+// Taking in a picture costs the toolkit time in proportion to the length of
+// its paragraph so far: 500 pictures in one paragraph take a tenth of a
+// second to read, where 8,000 take half a minute. Five hundred is more than
+// a long illustrated document shows, and no more than any single text is
+// allowed to load (MaxStoredResourcesPerText), so every picture kept may
+// also be shown.
+inline constexpr int MaxPicturesPerText = 500;
+QString BoundedRichText(const QString& html);
 
 // A stored document body as the editor and every revision view load it: the
 // bytes up to the first NUL, read as UTF-8 whatever charset the markup names.
 // What follows a NUL is no part of the
-// text a user wrote. Tables are nested no deeper than BoundedTableNesting
-// leaves them.
+// text a user wrote. Tables and pictures are bounded as BoundedRichText
+// bounds them.
 QString DocumentBodyText(const std::string& body);
 
 // "First Middle Last", or "First Last"; null without a first or a last name.

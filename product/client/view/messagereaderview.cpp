@@ -250,7 +250,7 @@ void MessageReaderView::initializeMessageReader()
 {
     if (m_message.has_message_chain_cache()) {
         m_textReader->clear();
-        m_textReader->setHtml(utils::BoundedTableNesting(utils::FromUtf8(m_message.message_chain_cache())));
+        m_textReader->setHtml(utils::BoundedRichText(utils::FromUtf8(m_message.message_chain_cache())));
         m_message.clear_message_chain_cache();
         return;
     }

@@ -179,10 +179,10 @@ QString MessageViewer::joinMessageChain(const QString& own, const QString& chain
     // Tables a body leaves open run on into the entries after it, so the
     // nesting is bounded over the whole conversation, not body by body.
     if (chain.isEmpty())
-        return utils::BoundedTableNesting(own);
+        return utils::BoundedRichText(own);
     if (own.isEmpty())
-        return utils::BoundedTableNesting(chain);
-    return utils::BoundedTableNesting(own + EntrySeparator + chain);
+        return utils::BoundedRichText(chain);
+    return utils::BoundedRichText(own + EntrySeparator + chain);
 }
 
 std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Message& message, bool copy,

@@ -19,6 +19,7 @@
 #include "guiapplication.h"
 #include "prompter.h"
 #include "textreader.h"
+#include "utils.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString exported = folder.filePath(QStringLiteral("export.txt"));
 
     TextReader reader(nullptr);
-    reader.setHtml(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    // Bounded as every window bounds stored markup before showing it.
+    reader.setHtml(
+        utils::BoundedRichText(QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
     const QString plain = reader.toPlainText();
 
     utils::ScriptedPrompter prompter;

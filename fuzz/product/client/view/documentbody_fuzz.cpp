@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include <QTextCursor>
@@ -16,16 +15,13 @@
 #include <QTextTable>
 
 #include "guiapplication.h"
+#include "require.h"
 #include "textdocument.h"
 #include "utils.h"
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzsupport::Require;
 
 int DeepestTable(QTextFrame* frame)
 {
@@ -43,19 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string body(reinterpret_cast<const char*>(data), size);
 
     const QString text = utils::DocumentBodyText(body);
-    Check(!text.contains(QChar(u'\0')));
+    Require(!text.contains(QChar(u'\0')), "the text shown holds no NUL");
     const std::size_t end = body.find('\0');
     const QString stored = QString::fromUtf8(body.data(), static_cast<qsizetype>(end == std::string::npos ? size : end));
-    Check(text == utils::BoundedTableNesting(stored));
-    Check(utils::BoundedTableNesting(text) == text);
+    Require(text == utils::BoundedRichText(stored), "the text shown is the stored text up to its NUL, bounded");
+    Require(utils::BoundedRichText(text) == text, "a bounded text bounds to itself");
 
     TextDocument document(nullptr);
     document.setHtml(text);
-    Check(DeepestTable(document.rootFrame()) <= utils::MaxTableNesting);
+    Require(DeepestTable(document.rootFrame()) <= utils::MaxTableNesting,
+            "the editor's tables nest no deeper than the bound");
     QTextCursor(&document).insertText(QStringLiteral("edit"));
     const QString html = document.toHtml();
     const QByteArray saved = html.toUtf8();
     const std::string sent(saved.constData(), static_cast<std::size_t>(saved.size()));
-    Check(utils::DocumentBodyText(sent) == QString::fromUtf8(saved).section(QChar(u'\0'), 0, 0));
+    Require(utils::DocumentBodyText(sent) == QString::fromUtf8(saved).section(QChar(u'\0'), 0, 0),
+            "what a save sends reads back as the text it was written from");
     return 0;
 }

@@ -13,12 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include <map>
+
+#include <QFile>
+#include <QImage>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QThread>
 #include <QUrl>
 
+#include "resourceguard.h"
 #include "textdocument.h"
 
 namespace {
@@ -193,6 +200,59 @@ TEST(TextDocumentLoad, ALoadLetGoUnderWayIsWaitedForAndItsTextFreed)
     load.reset();
     EXPECT_TRUE(finished);
     opener.join();
+}
+
+// A received body that names a picture, a file that is no picture and a
+// missing file, each a few hundred times, shown, laid out again at other
+// widths and painted each time: each name is read once for the text, and
+// what cannot be shown is the one missing picture.
+TEST(TextDocumentPictures, EachNameIsReadOnceAcrossLayoutsAndPaints)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("red.png"));
+    QImage red(12, 12, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    const QString junk = folder.filePath(QStringLiteral("program"));
+    QFile program(junk);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(QByteArray(64 * 1024, '\x7f'));
+    program.close();
+    const QString missing = folder.filePath(QStringLiteral("missing.png"));
+    std::map<QString, int> reads;
+    const utils::StoredResourceReader previous =
+        utils::SetStoredResourceReader([&reads](const QUrl& name, qint64 limit) {
+            ++reads[name.toString()];
+            return utils::ReadStoredResource(name, limit);
+        });
+    QString body;
+    for (int i = 0; i < 100; ++i) {
+        for (const QString& name : {picture, junk, missing})
+            body += QStringLiteral("<img src=\"%1\"> w%2 ").arg(name).arg(i);
+    }
+
+    QTextEdit view;
+    auto* text = new TextDocument(&view);
+    text->setHtml(body);
+    view.setDocument(text);
+    view.show();
+    for (const int width : {300, 500, 200}) {
+        view.resize(width, 200);
+        EXPECT_FALSE(view.grab().isNull());
+    }
+    const QVariant shownJunk = text->resource(QTextDocument::ImageResource, QUrl(junk));
+    const QVariant shownMissing = text->resource(QTextDocument::ImageResource, QUrl(missing));
+    const QVariant shownPicture = text->resource(QTextDocument::ImageResource, QUrl(picture));
+    utils::SetStoredResourceReader(previous);
+
+    EXPECT_EQ(reads[picture], 1);
+    EXPECT_EQ(reads[junk], 1);
+    EXPECT_EQ(reads[missing], 1);
+    EXPECT_EQ(reads.size(), 3u);
+    EXPECT_EQ(shownPicture.value<QImage>().size(), QSize(12, 12));
+    EXPECT_EQ(shownJunk.value<QImage>().cacheKey(), utils::MissingPicture().cacheKey());
+    EXPECT_EQ(shownMissing.value<QImage>().cacheKey(), utils::MissingPicture().cacheKey());
 }
 
 } // namespace

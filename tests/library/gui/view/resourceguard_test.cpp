@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "resourceguard.h"
@@ -137,6 +139,127 @@ TEST_F(StoredPictureTest, AStyleSheetIsReadFromAnOrdinaryFileOnly)
         EXPECT_TRUE(loaded.isValid() && !loaded.isNull()) << refused;
         EXPECT_TRUE(loaded.toByteArray().isEmpty()) << refused;
     }
+}
+
+// Counts, by name, what the guarded loader reads, reading as it does.
+class CountedReads {
+public:
+    CountedReads()
+        : m_previous(utils::SetStoredResourceReader([this](const QUrl& name, qint64 limit) {
+            ++m_reads[name.toString()];
+            return m_read ? m_read(name, limit) : utils::ReadStoredResource(name, limit);
+        }))
+    {
+    }
+    ~CountedReads() { utils::SetStoredResourceReader(m_previous); }
+    CountedReads(const CountedReads&) = delete;
+    CountedReads& operator=(const CountedReads&) = delete;
+
+    int of(const QString& name) const
+    {
+        const auto found = m_reads.find(name);
+        return found == m_reads.end() ? 0 : found->second;
+    }
+    int total() const
+    {
+        int sum = 0;
+        for (const auto& [name, reads] : m_reads)
+            sum += reads;
+        return sum;
+    }
+    // Reads through `read` instead of the guarded read.
+    void readWith(utils::StoredResourceReader read) { m_read = std::move(read); }
+
+private:
+    std::map<QString, int> m_reads;
+    utils::StoredResourceReader m_read;
+    utils::StoredResourceReader m_previous;
+};
+
+// The toolkit asks for a picture once per place that names it, at every
+// layout and paint: a text that names a few files thousands of times must
+// read each once, a refusal or a missing file as much as a picture.
+TEST_F(StoredPictureTest, ATextReadsEachNameOnceFailuresIncluded)
+{
+    write(QStringLiteral("notapicture.png"), QByteArray(4096, 'x'));
+    const CountedReads reads;
+    QTextDocument text;
+    text.setHtml(QStringLiteral("<p>a body</p>"));
+    utils::StoredResources loader;
+    const QStringList names{url("%1/red.png").toString(), url("%1/notapicture.png").toString(),
+                            url("%1/missing.png").toString(), QStringLiteral("/proc/self/pagemap")};
+
+    QList<QVariant> shown;
+    for (int round = 0; round < 50; ++round) {
+        for (const QString& name : names)
+            shown.append(loader.load(text, QTextDocument::ImageResource, QUrl(name)));
+    }
+
+    for (const QString& name : names)
+        EXPECT_EQ(reads.of(name), 1) << name.toStdString();
+    EXPECT_EQ(shown.at(0).value<QImage>().size(), PictureSize);
+    // Whatever cannot be shown is the one missing picture, shared.
+    for (qsizetype i = 1; i < names.size(); ++i)
+        EXPECT_EQ(shown.at(i).value<QImage>().cacheKey(), utils::MissingPicture().cacheKey()) << i;
+}
+
+// New content is a new text: what the old one loaded is read again, and the
+// caps count afresh.
+TEST_F(StoredPictureTest, NewContentReadsItsNamesAgain)
+{
+    const CountedReads reads;
+    QTextDocument text;
+    utils::StoredResources loader;
+    const QUrl red = url("%1/red.png");
+    text.setHtml(QStringLiteral("<p>first</p>"));
+    loader.load(text, QTextDocument::ImageResource, red);
+    loader.load(text, QTextDocument::ImageResource, red);
+    text.setHtml(QStringLiteral("<p>second</p>"));
+    const QVariant again = loader.load(text, QTextDocument::ImageResource, red);
+
+    EXPECT_EQ(reads.of(red.toString()), 2);
+    EXPECT_EQ(again.value<QImage>().size(), PictureSize);
+}
+
+// A body of a mebibyte names tens of thousands of pictures: past the cap on
+// names, a name shows as the missing picture without being read.
+TEST_F(StoredPictureTest, ATextReadsNoMoreNamesThanTheCap)
+{
+    const CountedReads reads;
+    QTextDocument text;
+    utils::StoredResources loader;
+    const int names = utils::MaxStoredResourcesPerText + 50;
+    QVariant last;
+    for (int i = 0; i < names; ++i)
+        last = loader.load(text, QTextDocument::ImageResource,
+                           QUrl(url("%1/red.png").toString() + QStringLiteral("?%1").arg(i)));
+
+    EXPECT_EQ(reads.total(), utils::MaxStoredResourcesPerText);
+    EXPECT_EQ(last.value<QImage>(), utils::MissingPicture());
+}
+
+// Nor more bytes than the cap, however the names are spelled.
+TEST_F(StoredPictureTest, ATextReadsNoMoreBytesThanTheCap)
+{
+    CountedReads reads;
+    constexpr qint64 Each = qint64{1024} * 1024;
+    qint64 read = 0;
+    reads.readWith([&read](const QUrl&, qint64 limit) -> std::optional<QByteArray> {
+        if (limit < Each)
+            return std::nullopt;
+        read += Each;
+        return QByteArray(static_cast<qsizetype>(Each), ' ');
+    });
+    QTextDocument text;
+    utils::StoredResources loader;
+    const int names = static_cast<int>(utils::MaxStoredResourceBytesPerText / Each) + 20;
+    QVariant last;
+    for (int i = 0; i < names; ++i)
+        last = loader.load(text, QTextDocument::StyleSheetResource, QUrl(QStringLiteral("/styles/%1.css").arg(i)));
+
+    EXPECT_LE(read, utils::MaxStoredResourceBytesPerText);
+    EXPECT_LE(reads.total(), utils::MaxStoredResourceBytesPerText / Each + 1);
+    EXPECT_TRUE(last.toByteArray().isEmpty());
 }
 
 TEST(StoredResourceTest, ACompiledInIconShows)

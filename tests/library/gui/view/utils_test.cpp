@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QResource>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTemporaryDir>
@@ -205,7 +206,7 @@ class TableNesting : public ::testing::TestWithParam<NestingCase> {};
 TEST_P(TableNesting, DeeperTablesLoseTheirFramesNotTheirText)
 {
     const NestingCase& c = GetParam();
-    const QString bounded = utils::BoundedTableNesting(c.html);
+    const QString bounded = utils::BoundedRichText(c.html);
     EXPECT_EQ(bounded.toStdString(), (c.expected.isNull() ? c.html : c.expected).toStdString());
     EXPECT_LE(tabledepth::DeepestTable(bounded), utils::MaxTableNesting);
     // Every word of every level is still there.
@@ -264,8 +265,21 @@ INSTANTIATE_TEST_SUITE_P(Table, TableNesting, ::testing::Values(
     NestingCase{"what is left out joins no new tag",
                 Nested(Limit + 1) + QStringLiteral("<</td>table border=1><</td>tr><</td>td>w10 "),
                 Deep + Flattened(Limit + 1, Limit + 1) + Left("<~table border=1><~tr><~td>w10 ")},
+    NestingCase{"names spelt with character references",
+                Deep + QStringLiteral("<&#116;able><t&#x72;><&#84;d>w9 </&#116;able>"),
+                Deep + Left("~~ ~ w9 ~")},
     NestingCase{"longer names are other tags",
                 Deep + QStringLiteral("<tables><tdx><trace>w9 "), {}},
+    NestingCase{"a stray cell opens a table of its own",
+                QStringLiteral("<td>w0 ") + Deep,
+                QStringLiteral("<td>w0 ") + Nested(Limit - 1) + Flattened(Limit, Limit)},
+    NestingCase{"so does a stray row",
+                QStringLiteral("<TR ><td>w0 ") + Deep,
+                QStringLiteral("<TR ><td>w0 ") + Nested(Limit - 1) + Flattened(Limit, Limit)},
+    NestingCase{"a stray cell's table closes like any other",
+                QStringLiteral("<td>w0 </table>") + Deep, {}},
+    NestingCase{"a cell within a table opens none",
+                QStringLiteral("<table><tr><td>w0 <td>") + Nested(Limit - 1), {}},
     NestingCase{"empty", QString(), {}},
     NestingCase{"a lone opening", QStringLiteral("<"), {}},
     NestingCase{"a lone closing", QStringLiteral("</ "), {}}));
@@ -274,8 +288,105 @@ TEST(TableNesting, DocumentBodiesAreBounded)
 {
     const std::string body = Nested(20).toStdString();
     EXPECT_LE(tabledepth::DeepestTable(utils::DocumentBodyText(body)), Limit);
-    EXPECT_EQ(utils::DocumentBodyText(body), utils::BoundedTableNesting(Nested(20)));
+    EXPECT_EQ(utils::DocumentBodyText(body), utils::BoundedRichText(Nested(20)));
 }
+
+// n pictures, each in a paragraph of its own with a word after it, the
+// first `kept` of them as they stand and the rest left out.
+QString Pictures(int n, int kept)
+{
+    QString html;
+    for (int i = 0; i < n; ++i) {
+        const QString tag = i < kept ? QStringLiteral("<img src=\"p%1.png\">").arg(i) : QStringLiteral("<!---->");
+        html += QStringLiteral("<p>%1 w%2</p>").arg(tag).arg(i);
+    }
+    return html;
+}
+
+QString Pictures(int n)
+{
+    return Pictures(n, n);
+}
+
+// The pictures the toolkit takes in from the markup.
+int PicturesShown(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            pictures += fragment.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    return pictures;
+}
+
+struct PictureCase {
+    const char* name;
+    QString html;
+    QString expected;  // null: returned unchanged
+    int shown;         // pictures the toolkit finds in what is returned
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PictureCount : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureCount, PicturesPastTheBoundLoseTheirTagsAndNothingElse)
+{
+    const PictureCase& c = GetParam();
+    const QString bounded = utils::BoundedRichText(c.html);
+    EXPECT_EQ(bounded.toStdString(), (c.expected.isNull() ? c.html : c.expected).toStdString());
+    EXPECT_EQ(PicturesShown(bounded), c.shown);
+    EXPECT_EQ(utils::BoundedRichText(bounded), bounded);
+    const QString text = QTextDocumentFragment::fromHtml(bounded).toPlainText();
+    for (int word = 0; c.html.contains(QStringLiteral("w%1<").arg(word)); ++word)
+        EXPECT_TRUE(text.contains(QStringLiteral("w%1").arg(word))) << word;
+    for (int word = 1; c.html.contains(QStringLiteral("t%1").arg(word)); ++word)
+        EXPECT_TRUE(text.contains(QStringLiteral("t%1").arg(word))) << word;
+}
+
+const int Most = utils::MaxPicturesPerText;
+const QString Full = Pictures(Most);
+
+INSTANTIATE_TEST_SUITE_P(Picture, PictureCount, ::testing::Values(
+    PictureCase{"under the bound", Pictures(Most - 1), {}, Most - 1},
+    PictureCase{"at the bound", Full, {}, Most},
+    PictureCase{"one over", Pictures(Most + 1), Pictures(Most + 1, Most), Most},
+    PictureCase{"twice the bound", Pictures(2 * Most), Pictures(2 * Most, Most), Most},
+    PictureCase{"any case and spaces",
+                Full + QStringLiteral("< IMG\nsrc=a>t1<iMg>t2<"), Full + Left("~t1~t2<"), Most},
+    PictureCase{"a quoted value may hold '>'",
+                Full + QStringLiteral("<img alt=\"a>b\" title='c>d' src=e>t1"), Full + Left("~t1"), Most},
+    PictureCase{"a single quote after a backslash does not close",
+                Full + QStringLiteral("<img alt='a\\'>b' src=c>t1"), Full + Left("~t1"), Most},
+    PictureCase{"an unquoted value ends at '>'",
+                Full + QStringLiteral("<img src=a>b>t1"), Full + Left("~b>t1"), Most},
+    PictureCase{"closed in itself",
+                Full + QStringLiteral("<img src=a/>t1<img/>t2"), Full + Left("~t1~t2"), Most},
+    PictureCase{"a quoted name",
+                Full + QStringLiteral("<\"img\" src=a>t1"), Full + Left("~t1"), Most},
+    PictureCase{"a name spelt with an entity",
+                Full + QStringLiteral("<im&#103; src=a>t1"), Full + Left("~t1"), Most},
+    PictureCase{"longer names and closings are other tags",
+                Full + QStringLiteral("<imgx src=a><img-x src=b><image src=c></img>t1"), {}, Most},
+    PictureCase{"a comment hides its pictures",
+                Full + QStringLiteral("<!-- <img src=a> -->t1"), {}, Most},
+    PictureCase{"pictures after a comment count",
+                Pictures(Most - 1) + QStringLiteral("<!-- <img src=a> --><img src=b>t1<img src=c>t2"),
+                Pictures(Most - 1) + Left("<!-- <img src=a> --><img src=b>t1~t2"), Most},
+    PictureCase{"a picture in a kept tag still counts",
+                Full + QStringLiteral("<p title=\"<img src=a>\">t1"), Full + Left("<p title=\"~\">t1"), Most},
+    PictureCase{"a tag that never ends runs to the end",
+                Full + QStringLiteral("t1 <img src=\"a>b"), Full + Left("t1 ~"), Most},
+    PictureCase{"what is left out joins no new tag",
+                Full + QStringLiteral("<<img src=a>img src=b>t1"), Full + Left("<~img src=b>t1"), Most},
+    PictureCase{"tables and pictures are bounded together",
+                Pictures(Most + 1) + Nested(Limit + 1),
+                Pictures(Most + 1, Most) + Deep + Flattened(Limit + 1, Limit + 1), Most}));
 
 TEST(VariantText, OnlyValuesThatConvert)
 {

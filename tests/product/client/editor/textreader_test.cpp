@@ -614,6 +614,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<body>after</body></html>",
                                   nullptr}));
 
+// A received body may spell one file a thousand ways: the reader reads no
+// more names for its text than the cap, and the rest show as the missing
+// picture.
+TEST_F(TextReaderTest, ReadsNoMoreNamesForItsTextThanTheCap)
+{
+    const QString program = path(QStringLiteral("missing"));
+    int reads = 0;
+    const utils::StoredResourceReader previous =
+        utils::SetStoredResourceReader([&reads](const QUrl& name, qint64 limit) {
+            ++reads;
+            return utils::ReadStoredResource(name, limit);
+        });
+    const int names = utils::MaxStoredResourcesPerText + 100;
+    QString body;
+    for (int i = 0; i < names; ++i)
+        body += QStringLiteral("<img src=\"%1?%2\">").arg(program).arg(i);
+
+    m_reader.setHtml(body);
+    m_reader.resize(400, 300);
+    m_reader.show();
+    const bool painted = !m_reader.grab().isNull();
+    utils::SetStoredResourceReader(previous);
+
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(reads, utils::MaxStoredResourcesPerText);
+}
+
 // Pictures in ordinary files still show, by search path or by path.
 class PictureTest : public TextReaderTest, public ::testing::WithParamInterface<const char*> {};
 

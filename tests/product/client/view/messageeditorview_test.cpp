@@ -24,7 +24,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "applicationcomponent.h"
@@ -48,6 +50,7 @@
 #include "sentrequests.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
+#include "utils.h"
 #include "messagebrowserview.h"
 #include "messageeditorfixture.h"
 
@@ -200,6 +203,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "<body><p>caf\xc3\xa9</p></body></html>",
                  "caf\xc3\xa9"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A received body and a conversation naming thousands of pictures: each
+// pane takes in no more than the bound allows, and every word.
+std::string ManyPictures(const char* word)
+{
+    std::string html;
+    for (int i = 0; i < 2 * utils::MaxPicturesPerText; ++i)
+        html += "<img src=\"/nonexistent/p" + std::to_string(i) + ".png\"> " + word + std::to_string(i) + " ";
+    return html;
+}
+
+int PicturesIn(const QTextDocument& document)
+{
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            pictures += fragment.fragment().charFormat().isImageFormat() ? 1 : 0;
+    }
+    return pictures;
+}
+
+TEST_F(MessageEditorWindow, TakesInNoMorePicturesThanTheBoundFromTheBodyOrTheConversation)
+{
+    bd::Message message = stored(ConversationReplyId);
+    message.set_message_body(ManyPictures("body"));
+    message.set_message_parent_chain_cache(ManyPictures("chain"));
+    MessageEditorView* editor = open(message);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->grab().isNull());
+    const std::pair<QTextEdit*, const char*> panes[] = {{editorPane(editor), "body"}, {readerPane(editor), "chain"}};
+    for (const auto& [pane, word] : panes) {
+        EXPECT_EQ(PicturesIn(*pane->document()), utils::MaxPicturesPerText) << word;
+        const QString text = pane->toPlainText();
+        for (int i = 0; i < 2 * utils::MaxPicturesPerText; ++i)
+            ASSERT_TRUE(text.contains(QStringLiteral("%1%2 ").arg(QLatin1String(word)).arg(i))) << word << i;
+    }
+}
 
 // The conversation under the editor.
 
