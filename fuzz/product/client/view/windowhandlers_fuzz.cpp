@@ -64,26 +64,10 @@ Record Stored(harness::WindowHarness& client, std::map<std::int32_t, Record> tes
 }
 
 // The browser on the home folder, the Welcome document's editor, the
-// message browser and the two keyrings. They stay open from run to run, as
-// opening them costs more round trips than a run: each run lists the home
-// folder and every message again and finds the editor and the keyrings as
-// the session left them. Anything else a reply opened goes.
+// message browser and the two keyrings, opened afresh for every input so that
+// a finding replays alone: nothing a reply left in a window reaches the next.
 void OpenWindows(harness::WindowHarness& client)
 {
-    const std::vector<DocumentBrowserView*> browsers = client.windows<DocumentBrowserView>();
-    const std::vector<DocumentEditorView*> editors = client.windows<DocumentEditorView>();
-    const std::vector<MessageBrowserView*> messageBrowsers = client.windows<MessageBrowserView>();
-    const bool reused = browsers.size() == 1 && editors.size() == 1 && messageBrowsers.size() == 1 &&
-                        client.windows<DocumentKeyringView>().size() == 1 &&
-                        client.windows<FolderKeyringView>().size() == 1 &&
-                        editors.front()->getDocument()->document_id() == testserver::DemoWelcomeDocumentId;
-    if (reused && windowscript::OpenWindowCount() == 6) {
-        browsers.front()->openHomeFolder();
-        ListAllMessages(messageBrowsers.front());
-        windowscript::Settle();
-        return;
-    }
-    windowscript::CloseWindows();
     client.trigger("DocumentBrowser");
     const std::vector<DocumentBrowserView*> opened = client.windows<DocumentBrowserView>();
     Require(!opened.empty(), "no document browser opened");
@@ -107,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 6)
         return 0;
     harness::WindowHarness& client = windowscript::Client();
-    windowscript::StartRun(client, windowscript::Windows::Kept);
+    windowscript::StartRun(client);
     OpenWindows(client);
     client.prompter().onDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
 
@@ -122,5 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     client.application().getServiceRouter()->receiveReply(major, minor, request, majorErcode, minorErcode, reply);
     windowscript::Settle();
     windowscript::RequireReadyForTheNextStep(client);
+    // The next input starts where this one started, so that a finding
+    // replays alone.
+    windowscript::CloseWindows();
+    Require(windowscript::OpenWindowCount() == 1, "a window outlived the input that opened it");
     return 0;
 }

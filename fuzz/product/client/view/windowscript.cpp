@@ -90,10 +90,9 @@ int OpenWindowCount()
     return count;
 }
 
-void StartRun(harness::WindowHarness& client, Windows windows)
+void StartRun(harness::WindowHarness& client)
 {
-    if (windows == Windows::Closed)
-        CloseWindows();
+    CloseWindows();
 
     {
         const std::lock_guard<std::mutex> lock(client.server().storeMutex());

@@ -30,10 +30,9 @@ inline constexpr std::array MinorOpcodes = {
 void Require(bool condition, const char* reason);
 
 // The demo store and the session user's record as at log-on, the prompter's
-// queues empty, every window but the console gone unless kept; logs on again
-// when a reply of the last run ended the session.
-enum class Windows { Closed, Kept };
-void StartRun(harness::WindowHarness& client, Windows windows = Windows::Closed);
+// queues empty, every window but the console gone; logs on again when a
+// reply of the last run ended the session.
+void StartRun(harness::WindowHarness& client);
 
 // The windows open and shown, the console included.
 int OpenWindowCount();
