@@ -101,20 +101,28 @@ bool IsTagSpace(QChar c)
     return c.isSpace();
 }
 
+// Where a word of a tag that is not in quotes ends: at '>', '<', '=', a
+// space, or a "/>" that closes the tag.
+qsizetype UnquotedWordEnd(const QString& text, qsizetype from)
+{
+    const qsizetype size = text.size();
+    qsizetype at = from;
+    while (at < size) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || IsTagSpace(c)
+            || (c == QLatin1Char('/') && at + 1 < size && text.at(at + 1) == QLatin1Char('>')))
+            break;
+        ++at;
+    }
+    return at;
+}
+
 // The name of a tag starting at text[from] as the toolkit reads it when it
 // spells letters with numeric character references ("&#116;able" is a
 // table to it), those resolved; null when the name holds no '&'.
 QString NameWithReferences(const QString& text, qsizetype from)
 {
-    const qsizetype size = text.size();
-    qsizetype end = from;
-    while (end < size) {
-        const QChar c = text.at(end);
-        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || IsTagSpace(c)
-            || (c == QLatin1Char('/') && end + 1 < size && text.at(end + 1) == QLatin1Char('>')))
-            break;
-        ++end;
-    }
+    const qsizetype end = UnquotedWordEnd(text, from);
     const QStringView word = QStringView(text).mid(from, end - from);
     if (!word.contains(QLatin1Char('&')))
         return {};
@@ -202,14 +210,7 @@ qsizetype TagWordEnd(const QString& text, qsizetype from, bool& empty)
         empty = held <= 0;
         return at;
     }
-    qsizetype at = from;
-    while (at < size) {
-        const QChar c = text.at(at);
-        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || IsTagSpace(c)
-            || (c == QLatin1Char('/') && at + 1 < size && text.at(at + 1) == QLatin1Char('>')))
-            break;
-        ++at;
-    }
+    const qsizetype at = UnquotedWordEnd(text, from);
     empty = at == from;
     return at;
 }
