@@ -56,13 +56,9 @@ keyopening::CurrentKey ReadCurrentKey(int documentId, brel::data::DocumentKey& c
              .succeeded()) {
         return keyopening::CurrentKey::NotRead;
     }
-    for (const brel::data::DocumentKey& key : reply.document_key()) {
-        if (DocumentKeyReader(key).documentId() == documentId) {
-            current = key;
-            return keyopening::CurrentKey::Held;
-        }
-    }
-    return keyopening::CurrentKey::NoLongerHeld;
+    return keyopening::FindCurrentKey(
+        reply.document_key(), documentId,
+        [](const brel::data::DocumentKey& key) { return DocumentKeyReader(key).documentId(); }, current);
 }
 
 void DisablePropertyEmphasizeName(brel::data::DocumentKey const& current, AbstractViewWindow* view)

@@ -37,13 +37,9 @@ keyopening::CurrentKey ReadCurrentKey(int folderId, brel::data::FolderKey& curre
     if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolderKey, request, reply).succeeded()) {
         return keyopening::CurrentKey::NotRead;
     }
-    for (const brel::data::FolderKey& key : reply.folder_key()) {
-        if (FolderKeyReader(key).folderId() == folderId) {
-            current = key;
-            return keyopening::CurrentKey::Held;
-        }
-    }
-    return keyopening::CurrentKey::NoLongerHeld;
+    return keyopening::FindCurrentKey(
+        reply.folder_key(), folderId, [](const brel::data::FolderKey& key) { return FolderKeyReader(key).folderId(); },
+        current);
 }
 
 } // namespace

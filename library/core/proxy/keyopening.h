@@ -24,6 +24,20 @@ bool PasscodeAccepted(std::string const& storedPasscode, AbstractViewWindow* vie
 // What reading a key again, as the server holds it now, came to.
 enum class CurrentKey { Held, NoLongerHeld, NotRead };
 
+// The key of the reply's keys that opens the object id (idOf reads a key's
+// object), as current; a reply may list keys to other objects too.
+template <class Keys, class Key, class IdOf>
+CurrentKey FindCurrentKey(const Keys& keys, int id, IdOf idOf, Key& current)
+{
+    for (const Key& key : keys) {
+        if (idOf(key) == id) {
+            current = key;
+            return CurrentKey::Held;
+        }
+    }
+    return CurrentKey::NoLongerHeld;
+}
+
 // Tells the user why a key that is no longer held, or could not be read,
 // does not open.
 void WarnKeyNotCurrent(CurrentKey standing, AbstractViewWindow* view);
