@@ -73,11 +73,12 @@ function(tessarin_bench name)
   endif()
 endfunction()
 
-# tessarin_fuzz(<name> SOURCES ... [DEPENDS ...] CORPUS <dir>)
+# tessarin_fuzz(<name> SOURCES ... [DEPENDS ...] CORPUS <dir> [BALANCE <input>...])
 # With TESSARIN_FUZZ a libFuzzer binary; otherwise a replayer of the stored
-# corpus, registered as an ordinary test.
+# corpus, registered as an ordinary test, and of each BALANCE input many
+# times over, which must keep nothing from run to run.
 function(tessarin_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS;BALANCE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   tessarin_warnings(${name})
@@ -87,6 +88,13 @@ function(tessarin_fuzz name)
   else()
     target_link_libraries(${name} PRIVATE tessarin_fuzz_replay)
     add_test(NAME ${name}.corpus COMMAND ${name} ${ARG_CORPUS})
+    # Stored inputs that must leave the process as they found it, run again
+    # and again (counted only under AddressSanitizer).
+    foreach(input IN LISTS ARG_BALANCE)
+      get_filename_component(input_name ${input} NAME)
+      add_test(NAME ${name}.balance.${input_name} COMMAND ${name} --balance 16 ${input})
+      set_tests_properties(${name}.balance.${input_name} PROPERTIES SKIP_RETURN_CODE 77)
+    endforeach()
   endif()
 endfunction()
 

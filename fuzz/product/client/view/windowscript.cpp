@@ -77,6 +77,11 @@ void CloseWindows()
     // Deleted, not closed: an editor with unsaved text would ask.
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+    // A shown, hidden or activated window leaves an event in the window
+    // system's queue, which only an event loop takes; the targets run none,
+    // so without this the queue would grow from run to run. The windows are
+    // gone, so their events are dropped unread.
+    QCoreApplication::processEvents();
     Settle();
 }
 
