@@ -11,7 +11,6 @@
 #include "authenticateuserclientpkihandler.h"
 #include "crypto.h"
 #include "cryptographer.h"
-#include "dbid.h"
 #include "insertdictionaryrequest3.pb.h"
 #include "message.h"
 #include "messagedispatcher.h"
@@ -30,17 +29,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_accounts.ready());
-        ASSERT_NE(m_server.start(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-        Cryptographer::instance()->clear();
+        ASSERT_TRUE(ConnectClient(m_server.start()));
     }
-    void TearDown() override
-    {
-        Cryptographer::instance()->clear();
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-    }
+    void TearDown() override { ForgetClientSession(); }
 
     // Runs the log-on as the client does; returns the dispatcher's verdict
     // and leaves the reply in m_reply.

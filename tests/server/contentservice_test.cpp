@@ -106,18 +106,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_accounts.ready());
-        ASSERT_NE(m_server.start(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-        Cryptographer::instance()->clear();
+        ASSERT_TRUE(ConnectClient(m_server.start()));
         ASSERT_TRUE(LogOnAsClient(DemoUserName, DemoPassword, m_user));
     }
-    void TearDown() override
-    {
-        Cryptographer::instance()->clear();
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-    }
+    void TearDown() override { ForgetClientSession(); }
 
     // One round trip; the reply judged by rule, parsed into reply.
     template <ReplyRule Rule, class Reply, class Request>

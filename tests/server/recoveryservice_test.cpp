@@ -7,9 +7,8 @@
 #include <string>
 
 #include "accountservice.h"
+#include "clientlogon.h"
 #include "crypto.h"
-#include "cryptographer.h"
-#include "dbid.h"
 #include "ercode.h"
 #include "messagedispatcher.h"
 #include "opcode.h"
@@ -47,11 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_recovery.ready());
-        ASSERT_NE(m_server.start(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-        Cryptographer::instance()->clear();
+        ASSERT_TRUE(ConnectClient(m_server.start()));
     }
 
     // The code the verify step gives the address; empty when it gives none.

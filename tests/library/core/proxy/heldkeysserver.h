@@ -17,10 +17,7 @@
 #include "accountservice.h"
 #include "clientlogon.h"
 #include "contentservice.h"
-#include "cryptographer.h"
-#include "dbid.h"
 #include "demostore.h"
-#include "messagedispatcher.h"
 #include "registry.h"
 #include "testserver.h"
 
@@ -34,11 +31,7 @@ public:
     void start()
     {
         ASSERT_TRUE(m_accounts.ready());
-        ASSERT_NE(m_server.start(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        ASSERT_TRUE(MessageDispatcher::setServerPort(m_server.port()));
-        MessageDispatcher::setSessionId(DbId::m_NullId);
-        Cryptographer::instance()->clear();
+        ASSERT_TRUE(testserver::ConnectClient(m_server.start()));
         bd::User user;
         ASSERT_TRUE(testserver::LogOnAsClient(testserver::DemoUserName, testserver::DemoPassword, user));
         ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
@@ -48,8 +41,7 @@ public:
     ~HeldKeysServer()
     {
         ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-        Cryptographer::instance()->clear();
-        MessageDispatcher::setSessionId(DbId::m_NullId);
+        testserver::ForgetClientSession();
     }
 
     // The session user's key to the document, as his list shows it.
