@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -890,11 +891,26 @@ INSTANTIATE_TEST_SUITE_P(
                                  QKeySequence(Qt::CTRL | Qt::Key_L)}),
     [](const ::testing::TestParamInfo<AnswerCase>& c) { return std::string(c.param.button); });
 
-TEST_F(MessageReaderWindow, AFailedAnswerKeepsTheReaderOpenAndSaysSo)
+// An answer the server did not make, or made without naming the message,
+// leaves nothing an editor could open or send.
+struct FailedAnswerCase {
+    const char* name;
+    std::function<void(testserver::TestServer&)> failInsert;
+};
+
+void PrintTo(const FailedAnswerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageReaderFailedAnswer : public MessageReaderWindow,
+                                  public ::testing::WithParamInterface<FailedAnswerCase> {};
+
+TEST_P(MessageReaderFailedAnswer, KeepsTheReaderOpenAndSaysSo)
 {
     const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
     ASSERT_FALSE(reader.isNull());
-    testserver::BreakOperation(client.server(), common::InsertMessage);
+    GetParam().failInsert(client.server());
     for (const char* name : {"ReplyTo", "ReplyToAll", "ForwardTo"}) {
         SCOPED_TRACE(name);
         const std::size_t before = client.prompter().calls.size();
@@ -906,8 +922,25 @@ TEST_F(MessageReaderWindow, AFailedAnswerKeepsTheReaderOpenAndSaysSo)
         EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
         EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("The answer could not be created. Please try again."));
     }
+    EXPECT_EQ(serverCount(common::InsertMessage), 3U);
     EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
+    EXPECT_TRUE(client.windows<MessageEditorView>().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, MessageReaderFailedAnswer,
+    ::testing::Values(
+        FailedAnswerCase{"Unreadable",
+                         [](testserver::TestServer& server) {
+                             testserver::BreakOperation(server, common::InsertMessage);
+                         }},
+        FailedAnswerCase{"NamesNoMessage",
+                         [](testserver::TestServer& server) {
+                             server.setHandler(common::InsertMessage, [](const testserver::Request&) {
+                                 return testserver::Answer(testserver::Done<bd::InsertMessageReply>());
+                             });
+                         }}),
+    [](const ::testing::TestParamInfo<FailedAnswerCase>& c) { return std::string(c.param.name); });
 
 // ---- desktop habits ----
 
@@ -943,33 +976,6 @@ TEST_F(MessageReaderWindow, StandardKeysRunTheirCommandsOnlyWhileTheFilterAllows
 
     press(QKeySequence::Close);
     EXPECT_TRUE(reader.isNull() || !reader->isVisible());
-}
-
-// ---- answering, continued ----
-
-// A reply that says the answer was made but names no message leaves nothing
-// an editor could open or send.
-TEST_F(MessageReaderWindow, AnAnswerWhoseReplyNamesNoMessageKeepsTheReaderOpenAndSaysSo)
-{
-    const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
-    ASSERT_FALSE(reader.isNull());
-    client.server().setHandler(common::InsertMessage, [](const testserver::Request&) {
-        return testserver::Answer(testserver::Done<bd::InsertMessageReply>());
-    });
-    for (const char* name : {"ReplyTo", "ReplyToAll", "ForwardTo"}) {
-        SCOPED_TRACE(name);
-        const std::size_t before = client.prompter().calls.size();
-        button(reader, name)->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(reader.isNull());
-        EXPECT_TRUE(reader->isVisible());
-        ASSERT_EQ(client.prompter().calls.size(), before + 1);
-        EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
-        EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("The answer could not be created. Please try again."));
-    }
-    EXPECT_EQ(serverCount(common::InsertMessage), 3U);
-    EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
-    EXPECT_TRUE(client.windows<MessageEditorView>().empty());
 }
 
 } // namespace
