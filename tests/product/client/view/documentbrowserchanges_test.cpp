@@ -21,14 +21,12 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
-#include <QTextEdit>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "applicationcomponent.h"
+#include "auditlog.h"
 #include "clock.h"
 #include "deletedocumentrequest3.pb.h"
 #include "deletefolderrequest3.pb.h"
@@ -42,7 +40,6 @@
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
 #include "opcode.h"
-#include "registry.h"
 #include "scopedtz.h"
 #include "sidepanelistwidget.h"
 #include "updatedocumentrequest3.pb.h"
@@ -642,19 +639,8 @@ class DeleteAudit : public DocumentBrowserChanges, public ::testing::WithParamIn
 TEST_P(DeleteAudit, WritesOneLineNamingWhatWent)
 {
     const DeleteAuditCase& c = GetParam();
-    // Start-up names the version every line carries.
-    struct VersionPin {
-        QString before = QCoreApplication::applicationVersion();
-        VersionPin() { QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0")); }
-        ~VersionPin() { QCoreApplication::setApplicationVersion(before); }
-    } pinned;
-    auto* registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-    bd::User user = registry->getUser();
-    user.mutable_user_security_descriptor()->set_audits(0xFFFFFFFFU);
-    registry->setUser(user);
-    ASSERT_TRUE(client.trigger("ViewLog", client.console()));
-    const QTextEdit* log = client.console()->findChild<QTextEdit*>();
-    ASSERT_NE(log, nullptr);
+    const harness::AuditLog log(client);
+    ASSERT_NE(log.view(), nullptr);
 
     client.prompter().onDialog = Fill("Old drafts", "");
     home->newFolderAction()->trigger();
@@ -685,13 +671,8 @@ TEST_P(DeleteAudit, WritesOneLineNamingWhatWent)
         EXPECT_EQ(request.document_name(), "Plan");
         EXPECT_EQ(storedDocument("Plan").document_id(), 0);
     }
-    const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
-    QStringList written;
-    for (const QString& line : lines) {
-        if (line.contains(QString::fromLatin1(c.line)))
-            written.append(line);
-    }
-    ASSERT_EQ(written.size(), 1) << log->toPlainText().toStdString();
+    const QStringList written = log.linesWith(QString::fromLatin1(c.line));
+    ASSERT_EQ(written.size(), 1) << log.text().toStdString();
     EXPECT_TRUE(written.front().contains(QString::fromUtf8(c.cs1))) << written.front().toStdString();
     EXPECT_TRUE(written.front().contains(QStringLiteral("outcome=success"))) << written.front().toStdString();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,11 +29,11 @@
 #include <QPrintPreviewDialog>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
@@ -41,14 +42,12 @@
 #include <QDir>
 #include <QFile>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
+#include "auditlog.h"
 #include "consoleview.h"
 #include "documenteditorfixture.h"
 #include "textgestures.h"
 #include "prompter.h"
-#include "registry.h"
 #include "resourceguard.h"
 
 namespace {
@@ -854,27 +853,13 @@ protected:
     void SetUp() override
     {
         DocumentEditorViewTest::SetUp();
-        // Start-up names the version every line carries.
-        m_version = QCoreApplication::applicationVersion();
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-        auto* registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-        bd::User user = registry->getUser();
-        user.mutable_user_security_descriptor()->set_audits(0xFFFFFFFFU);
-        registry->setUser(user);
-        ASSERT_TRUE(client.trigger("ViewLog", client.console()));
-        log = client.console()->findChild<QTextEdit*>();
-        ASSERT_NE(log, nullptr);
+        log = std::make_unique<harness::AuditLog>(client);
+        ASSERT_NE(log->view(), nullptr);
     }
 
-    void TearDown() override { QCoreApplication::setApplicationVersion(m_version); }
+    int lines(const char* name) const { return static_cast<int>(log->text().count(QString::fromLatin1(name))); }
 
-    int lines(const char* name) const
-    {
-        return static_cast<int>(log->toPlainText().count(QString::fromLatin1(name)));
-    }
-
-    QTextEdit* log = nullptr;
-    QString m_version;
+    std::unique_ptr<harness::AuditLog> log;
 };
 
 TEST_F(AuditedActions, EachActionWritesOneLineWithItsSize)
@@ -885,7 +870,7 @@ TEST_F(AuditedActions, EachActionWritesOneLineWithItsSize)
     editor->selectAll();
     ASSERT_TRUE(client.trigger("Copy", window));
     EXPECT_EQ(lines("copy document to clipboard"), 1);
-    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("out=11")));
+    EXPECT_TRUE(log->text().contains(QStringLiteral("out=11")));
 
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(0);
@@ -893,12 +878,12 @@ TEST_F(AuditedActions, EachActionWritesOneLineWithItsSize)
     editor->setTextCursor(cursor);
     ASSERT_TRUE(client.trigger("Cut", window));
     EXPECT_EQ(lines("copy document to clipboard"), 2);
-    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("out=5")));
+    EXPECT_TRUE(log->text().contains(QStringLiteral("out=5")));
 
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     ASSERT_TRUE(client.trigger("Paste", window));
     EXPECT_EQ(lines("|36|"), 1);
-    EXPECT_TRUE(log->toPlainText().contains(QStringLiteral("in=6")));
+    EXPECT_TRUE(log->text().contains(QStringLiteral("in=6")));
 
     QApplication::clipboard()->clear();
     ASSERT_TRUE(client.trigger("Paste", window));
@@ -1009,7 +994,7 @@ TEST_P(AuditedWays, EachWayIsAllowedByItsRightAndWritesOneLine)
                       step.allowed ? 1 : 0);
             const QString text = editor->document()->toPlainText();
             if (step.allowed) {
-                const QStringList all = log->toPlainText().split(QLatin1Char('\n'));
+                const QStringList all = log->text().split(QLatin1Char('\n'));
                 QString last;
                 for (const QString& line : all) {
                     if (line.contains(QString::fromLatin1(step.line)))
@@ -1051,11 +1036,11 @@ TEST_F(AuditedActions, ExportsAndPrintWriteLinesAndPreviewNone)
     client.prompter().printAnswers.push_back({directory.filePath(QStringLiteral("printed.pdf")), false});
     ASSERT_TRUE(client.trigger("Print", window));
     EXPECT_EQ(lines("print document"), 1);
-    const int before = log->document()->blockCount();
+    const int before = log->view()->document()->blockCount();
     // Looked at, not printed.
     client.prompter().printAnswers.push_back({QString(), false});
     ASSERT_TRUE(client.trigger("PrintPreview", window));
-    EXPECT_EQ(log->document()->blockCount(), before);
+    EXPECT_EQ(log->view()->document()->blockCount(), before);
 }
 
 } // namespace

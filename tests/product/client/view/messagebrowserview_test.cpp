@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -32,10 +29,10 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
-#include <QTextEdit>
 #include <QTreeWidget>
 
 #include "applicationcomponent.h"
+#include "auditlog.h"
 #include "consoleview.h"
 #include "createmessagedialog.h"
 #include "democontent.h"
@@ -55,7 +52,6 @@
 #include "messagesearchdialog.h"
 #include "messagetransfer.h"
 #include "opcode.h"
-#include "registry.h"
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 #include "sentrequests.h"
@@ -1031,19 +1027,8 @@ TEST_F(MessageBrowserWindow, ARowDroppedOnAFolderOrOnAnotherBrowsersListMovesThe
 // received message is audited as well as that of the user's own.
 TEST_F(MessageBrowserWindow, EveryMoveWritesOneAuditLineNamingTheMessage)
 {
-    // Start-up names the version every line carries.
-    struct VersionPin {
-        QString before = QCoreApplication::applicationVersion();
-        VersionPin() { QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0")); }
-        ~VersionPin() { QCoreApplication::setApplicationVersion(before); }
-    } pinned;
-    auto* registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-    bd::User user = registry->getUser();
-    user.mutable_user_security_descriptor()->set_audits(0xFFFFFFFFU);
-    registry->setUser(user);
-    ASSERT_TRUE(client.trigger("ViewLog", client.console()));
-    const QTextEdit* log = client.console()->findChild<QTextEdit*>();
-    ASSERT_NE(log, nullptr);
+    const harness::AuditLog log(client);
+    ASSERT_NE(log.view(), nullptr);
     MessageBrowserView* browser = openBrowser();
     ASSERT_NE(browser, nullptr);
     selectRoot(browser);
@@ -1052,15 +1037,10 @@ TEST_F(MessageBrowserWindow, EveryMoveWritesOneAuditLineNamingTheMessage)
                                                  {ReceivedMessageId, "cs1=Welcome aboard"}};
     for (const auto& [id, named] : moved) {
         SCOPED_TRACE(named);
-        const int before = log->toPlainText().count(QStringLiteral("|update message|"));
+        const int before = log.text().count(QStringLiteral("|update message|"));
         emit sidePane(browser)->moveMessage(browser->getMessage(row(browser, id)), DemoArchiveMessageFolderId);
-        const QStringList lines = log->toPlainText().split(QLatin1Char('\n'));
-        QStringList written;
-        for (const QString& line : lines) {
-            if (line.contains(QStringLiteral("|update message|")))
-                written.append(line);
-        }
-        ASSERT_EQ(written.size(), before + 1) << log->toPlainText().toStdString();
+        const QStringList written = log.linesWith(QStringLiteral("|update message|"));
+        ASSERT_EQ(written.size(), before + 1) << log.text().toStdString();
         EXPECT_TRUE(written.back().contains(QString::fromUtf8(named))) << written.back().toStdString();
         EXPECT_TRUE(written.back().contains(QStringLiteral("cn1=%1").arg(id))) << written.back().toStdString();
         EXPECT_TRUE(written.back().contains(QStringLiteral("outcome=success"))) << written.back().toStdString();
