@@ -267,6 +267,16 @@ protected:
     std::vector<BusRequest> busRequests;
 };
 
+// Answers the new message dialog with the subject "Budget".
+int SubjectBudget(QDialog& dialog)
+{
+    auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
+    if (create == nullptr)
+        return int(QDialog::Rejected);
+    QTest::keyClicks(create->generalTab()->subjectLineEdit(), QStringLiteral("Budget"));
+    return int(QDialog::Accepted);
+}
+
 const std::vector<std::string> AllOfDemo{"Draft", "Quarterly plan", "RE: Quarterly plan", "RE: RE: Quarterly plan",
                                          "Welcome aboard"};
 
@@ -657,13 +667,7 @@ TEST_P(MessageBrowserLostReplies, NothingIsListedAndTheAskingBrowserTellsOnce)
         });
     }
     client.prompter().texts.push_back(QStringLiteral("Projects"));
-    client.prompter().onDialog = [](QDialog& dialog) {
-        auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
-        if (create == nullptr)
-            return int(QDialog::Rejected);
-        QTest::keyClicks(create->generalTab()->subjectLineEdit(), QStringLiteral("Budget"));
-        return int(QDialog::Accepted);
-    };
+    client.prompter().onDialog = SubjectBudget;
     ASSERT_TRUE(client.trigger(GetParam().action, first));
     client.server().setFault(testserver::Fault::None);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{
@@ -713,13 +717,7 @@ TEST_P(MessageBrowserLostNewMessage, IsToldAsMaybeMadeAndListedWhenTheServerHold
                 handlerAnswer();
             return c.answer;
         });
-    client.prompter().onDialog = [](QDialog& dialog) {
-        auto* create = qobject_cast<CreateMessageDialog*>(&dialog);
-        if (create == nullptr)
-            return int(QDialog::Rejected);
-        QTest::keyClicks(create->generalTab()->subjectLineEdit(), QStringLiteral("Budget"));
-        return int(QDialog::Accepted);
-    };
+    client.prompter().onDialog = SubjectBudget;
     ASSERT_TRUE(client.trigger("NewMessage", first));
     client.server().setOverride(nullptr);
 
