@@ -3,19 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "roundtriprecord.h"
+
 // A message a window is moving, named as the window holds it. A move asks
 // the server for no more than the message id and the new folder, yet its
 // audit line names the message by its subject: the window lends it here for
-// the round trip. The bus hands a request and its reply on inside one call
-// chain, so a record on the moving window's stack spans exactly the round
-// trip and the delivery of its reply.
-class MovedMessage {
+// the round trip.
+class MovedMessage : public RoundTripRecord<MovedMessage> {
 public:
     // The subject must outlive the record.
     MovedMessage(std::int32_t messageId, const std::string& subject);
-    ~MovedMessage();
-    MovedMessage(const MovedMessage&) = delete;
-    MovedMessage& operator=(const MovedMessage&) = delete;
 
     // The subject of the message being moved under this id at this moment,
     // or null.
