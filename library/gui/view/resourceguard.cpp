@@ -243,19 +243,6 @@ QImage MissingPicture()
     return missing;
 }
 
-QVariant LoadStoredResource(int type, const QUrl& name)
-{
-    const std::optional<QByteArray> bytes = Read(name, MaxStoredResourceSize);
-    if (type != QTextDocument::ImageResource)
-        return QVariant(bytes.value_or(QByteArray()));
-    if (bytes) {
-        const QImage picture = QImage::fromData(*bytes);
-        if (!picture.isNull())
-            return QVariant(picture);
-    }
-    return QVariant(MissingPicture());
-}
-
 StoredResourceReader SetStoredResourceReader(StoredResourceReader reader)
 {
     const std::lock_guard<std::mutex> lock(ReaderMutex);

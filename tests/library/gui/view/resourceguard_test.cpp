@@ -18,6 +18,14 @@
 
 namespace {
 
+// What a text of its own loads for the name, as the first thing it loads.
+QVariant LoadOnce(int type, const QUrl& name)
+{
+    const QTextDocument text;
+    utils::StoredResources resources;
+    return resources.load(text, type, name);
+}
+
 constexpr QSize PictureSize(10, 20);
 
 QByteArray RedPng()
@@ -92,7 +100,7 @@ private:
 
 TEST_P(StoredPictureTest, ShowsOnlyOrdinaryFilesWithinTheCapElseTheMissingPicture)
 {
-    const QVariant loaded = utils::LoadStoredResource(QTextDocument::ImageResource, url(GetParam().name));
+    const QVariant loaded = LoadOnce(QTextDocument::ImageResource, url(GetParam().name));
 
     // Never null: the toolkit would then read the name by itself.
     ASSERT_EQ(loaded.userType(), QMetaType::QImage);
@@ -132,10 +140,10 @@ TEST_F(StoredPictureTest, AStyleSheetIsReadFromAnOrdinaryFileOnly)
     write(QStringLiteral("overcap.css"), QByteArrayLiteral("p { color: red }"), utils::MaxStoredResourceSize + 1);
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/pagemap"), path(QStringLiteral("pagemap.css"))));
 
-    EXPECT_EQ(utils::LoadStoredResource(QTextDocument::StyleSheetResource, url("%1/style.css")).toByteArray(),
+    EXPECT_EQ(LoadOnce(QTextDocument::StyleSheetResource, url("%1/style.css")).toByteArray(),
               QByteArrayLiteral("p { color: red }"));
     for (const char* refused : {"%1/overcap.css", "%1/pagemap.css", "/proc/self/pagemap", "%1/fifo.png"}) {
-        const QVariant loaded = utils::LoadStoredResource(QTextDocument::StyleSheetResource, url(refused));
+        const QVariant loaded = LoadOnce(QTextDocument::StyleSheetResource, url(refused));
         EXPECT_TRUE(loaded.isValid() && !loaded.isNull()) << refused;
         EXPECT_TRUE(loaded.toByteArray().isEmpty()) << refused;
     }
@@ -265,7 +273,7 @@ TEST_F(StoredPictureTest, ATextReadsNoMoreBytesThanTheCap)
 TEST(StoredResourceTest, ACompiledInIconShows)
 {
     for (const char* name : {":icons/32x32/clock_forward.png", "qrc:/icons/32x32/clock_forward.png"}) {
-        const QImage icon = utils::LoadStoredResource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        const QImage icon = LoadOnce(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
         EXPECT_EQ(icon.size(), QSize(32, 32)) << name;
     }
 }
