@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-
 const QFont& DefaultFont()
 {
     // Made on first use: a font needs the application to exist.
