@@ -53,12 +53,6 @@ QMargins FrameMargins(const QWidget& widget)
     return {border, title + border, border, border};
 }
 
-QRect UsableArea(const QWidget& widget)
-{
-    const QRect available = AvailableArea(widget);
-    return available.isValid() ? available.marginsRemoved(FrameMargins(widget)) : QRect();
-}
-
 void FitInside(QWidget& widget, const QRect& available, const QMargins& frame, bool move)
 {
     const QRect area = available.marginsRemoved(frame);

@@ -20,9 +20,6 @@ QRect AvailableArea(const QWidget& widget);
 // the real one once it is shown, the style's guess before.
 QMargins FrameMargins(const QWidget& widget);
 
-// The free area less the frame: what the widget itself may take.
-QRect UsableArea(const QWidget& widget);
-
 // Caps the widget's minimum size and size so that with its frame it fits
 // the available area; with move, also moves it so that its frame lies
 // inside the area.

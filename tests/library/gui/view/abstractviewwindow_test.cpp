@@ -27,6 +27,14 @@
 
 namespace {
 
+// The screen's free area less the window's frame: what the window itself may
+// take.
+QRect UsableArea(const QWidget& widget)
+{
+    const QRect available = utils::AvailableArea(widget);
+    return available.isValid() ? available.marginsRemoved(utils::FrameMargins(widget)) : QRect();
+}
+
 // A window the way every window of the client is built: its actions from
 // catalogue keys, an About entry, a tool bar, a mode table and its geometry
 // kept across openings.
@@ -144,7 +152,7 @@ TEST_F(WindowTest, CannotBeMadeSmallerThan800By600UnlessTheScreenIs)
 {
     SampleWindow window;
     window.resize(300, 200);
-    EXPECT_EQ(window.size(), QSize(800, 600).boundedTo(utils::UsableArea(window).size()));
+    EXPECT_EQ(window.size(), QSize(800, 600).boundedTo(UsableArea(window).size()));
 }
 
 TEST_F(WindowTest, DefaultGeometryFitsTheMinimumSizeAndTheScreen)
@@ -154,7 +162,7 @@ TEST_F(WindowTest, DefaultGeometryFitsTheMinimumSizeAndTheScreen)
     EXPECT_GE(Settings::DefaultWindowSize().height(), window.minimumHeight());
     // The headless screen is no larger than the default: the window takes
     // what the screen leaves, and all of it is in sight.
-    const QRect area = utils::UsableArea(window);
+    const QRect area = UsableArea(window);
     EXPECT_EQ(window.size(), Settings::DefaultWindowSize().boundedTo(area.size()));
     const QMargins frame = utils::FrameMargins(window);
     const QRect framed(window.pos(), window.size().grownBy(frame));
@@ -188,7 +196,7 @@ TEST_F(WindowTest, GeometrySavedOnALargerScreenIsBroughtWhollyOntoThisOne)
         settings.setValue(group + "/pos", QPoint(1500, 900));
     }
     SampleWindow window(nullptr, QSize(200, 150));
-    const QRect area = utils::UsableArea(window);
+    const QRect area = UsableArea(window);
     EXPECT_EQ(window.size(), area.size());
     EXPECT_EQ(window.pos(), utils::AvailableArea(window).topLeft());
 }
@@ -201,7 +209,7 @@ TEST_F(WindowTest, GeometryOfAnotherScreenSizeIsNotUsed)
         settings.setValue(QStringLiteral("SampleWindow/geometry/1x1/pos"), QPoint(50, 60));
     }
     SampleWindow window(nullptr, QSize(200, 150));
-    EXPECT_EQ(window.size(), Settings::DefaultWindowSize().boundedTo(utils::UsableArea(window).size()));
+    EXPECT_EQ(window.size(), Settings::DefaultWindowSize().boundedTo(UsableArea(window).size()));
     EXPECT_NE(window.pos(), QPoint(50, 60));
 }
 
