@@ -3,8 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include <QCoreApplication>
-
 #include "applicationcomponent.h"
 #include "dbid.h"
 #include "busedge.h"
@@ -14,12 +12,10 @@
 #include "keyringrecords.h"
 #include "keyringwindows.h"
 #include "opcode.h"
-#include "prompter.h"
 #include "recordmetatypes.h"
 #include "replyjudgement.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
-#include "utils.h"
 
 DocumentKeyringManager::DocumentKeyringManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent), m_applicationComponent(applicationComponent) {}
@@ -54,10 +50,7 @@ void DocumentKeyringManager::handleSelectDocumentKeyReply(const std::string& req
     }
     brel::data::SelectDocumentKeyReply keys;
     if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, keys).succeeded()) {
-        // An empty keyring would read as no keys given.
-        utils::Prompter::warning(nullptr, QCoreApplication::applicationName(),
-                                 utils::CatalogueText("KeyringView", "KeysNotRead")
-                                     .arg(QString::fromStdString(asked.document_key_document_name())));
+        keyring::WarnKeysNotRead(asked.document_key_document_name());
         return;
     }
     // Only the keys of this document become rows, one per user.

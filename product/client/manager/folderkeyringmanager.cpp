@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include <QCoreApplication>
-
 #include "applicationcomponent.h"
 #include "dbid.h"
 #include "busedge.h"
@@ -17,12 +15,10 @@
 #include "keyringrecords.h"
 #include "keyringwindows.h"
 #include "opcode.h"
-#include "prompter.h"
 #include "recordmetatypes.h"
 #include "replyjudgement.h"
 #include "selectfolderkeyreply3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
-#include "utils.h"
 #include "userreader.h"
 
 FolderKeyringManager::FolderKeyringManager(ApplicationComponent* applicationComponent)
@@ -58,10 +54,7 @@ void FolderKeyringManager::handleSelectFolderKeyReply(const std::string& request
     }
     brel::data::SelectFolderKeyReply keys;
     if (!common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, keys).succeeded()) {
-        // An empty keyring would read as no keys given.
-        utils::Prompter::warning(nullptr, QCoreApplication::applicationName(),
-                                 utils::CatalogueText("KeyringView", "KeysNotRead")
-                                     .arg(QString::fromStdString(asked.folder_key_folder_name())));
+        keyring::WarnKeysNotRead(asked.folder_key_folder_name());
         return;
     }
     // Only the keys of this folder become rows, one per user.

@@ -2,11 +2,15 @@
 
 #include <cstdint>
 
+#include <QCoreApplication>
+
 #include "documentkeyreader.h"
 #include "documentkeywriter.h"
 #include "folderkeyreader.h"
 #include "folderkeywriter.h"
+#include "prompter.h"
 #include "securitydescriptorproxy.h"
+#include "utils.h"
 
 namespace keyring {
 
@@ -180,6 +184,12 @@ void WriteProperty(brel::data::FolderKey& key, const KeyProperty& property)
 {
     FolderKeyWriter writer(key);
     WritePropertyWith(writer, property);
+}
+
+void WarnKeysNotRead(const std::string& objectName)
+{
+    utils::Prompter::warning(nullptr, QCoreApplication::applicationName(),
+                             utils::CatalogueText("KeyringView", "KeysNotRead").arg(QString::fromStdString(objectName)));
 }
 
 } // namespace keyring

@@ -87,4 +87,8 @@ std::vector<const Key*> OwnKeys(const Keys& keys, int objectId)
     return own;
 }
 
+// Tells the user that the keys of the named document or folder could not be
+// read, where an empty keyring would read as no keys given.
+void WarnKeysNotRead(const std::string& objectName);
+
 } // namespace keyring
