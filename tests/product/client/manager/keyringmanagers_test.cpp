@@ -18,6 +18,7 @@
 #include "deletefolderreply3.pb.h"
 #include "deletefolderrequest3.pb.h"
 #include "documenteditormanager.h"
+#include "ercode.h"
 #include "documentkeyringmanager.h"
 #include "documentkeyringview.h"
 #include "documentkeysmanager.h"
@@ -25,6 +26,7 @@
 #include "folderkeyringview.h"
 #include "keyringpanetreewidget.h"
 #include "opcode.h"
+#include "prompter.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyreply3.pb.h"
@@ -210,6 +212,72 @@ INSTANTIATE_TEST_SUITE_P(Minors, FolderKeyListing,
                                            ListingCase{"TheDocumentKeyringsMinor", common::OpenDocumentKeyring},
                                            ListingCase{"NoMinor", common::DefaultOpcode}),
                          [](const ::testing::TestParamInfo<ListingCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+struct RefusedListingCase {
+    const char* name;
+    bool folder;
+    bool diagnosticsOnly;  // (0, 0) with the diagnostics, else an error code
+};
+
+void PrintTo(const RefusedListingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RefusedKeyListing : public KeyringManagersTest, public ::testing::WithParamInterface<RefusedListingCase> {
+protected:
+    void SetUp() override { m_previous = utils::Prompter::install(&m_prompter); }
+    void TearDown() override
+    {
+        utils::Prompter::install(m_previous);
+        KeyringManagersTest::TearDown();
+    }
+
+    utils::ScriptedPrompter m_prompter;
+    utils::Prompter* m_previous = nullptr;
+};
+
+// A listing the server refused, in either form, opens no keyring: an empty
+// one would read as no keys given.
+TEST_P(RefusedKeyListing, OpensNoKeyringAndSaysWhoseKeysWereNotRead)
+{
+    const RefusedListingCase& c = GetParam();
+    const common::Ercode ercode = c.diagnosticsOnly ? common::NoEr : common::DatabaseExecuteStatementEr;
+    if (c.folder) {
+        bd::SelectFolderKeyRequest request;
+        request.set_folder_key_folder_id(110);
+        request.set_folder_key_folder_name("Projects");
+        bd::SelectFolderKeyReply keys;
+        keys.add_folder_key()->mutable_folder_key_folder()->set_folder_id(110);
+        keys.mutable_sql_diag_rec()->set_sqlc(1);
+        keys.mutable_sql_diag_rec()->set_sqls("42501");
+        reply(common::SelectFolderKey, common::OpenFolderKeyring, request, keys, ercode);
+    } else {
+        bd::SelectDocumentKeyRequest request;
+        request.set_document_key_document_id(12);
+        request.set_document_key_document_name("Projects");
+        bd::SelectDocumentKeyReply keys;
+        keys.add_document_key()->mutable_document_key_document()->set_document_id(12);
+        keys.mutable_sql_diag_rec()->set_sqlc(1);
+        keys.mutable_sql_diag_rec()->set_sqls("42501");
+        reply(common::SelectDocumentKey, common::OpenDocumentKeyring, request, keys, ercode);
+    }
+
+    EXPECT_TRUE(ShownWindows<FolderKeyringView>().empty());
+    EXPECT_TRUE(ShownWindows<DocumentKeyringView>().empty());
+    ASSERT_EQ(m_prompter.calls.size(), 1U);
+    EXPECT_EQ(m_prompter.calls[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(m_prompter.calls[0].text.contains(QStringLiteral("Projects"))) << m_prompter.calls[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherForm, RefusedKeyListing,
+                         ::testing::Values(RefusedListingCase{"DocumentKeysByErrorCode", false, false},
+                                           RefusedListingCase{"DocumentKeysByDiagnostics", false, true},
+                                           RefusedListingCase{"FolderKeysByErrorCode", true, false},
+                                           RefusedListingCase{"FolderKeysByDiagnostics", true, true}),
+                         [](const ::testing::TestParamInfo<RefusedListingCase>& param) {
                              return std::string(param.param.name);
                          });
 
