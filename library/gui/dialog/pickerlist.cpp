@@ -3,8 +3,11 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -119,7 +122,87 @@ void PickerList::clear()
     m_counts.clear();
 }
 
+namespace {
+
+class EnterPresses : public QObject
+{
+public:
+    EnterPresses(QListWidget* list, QPushButton* button)
+        : QObject(list)
+        , m_list(list)
+        , m_button(button)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_list || m_button == nullptr)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            takeDefault();
+            return false;
+        case QEvent::FocusOut:
+            giveDefaultBack();
+            return false;
+        case QEvent::KeyPress:
+            return press(*static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    void takeDefault()
+    {
+        if (m_button->isDefault())
+            return;
+        m_previous.clear();
+        for (QPushButton* button : m_button->window()->findChildren<QPushButton*>()) {
+            if (button->isDefault())
+                m_previous = button;
+        }
+        m_button->setDefault(true);
+    }
+
+    void giveDefaultBack()
+    {
+        // The host may have chosen another default meanwhile (a wizard does
+        // as its pages complete): that one stays.
+        if (!m_button->isDefault())
+            return;
+        m_button->setDefault(false);
+        if (m_previous != nullptr)
+            m_previous->setDefault(true);
+    }
+
+    bool press(const QKeyEvent& key)
+    {
+        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (m_list->selectedItems().isEmpty() && m_list->currentItem() != nullptr)
+            m_list->currentItem()->setSelected(true);
+        if (m_button->isEnabled())
+            m_button->click();
+        // Never the dialog's OK instead: the user meant the list.
+        return true;
+    }
+
+    QListWidget* m_list;
+    QPointer<QPushButton> m_button;
+    QPointer<QPushButton> m_previous;
+};
+
+} // namespace
+
 namespace picker {
+
+void PressWithEnter(QListWidget* list, QPushButton* button)
+{
+    list->installEventFilter(new EnterPresses(list, button));
+}
 
 std::int32_t SessionUserId()
 {

@@ -92,4 +92,10 @@ std::int32_t SessionHomeFolderId();
 QListWidget* MakeList(QWidget* parent, const char* name);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const char* icon);
 
+// Enter in the list presses the button on the selected items, or on the
+// current item when none is selected, so that a user who moves with the
+// arrows (which select nothing here) takes what he stands on. While the list
+// has the focus the button is the dialog's default, as Enter's target shows.
+void PressWithEnter(QListWidget* list, QPushButton* button);
+
 } // namespace picker

@@ -141,6 +141,13 @@ void SelectDocumentsWidget::initializeWidgets()
             &SelectDocumentsWidget::unselectedDocumentsListWidgetItemSelectionChanged);
     connect(m_selectedList, &QListWidget::itemSelectionChanged, this,
             &SelectDocumentsWidget::selectedDocumentsListWidgetItemSelectionChanged);
+
+    picker::PressWithEnter(m_foldersList, m_includeButton);
+    picker::PressWithEnter(m_unselectedList, m_addButton);
+    // Each list followed by its own buttons, column by column, as they stand.
+    utils::SetTabOrder({m_backButton, m_homeButton, m_forwardButton, m_foldersList, m_includeButton,
+                        m_includeAllButton, m_unselectedList, m_addButton, m_addAllButton, m_selectedList,
+                        m_removeButton, m_removeAllButton});
 }
 
 void SelectDocumentsWidget::initializeLayout()

@@ -138,6 +138,13 @@ void SelectUsersWidget::initializeWidgets()
     connect(m_addAllButton, &QPushButton::clicked, this, &SelectUsersWidget::addAll);
     connect(m_removeButton, &QPushButton::clicked, this, &SelectUsersWidget::remove);
     connect(m_removeAllButton, &QPushButton::clicked, this, &SelectUsersWidget::removeAll);
+
+    picker::PressWithEnter(m_groupsList, m_includeButton);
+    picker::PressWithEnter(m_unselectedList, m_addButton);
+    // Each list followed by its own buttons, column by column, as they stand.
+    utils::SetTabOrder({m_homeGroupsButton, m_userGroupsButton, m_groupsList, m_includeButton, m_includeAllButton,
+                        m_unselectedList, m_addButton, m_addAllButton, m_selectedList, m_removeButton,
+                        m_removeAllButton});
 }
 
 void SelectUsersWidget::initializeLayout()

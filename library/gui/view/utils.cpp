@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QVariant>
+#include <QWidget>
 
 #include "linguist.h"
 #include "resourceguard.h"
@@ -549,6 +550,16 @@ const QIcon& SharedIcon(std::string_view path)
         found = icons.emplace(std::string(path), QIcon(file)).first;
     }
     return found->second;
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 } // namespace utils

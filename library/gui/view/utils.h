@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,5 +117,8 @@ QString EscapeMnemonics(const QString& text);
 // keeps a pixmap of its own, so a row that builds its own costs a decode and
 // a pixmap; copies of this one share both. For the thread of the widgets only.
 const QIcon& SharedIcon(std::string_view path);
+
+// Tab goes through the widgets in the order given.
+void SetTabOrder(std::initializer_list<QWidget*> widgets);
 
 } // namespace utils

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -227,6 +228,36 @@ TEST_F(DocumentPickerTest, IncludeOffersTheFoldersDocumentsAndTakesTheFolderOff)
     EXPECT_FALSE(enabled("includeAll"));
     EXPECT_TRUE(enabled("addAll"));
     EXPECT_FALSE(enabled("add"));
+}
+
+TEST_F(DocumentPickerTest, TheKeyboardIncludesAFolderAndAddsADocumentWithEnter)
+{
+    m_dialog.init();
+    QApplication::setActiveWindow(&m_dialog);
+    ASSERT_EQ(m_dialog.focusWidget(), folders());
+    EXPECT_TRUE(find<QPushButton>("include")->isDefault());
+    ASSERT_TRUE(folders()->selectedItems().isEmpty());
+    QTest::keyClick(folders(), Qt::Key_Home);
+    QTest::keyClick(folders(), Qt::Key_Return);
+    EXPECT_EQ(Texts(unselected()), QStringList({"Plan", "Welcome"}));
+    EXPECT_EQ(folders()->count(), 0);
+    EXPECT_TRUE(m_dialog.isVisible());
+
+    // With the folders taken, Include and Include All are greyed: Tab goes
+    // straight on to the documents.
+    QTest::keyClick(folders(), Qt::Key_Tab);
+    ASSERT_EQ(m_dialog.focusWidget(), unselected());
+    EXPECT_TRUE(find<QPushButton>("add")->isDefault());
+    QTest::keyClick(unselected(), Qt::Key_End);
+    QTest::keyClick(unselected(), Qt::Key_Return);
+    EXPECT_EQ(Texts(selected()), QStringList({"Welcome"}));
+    EXPECT_TRUE(find<QPushButton>("ok")->isEnabled());
+
+    selected()->setFocus();
+    QTest::keyClick(selected(), Qt::Key_Return);
+    EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_dialog.selectedDocuments().document_size(), 1);
+    EXPECT_EQ(m_dialog.selectedDocuments().document(0).document_id(), testserver::DemoWelcomeDocumentId);
 }
 
 TEST_F(DocumentPickerTest, ASelectedDocumentIsNotOfferedAgain)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -365,6 +366,50 @@ TEST_F(UserPickerTest, AFailedUserGroupsLoadStillChecksMyGroups)
     click("includeAll");
     EXPECT_EQ(unselected()->count(), 0);
     EXPECT_TRUE(m_prompter.calls.empty());
+}
+
+// A user who moves with the arrows selects nothing: Enter takes the item he
+// stands on, and Tab reaches each list's buttons before the next list.
+TEST_F(UserPickerTest, TheKeyboardIncludesAGroupAndAddsAUserWithEnter)
+{
+    m_dialog.init();
+    QApplication::setActiveWindow(&m_dialog);
+    auto* ok = find<QPushButton>("ok");
+    groups()->setFocus();
+    EXPECT_TRUE(find<QPushButton>("include")->isDefault());
+    EXPECT_FALSE(ok->isDefault());
+    QTest::keyClick(groups(), Qt::Key_End);
+    ASSERT_EQ(groups()->currentItem()->text(), QStringLiteral("Reviewers"));
+    ASSERT_TRUE(groups()->selectedItems().isEmpty());
+    QTest::keyClick(groups(), Qt::Key_Return);
+    EXPECT_EQ(Texts(unselected()), QStringList({"Ivory, Ines", "Reed, Ravi", "Stone, Sara"}));
+    EXPECT_EQ(Texts(groups()), QStringList({"Editors"}));
+    EXPECT_TRUE(m_dialog.isVisible()) << "Enter in a list pressed OK";
+
+    // Space selects as before; Tab then goes to Include, not to another list.
+    QTest::keyClick(groups(), Qt::Key_Space);
+    ASSERT_TRUE(enabled("include"));
+    QTest::keyClick(groups(), Qt::Key_Tab);
+    EXPECT_EQ(m_dialog.focusWidget(), find<QPushButton>("include"));
+    QTest::keyClick(m_dialog.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(m_dialog.focusWidget(), find<QPushButton>("includeAll"));
+    QTest::keyClick(m_dialog.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(m_dialog.focusWidget(), unselected());
+    EXPECT_TRUE(find<QPushButton>("add")->isDefault());
+
+    QTest::keyClick(unselected(), Qt::Key_Home);
+    QTest::keyClick(unselected(), Qt::Key_Down);
+    QTest::keyClick(unselected(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Texts(selected()), QStringList({"Reed, Ravi"}));
+    EXPECT_EQ(Texts(unselected()), QStringList({"Ivory, Ines", "Stone, Sara"}));
+
+    // Out of the lists, Enter is OK's again.
+    selected()->setFocus();
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(find<QPushButton>("add")->isDefault());
+    QTest::keyClick(selected(), Qt::Key_Return);
+    EXPECT_EQ(m_dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(selectedIds(), std::vector<std::int32_t>{7});
 }
 
 TEST_F(UserPickerTest, OkAcceptsAnEmptySelection)
