@@ -91,6 +91,7 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget* parent)
     , m_deleteUserAction(makeAction(this, "UserGroupBrowserView",
                                     QT_TRANSLATE_NOOP("UserGroupBrowserView", "DeleteUser"),
                                     QStringLiteral(":icons/32x32/user_delete.png"), m_editMenu))
+    , m_closeAction(makeAction(this, "Linguist", QT_TRANSLATE_NOOP("Linguist", "Close"), {}, m_fileMenu))
     , m_aboutAction(addAboutAction())
     , modeStart(registerMode(-1, "modeStart"))
     , modeUserGroupNotInserted(registerMode(-1, "modeUserGroupNotInserted"))
@@ -111,6 +112,7 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget* parent)
             qOverload<>(&UserGroupSidePaneTreeWidget::deleteUserGroup));
     connect(m_deleteUserAction, &QAction::triggered, m_mainPane,
             qOverload<>(&UserGroupMainPaneListWidget::deleteUser));
+    connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
 
     initializeMode();
     initializeWindow();
@@ -198,6 +200,8 @@ void UserGroupBrowserView::initializeFileMenu()
     m_newUserAction->setIconVisibleInMenu(true);
     m_newUserGroupAction->setStatusTip(tr("NewUserGroupStatusTip"));
     m_newUserAction->setStatusTip(tr("NewUserStatusTip"));
+    m_fileMenu->insertSeparator(m_closeAction);
+    m_closeAction->setShortcuts(QKeySequence::Close);
 }
 
 void UserGroupBrowserView::initializeEditMenu()

@@ -103,6 +103,7 @@ private:
     QAction* m_editUserGroupAction;
     QAction* m_deleteUserGroupAction;
     QAction* m_deleteUserAction;
+    QAction* m_closeAction;
     QAction* m_aboutAction;
     int modeStart;
     int modeUserGroupNotInserted;

@@ -17,8 +17,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -877,6 +880,28 @@ TEST_F(UserGroupBrowserTest, AGroupListThatCannotBeReadIsToldAndLeavesNewGroupOn
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Your user groups could not be loaded."));
     EXPECT_EQ(Groups(window)->topLevelItemCount(), 0);
     EXPECT_EQ(Enabled(window), "10000");
+}
+
+TEST_F(UserGroupBrowserTest, TheCloseKeyClosesTheWindowAsFileCloseDoes)
+{
+    UserGroupBrowserView* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* close = window->findChild<QAction*>(QStringLiteral("Close"));
+    ASSERT_NE(close, nullptr);
+    bool inFileMenu = false;
+    for (const QObject* holder : close->associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(holder);
+        inFileMenu = inFileMenu || (menu != nullptr && menu->title() == QStringLiteral("&File"));
+    }
+    EXPECT_TRUE(inFileMenu);
+    EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
+
+    window->show();
+    QApplication::setActiveWindow(window);
+    const QPointer<UserGroupBrowserView> watched(window);
+    QWidget* focused = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    QTest::keySequence(focused, QKeySequence(QKeySequence::Close));
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
 }
 
 } // namespace
