@@ -3170,6 +3170,14 @@
         <source>MessageMayHaveBeenCreated</source>
         <translation>No usable answer came back from the server: the message may have been created. If it was, it is listed in its folder.</translation>
     </message>
+    <message>
+        <source>OpenMessage</source>
+        <translation>&amp;Open Message</translation>
+    </message>
+    <message>
+        <source>OpenMessageToolTip</source>
+        <translation>Open Message&lt;p&gt;&lt;small&gt;Read the message and answer it.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MessageEditorView</name>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <ace/Null_Mutex.h>
@@ -13,6 +14,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -660,6 +662,35 @@ void MessageBrowserMainPaneTreeWidget::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         m_dragStartPosition = event->position().toPoint();
     AbstractMainPaneTreeWidget::mousePressEvent(event);
+}
+
+void MessageBrowserMainPaneTreeWidget::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentItem() != nullptr) {
+        event->accept();
+        m_choiceHeld = false;
+        emit rowOpened(currentItem());
+        return;
+    }
+    const QTreeWidgetItem* before = currentItem();
+    AbstractMainPaneTreeWidget::keyPressEvent(event);
+    if (currentItem() == nullptr || currentItem() == before)
+        return;
+    // Showing a row may ask the server: a held arrow passes rows by the
+    // dozen and shows only the one it stops on.
+    if (event->isAutoRepeat())
+        m_choiceHeld = true;
+    else
+        emit currentRowChosen(currentItem());
+}
+
+void MessageBrowserMainPaneTreeWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    AbstractMainPaneTreeWidget::keyReleaseEvent(event);
+    if (event->isAutoRepeat() || !std::exchange(m_choiceHeld, false) || currentItem() == nullptr)
+        return;
+    emit currentRowChosen(currentItem());
 }
 
 void MessageBrowserMainPaneTreeWidget::mouseMoveEvent(QMouseEvent* event)

@@ -57,6 +57,11 @@ signals:
     void deleteMessage(const brel::data::Message& message);
     void moveMessage(const brel::data::Message& message, int messageFolderId);
     void resetMessageViewerPane();
+    // The user moved onto this row with the keys and let go of them: it is
+    // to be shown as a click shows it.
+    void currentRowChosen(QTreeWidgetItem* item);
+    // Enter on this row: it is to be opened as a double click opens it.
+    void rowOpened(QTreeWidgetItem* item);
 
 public slots:
     void hidePane();
@@ -85,6 +90,8 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -119,6 +126,9 @@ private:
     // The rows whose To addressees were looked up since built or refreshed.
     QSet<const QTreeWidgetItem*> m_addresseesLookedUp;
     bool m_lookUpScheduled = false;
+    // The current row moved under a held key: it is chosen when the key is
+    // let go, not on every row passed on the way.
+    bool m_choiceHeld = false;
     // The Permissions row's text, then the nine permission rows' texts.
     QStringList m_permissionTexts;
 };

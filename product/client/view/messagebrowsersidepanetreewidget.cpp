@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include "itemtype.h"
@@ -59,6 +60,8 @@ MessageBrowserSidePaneTreeWidget::MessageBrowserSidePaneTreeWidget(QWidget* pare
     setHeaderHidden(true);
     setSortingEnabled(false);
     addTopLevelItem(m_rootItem);
+    // Enter and Refresh have something to list before any click.
+    setCurrentItem(m_rootItem);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { itemClicked(item); });
 }
 
@@ -221,8 +224,16 @@ void MessageBrowserSidePaneTreeWidget::dropEvent(QDropEvent* event)
     event->accept();
 }
 
-QModelIndex MessageBrowserSidePaneTreeWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)
+void MessageBrowserSidePaneTreeWidget::keyPressEvent(QKeyEvent* event)
 {
-    // The current item names what the list pane shows; only a click changes it.
-    return {};
+    // The arrows only move: listing asks the server, so the user chooses the
+    // folder first and lists it as a click does.
+    const bool lists = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+        || event->key() == Qt::Key_Space;
+    if (!lists || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || currentItem() == nullptr) {
+        AbstractSidePaneTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    itemClicked(currentItem());
 }

@@ -250,6 +250,8 @@ void MessageBrowserView::connectSignals()
     connect(m_mainPane, &QTreeWidget::itemClicked, this, &View::messageItemClicked);
     connect(m_mainPane, &QTreeWidget::itemDoubleClicked, this, &View::messageItemDoubleClicked);
     connect(m_mainPane, &QTreeWidget::itemClicked, this, &View::messageItemClickedUpdateActions);
+    connect(m_mainPane, &Main::currentRowChosen, this, &View::previewMessageItem);
+    connect(m_mainPane, &Main::rowOpened, this, &View::openMessageItem);
     connect(m_mainPane, &Main::resetMessageViewerPane, this, &View::resetMessageViewerPane);
     connect(m_mainPane, &QTreeWidget::itemSelectionChanged, m_textReader.data(), &TextReader::clear);
 }
@@ -445,6 +447,14 @@ void MessageBrowserView::resetRendering()
     m_renderedMessageId = DbId::m_NullId;
     m_renderedOwnEntry.clear();
     m_renderedChain.clear();
+    nameEditMessageAction();
+}
+
+void MessageBrowserView::nameEditMessageAction()
+{
+    const bool received = IsReceived(m_currentMessage);
+    m_editMessageAction->setText(received ? tr("OpenMessage") : tr("EditMessage"));
+    m_editMessageAction->setToolTip(received ? tr("OpenMessageToolTip") : tr("EditMessageToolTip"));
 }
 
 void MessageBrowserView::forgetCurrentMessage(int messageId)
@@ -461,6 +471,7 @@ void MessageBrowserView::messageItemClicked(QTreeWidgetItem* treeWidgetItem, int
     utils::WaitCursor waitCursor(true);
     emit updateMessageItem(row, 0);
     m_currentMessage = getMessage(row);
+    nameEditMessageAction();
     // A tick on the current message changes only what its own entry may
     // show: the conversation is drawn from what was read for the first click.
     if (m_renderedMessageId != m_currentMessage.message_id()) {
@@ -502,9 +513,27 @@ void MessageBrowserView::messageItemDoubleClicked(QTreeWidgetItem* treeWidgetIte
     editMessage(m_currentMessage);
 }
 
+void MessageBrowserView::previewMessageItem(QTreeWidgetItem* treeWidgetItem)
+{
+    messageItemClicked(treeWidgetItem, 0);
+    messageItemClickedUpdateActions(treeWidgetItem, 0);
+}
+
+void MessageBrowserView::openMessageItem(QTreeWidgetItem* treeWidgetItem)
+{
+    const QTreeWidgetItem* row = m_mainPane->getTopLevelItem(treeWidgetItem);
+    if (row == nullptr)
+        return;
+    // The row Enter stands on may not be shown yet (the list was just read):
+    // it is shown first, so that the window opened gets its conversation.
+    if (getMessage(row).message_id() != m_currentMessage.message_id())
+        previewMessageItem(treeWidgetItem);
+    messageItemDoubleClicked(treeWidgetItem, 0);
+}
+
 void MessageBrowserView::viewRefresh()
 {
-    const QTreeWidgetItem* item = m_sidePane->getSelectedTreeWidgetItem();
+    const QTreeWidgetItem* item = m_sidePane->currentItem();
     if (item == nullptr)
         emit showPanes();
     else if (item->type() == MessagesItem)

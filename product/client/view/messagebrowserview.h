@@ -78,6 +78,9 @@ public slots:
     void messageItemClicked(QTreeWidgetItem* treeWidgetItem, int column);
     void messageItemDoubleClicked(QTreeWidgetItem* treeWidgetItem, int column);
     void messageItemClickedUpdateActions(QTreeWidgetItem* treeWidgetItem, int column);
+    // The keyboard's click and double click on a row.
+    void previewMessageItem(QTreeWidgetItem* treeWidgetItem);
+    void openMessageItem(QTreeWidgetItem* treeWidgetItem);
     void viewRefresh();
     void viewPermissionsToggled(bool checked);
     void toolsOptions();
@@ -146,6 +149,8 @@ private:
     // blank, after saying so.
     std::optional<std::string> askFolderName(const QString& title, const QString& current);
     void resetRendering();
+    // Edit for the user's own message, Open for one he received.
+    void nameEditMessageAction();
     // Enters the mode that says which rows hold unsaved permissions, judged
     // by the given row (null: the current row).
     void enterModifiedMode(const QTreeWidgetItem* item);

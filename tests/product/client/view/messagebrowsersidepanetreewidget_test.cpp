@@ -230,15 +230,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"DeleteWithoutSelection", Selected::Nothing, Command::DeleteMessageFolder, 0}),
     [](const ::testing::TestParamInfo<CommandCase>& c) { return std::string(c.param.name); });
 
-TEST_F(FolderPane, ArrowKeysLeaveTheCurrentFolder)
+// Listing asks the server: the arrows only move, Enter or Space lists what
+// they reached, as a click does.
+TEST_F(FolderPane, ArrowKeysMoveWithoutListingAndEnterListsTheCurrentFolder)
 {
     m_pane->addMessageFolderItem(Folder(102, RootFolderId, "Archive"));
     m_pane->showPane();
     m_pane->show();
     m_pane->setFocus();
+    QSignalSpy root(m_pane.get(), &MessageBrowserSidePaneTreeWidget::messagesSelected);
+    QSignalSpy folder(m_pane.get(), &MessageBrowserSidePaneTreeWidget::messageFolderItemSelected);
     QTest::keyClick(m_pane.get(), Qt::Key_Down);
-    QTest::keyClick(m_pane.get(), Qt::Key_End);
-    EXPECT_EQ(m_pane->currentItem(), m_pane->rootItem());
+    EXPECT_EQ(m_pane->currentItem(), folderItem("Archive"));
+    EXPECT_EQ(root.count() + folder.count(), 0);
+
+    QTest::keyClick(m_pane.get(), Qt::Key_Return);
+    ASSERT_EQ(folder.count(), 1);
+    EXPECT_EQ(folder.front().at(0).value<bd::MessageFolder>().message_folder_id(), 102);
+    QTest::keyClick(m_pane.get(), Qt::Key_Up);
+    QTest::keyClick(m_pane.get(), Qt::Key_Space);
+    EXPECT_EQ(root.count(), 1);
+    EXPECT_EQ(folder.count(), 1);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -156,6 +158,26 @@ protected:
     static void selectRoot(MessageBrowserView* browser)
     {
         clickItem(sidePane(browser), sidePane(browser)->rootItem());
+    }
+    // A shown browser listing everything, its message list holding the keys.
+    MessageBrowserView* openListingByKeyboard()
+    {
+        MessageBrowserView* browser = openBrowser();
+        if (browser == nullptr)
+            return nullptr;
+        browser->show();
+        QApplication::setActiveWindow(browser);
+        selectRoot(browser);
+        mainPane(browser)->setFocus();
+        return browser;
+    }
+    // From the top of the list down onto the message's row, a key at a time.
+    static void arrowOnto(MessageBrowserView* browser, int messageId)
+    {
+        QTreeWidget* list = mainPane(browser);
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < list->indexOfTopLevelItem(row(browser, messageId)); ++i)
+            QTest::keyClick(list, Qt::Key_Down);
     }
     static QTreeWidgetItem* folderItem(MessageBrowserView* browser, const QString& name)
     {
@@ -543,6 +565,120 @@ TEST_F(MessageBrowserWindow, ADoubleClickOpensTheReaderOrTheEditorOnce)
     ASSERT_TRUE(reader.ParseFromString(readers[0].body));
     EXPECT_EQ(reader.message().message_id(), ReceivedMessageId);
     EXPECT_FALSE(reader.message().message_chain_cache().empty());
+}
+
+TEST_F(MessageBrowserWindow, RefreshListsTheFirstFolderOfANewBrowserAndEnterListsTheFolderTheArrowsReach)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.at(DraftMessageId).set_message_folder_id(DemoArchiveMessageFolderId);
+    }
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->show();
+    QApplication::setActiveWindow(browser);
+    sidePane(browser)->setFocus();
+    EXPECT_EQ(sidePane(browser)->currentItem(), sidePane(browser)->rootItem());
+    QTest::keySequence(sidePane(browser), QKeySequence(QKeySequence::Refresh));
+    EXPECT_EQ(subjects(browser), AllOfDemo);
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+
+    sidePane(browser)->setFocus();
+    QTest::keyClick(sidePane(browser), Qt::Key_Down);
+    EXPECT_EQ(subjects(browser), AllOfDemo) << "moving onto a folder lists nothing yet";
+    QTest::keyClick(sidePane(browser), Qt::Key_Return);
+    EXPECT_EQ(subjects(browser), std::vector<std::string>{"Draft"});
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageFolderSelected");
+
+    // Back on "Messages", Space lists it as Enter does.
+    sidePane(browser)->setFocus();
+    QTest::keyClick(sidePane(browser), Qt::Key_Up);
+    QTest::keyClick(sidePane(browser), Qt::Key_Space);
+    EXPECT_EQ(subjects(browser), AllOfDemo);
+}
+
+// The keyboard's way onto a message: the arrows show it as a click does, and
+// Enter opens it as a double click does.
+TEST_F(MessageBrowserWindow, TheArrowsShowTheMessageTheyReachAndEnterOpensIt)
+{
+    MessageBrowserView* browser = openListingByKeyboard();
+    ASSERT_NE(browser, nullptr);
+    MessageBrowserMainPaneTreeWidget* list = mainPane(browser);
+    QAction* edit = action(browser, "EditMessage");
+    ASSERT_NE(edit, nullptr);
+
+    arrowOnto(browser, ReceivedMessageId);
+    ASSERT_EQ(list->currentItem(), row(browser, ReceivedMessageId));
+    EXPECT_EQ(browser->currentMessage().message_id(), ReceivedMessageId);
+    EXPECT_FALSE(viewer(browser)->toPlainText().isEmpty());
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessagesSaved");
+    EXPECT_EQ(edit->text(), QStringLiteral("&Open Message"));
+
+    QTest::keyClick(list, Qt::Key_Return);
+    const std::vector<BusRequest> readers = busOf(common::OpenMessageReader);
+    ASSERT_EQ(readers.size(), 1U);
+    bd::OpenMessageRequest reader;
+    ASSERT_TRUE(reader.ParseFromString(readers[0].body));
+    EXPECT_EQ(reader.message().message_id(), ReceivedMessageId);
+    EXPECT_FALSE(reader.message().message_chain_cache().empty());
+
+    // An own message is edited, under the word for it.
+    list->setFocus();
+    arrowOnto(browser, ConversationReplyId);
+    ASSERT_EQ(list->currentItem(), row(browser, ConversationReplyId));
+    EXPECT_TRUE(viewer(browser)->toPlainText().contains(QStringLiteral("Here is the plan.")));
+    EXPECT_EQ(edit->text(), QStringLiteral("&Edit Message..."));
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    const std::vector<BusRequest> editors = busOf(common::OpenMessageEditor);
+    ASSERT_EQ(editors.size(), 1U);
+    bd::OpenMessageRequest editor;
+    ASSERT_TRUE(editor.ParseFromString(editors[0].body));
+    EXPECT_EQ(editor.message().message_id(), ConversationReplyId);
+    EXPECT_FALSE(editor.message().message_parent_chain_cache().empty());
+}
+
+// Showing a message reads its conversation from the server: a held arrow
+// key reads only that of the row it stops on, as one click there would.
+TEST_F(MessageBrowserWindow, AHeldArrowShowsOnlyTheMessageItStopsOn)
+{
+    MessageBrowserView* browser = openListingByKeyboard();
+    ASSERT_NE(browser, nullptr);
+    MessageBrowserMainPaneTreeWidget* list = mainPane(browser);
+    QTest::keyClick(list, Qt::Key_Home);
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+    const int last = list->topLevelItemCount() - 1;
+    ASSERT_GE(last, 2);
+    QTreeWidgetItem* bottom = list->topLevelItem(last);
+
+    // What a click on the bottom row costs, in a browser of its own.
+    MessageBrowserView* clicked = openBrowser();
+    ASSERT_NE(clicked, nullptr);
+    selectRoot(clicked);
+    std::size_t asked = client.server().requests().size();
+    clickItem(mainPane(clicked), mainPane(clicked)->topLevelItem(last));
+    const std::size_t clickCost = client.server().requests().size() - asked;
+
+    // The first press is a step of its own and shows its row; the presses
+    // the held key repeats show nothing.
+    QApplication::setActiveWindow(browser);
+    list->setFocus();
+    QKeyEvent pressed(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(list, &pressed);
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(1));
+    asked = client.server().requests().size();
+    for (int i = 1; i < last; ++i) {
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(list, &repeated);
+    }
+    ASSERT_EQ(list->currentItem(), bottom);
+    EXPECT_EQ(client.server().requests().size() - asked, 0U) << "rows passed under a held key were shown";
+    EXPECT_NE(browser->currentMessage().message_id(), browser->getMessage(bottom).message_id());
+
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(list, &released);
+    EXPECT_EQ(client.server().requests().size() - asked, clickCost);
+    EXPECT_EQ(browser->currentMessage().message_id(), browser->getMessage(bottom).message_id());
+    EXPECT_FALSE(viewer(browser)->toPlainText().isEmpty());
 }
 
 TEST_F(MessageBrowserWindow, OpeningAnUnreadMessageMarksItReadOnceAndEveryBrowserFollows)
