@@ -3369,6 +3369,14 @@
         <source>AttachedDocumentGoneEr</source>
         <translation>%1 could not be opened: the server no longer holds it. It may have been deleted since it was attached.</translation>
     </message>
+    <message>
+        <source>MessageMenu</source>
+        <translation>&amp;Message</translation>
+    </message>
+    <message>
+        <source>SendMessage</source>
+        <translation>&amp;Send</translation>
+    </message>
 </context>
 <context>
     <name>MessageReaderView</name>

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -176,6 +177,7 @@ void MessageEditorView::addressLineEditTextChanged(const QString&)
     for (const int count : m_addresseeCounts)
         addressees += count;
     m_sendPushButton->setEnabled(addressees > 0);
+    m_sendAction->setEnabled(addressees > 0);
 }
 
 void MessageEditorView::addUsersTo()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -82,6 +85,8 @@ MessageEditorView::MessageEditorView(const bd::Message& message, QWidget* parent
     , m_verifyDocumentKeysAction(makeAction(this, Context,
                                             QT_TRANSLATE_NOOP("MessageEditorView", "VerifyDocumentKeys"),
                                             QStringLiteral(":icons/32x32/document_empty_keys_ok.png"), m_toolsMenu))
+    , m_messageMenu(new QMenu(tr("MessageMenu"), this))
+    , m_sendAction(makeAction(this, Context, QT_TRANSLATE_NOOP("MessageEditorView", "SendMessage"), {}, m_messageMenu))
     , m_addresseeToolBar(new QToolBar(this))
     , m_sendPushButton(new QPushButton(tr("Send"), m_addresseeToolBar))
     , m_discardPushButton(new QPushButton(tr("Discard"), m_addresseeToolBar))
@@ -111,9 +116,15 @@ MessageEditorView::MessageEditorView(const bd::Message& message, QWidget* parent
     initializeInsertMenu();
     initializeFormatMenu();
     initializeToolsMenu();
+    initializeMessageMenu();
     initializeStandardToolBar();
     initializeFormattingToolBar();
     initializeIconToolBar();
+    // The icon bar fits beside the standard bar: one row fewer above the text.
+    removeToolBarBreak(m_iconToolBar);
+    removeToolBarBreak(m_formattingToolBar);
+    insertToolBar(m_formattingToolBar, m_iconToolBar);
+    insertToolBarBreak(m_formattingToolBar);
 
     initializeAddresseeToolBar();
     initializeMessageEditor();
@@ -121,6 +132,26 @@ MessageEditorView::MessageEditorView(const bd::Message& message, QWidget* parent
     initializeMessageReader();
 
     restoreGeometrySettings();
+}
+
+void MessageEditorView::showEvent(QShowEvent* event)
+{
+    TextEditorView<MessageEditor>::showEvent(event);
+    if (!std::exchange(m_panesShared, true))
+        shareOutPanes();
+}
+
+void MessageEditorView::shareOutPanes()
+{
+    // Laid out at the size the window opens with, so that the split is
+    // measured rather than guessed.
+    layout()->activate();
+    const int total = m_panes->height() - m_panes->handleWidth();
+    if (total <= 0 || m_panes->count() < 2 || m_panes->widget(1)->isHidden())
+        return;
+    const int editor = std::min(total - m_panes->widget(1)->minimumSizeHint().height(),
+                                std::max(height() / 2, total * 2 / 3));
+    m_panes->setSizes({editor, total - editor});
 }
 
 MessageEditorView::~MessageEditorView()
@@ -147,6 +178,14 @@ void MessageEditorView::initializeToolsMenu()
 {
     AbstractTextEditorView::initializeToolsMenu();
     m_toolsMenu->insertSeparator(m_verifyDocumentKeysAction);
+}
+
+void MessageEditorView::initializeMessageMenu()
+{
+    m_messageMenu->setObjectName(QStringLiteral("MessageMenu"));
+    menuBar()->insertMenu(m_helpMenuAction, m_messageMenu);
+    // The key mail programs send with, so that the hands stay on the keys.
+    m_sendAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
 }
 
 void MessageEditorView::initializeAddresseeToolBar()
@@ -180,6 +219,7 @@ void MessageEditorView::initializeAddresseeToolBar()
 
     auto* row = new QWidget(m_addresseeToolBar);
     auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(4, 2, 4, 2);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_sendPushButton);
     buttons->addWidget(m_discardPushButton);
@@ -206,6 +246,13 @@ void MessageEditorView::initializeAddresseeToolBar()
     tools->addStretch();
     rowLayout->addLayout(tools);
 
+    // Send first, Discard last: a Tab too many from Send must not land on the
+    // button that throws the message away.
+    utils::SetTabOrder({m_sendPushButton, m_toPushButton, m_toLineEdit, m_ccPushButton, m_ccLineEdit, m_bccPushButton,
+                        m_bccLineEdit, m_subjectPushButton, m_subjectLineEdit, m_documentsListWidget,
+                        m_attachDocumentToolButton, m_detachDocumentToolButton, m_verifyDocumentKeysToolButton,
+                        m_discardPushButton});
+
     m_addresseeToolBar->addWidget(row);
     m_addresseeToolBar->setWindowTitle(tr("AddresseeToolbar"));
     m_addresseeToolBar->setMovable(false);
@@ -219,10 +266,16 @@ void MessageEditorView::initializeWindow()
     modificationChanged(false);
     setWindowIcon(QIcon(QStringLiteral(":icons/32x32/mail_edit.png")));
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(m_editor);
-    layout->addWidget(m_textReader);
+    // The text being written comes first: the conversation under it takes
+    // what the editor leaves, and the user may drag the border between them.
+    auto* panes = m_panes = new QSplitter(Qt::Vertical);
+    panes->setObjectName(QStringLiteral("Panes"));
+    panes->setChildrenCollapsible(false);
+    panes->addWidget(m_editor);
+    auto* conversation = new QWidget(panes);
+    auto* conversationLayout = new QVBoxLayout(conversation);
+    conversationLayout->setContentsMargins(0, 0, 0, 0);
+    conversationLayout->addWidget(m_textReader);
     auto* filters = new QHBoxLayout;
     filters->addWidget(m_filterContentsLabel);
     filters->addWidget(m_filterContentsCopiedToClipboardCheckBox);
@@ -230,7 +283,20 @@ void MessageEditorView::initializeWindow()
     filters->addWidget(m_filterContentsExportedToPdfFileCheckBox);
     filters->addWidget(m_filterContentsPrintedCheckBox);
     filters->addStretch();
-    layout->addLayout(filters);
+    conversationLayout->addLayout(filters);
+    panes->addWidget(conversation);
+    // Two lines of the conversation are enough to see that it is there.
+    m_textReader->setMinimumHeight(m_textReader->fontMetrics().lineSpacing() * 2
+                                   + 2 * m_textReader->frameWidth());
+    panes->setStretchFactor(0, 1);
+    panes->setStretchFactor(1, 0);
+    // A message that answers none has no conversation: the pane would stay
+    // empty and greyed, in the editor's room.
+    conversation->setVisible(answersAMessage());
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(panes);
     setCentralWidget(central);
     m_textReader->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -281,10 +347,15 @@ bool MessageEditorView::hasParent() const
     return m_message.message_parent_id() != DbId::m_NullId;
 }
 
+bool MessageEditorView::answersAMessage() const
+{
+    return m_message.has_message_parent_id() && m_message.has_message_parent_relation()
+        && m_message.message_parent_relation() != bd::Message::PARENT_RELATION_NONE;
+}
+
 bool MessageEditorView::displayMessageParentChain()
 {
-    if (!m_message.has_message_parent_id() || !m_message.has_message_parent_relation() ||
-        m_message.message_parent_relation() == bd::Message::PARENT_RELATION_NONE)
+    if (!answersAMessage())
         return true;
     bd::SelectMessageRequest request;
     request.set_message_id(m_message.message_parent_id());
@@ -348,6 +419,7 @@ void MessageEditorView::connectSignals()
             &MessageEditorView::pasteBytesFromClipboard);
     connect(m_textReader, &AbstractTextReader::copyBytesToClipboard, this, &MessageEditorView::copyBytesToClipboard);
     connect(m_sendPushButton, &QPushButton::clicked, this, &MessageEditorView::send);
+    connect(m_sendAction, &QAction::triggered, this, &MessageEditorView::send);
     connect(m_discardPushButton, &QPushButton::clicked, this, &MessageEditorView::discard);
     connect(m_toPushButton, &QPushButton::clicked, this, &MessageEditorView::addUsersTo);
     connect(m_ccPushButton, &QPushButton::clicked, this, &MessageEditorView::addUsersCc);

@@ -27,7 +27,9 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPoint;
+class QShowEvent;
 class QPushButton;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class TextDocument;
@@ -114,12 +116,16 @@ protected slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void initializeFileMenu();
     void initializeViewMenu();
     void initializeToolsMenu();
     void initializeAddresseeToolBar();
+    void initializeMessageMenu();
+    // Gives the text being written at least half the window's height.
+    void shareOutPanes();
     void initializeWindow();
     void initializeMessageEditor();
     void initializeMessageReader();
@@ -134,6 +140,9 @@ private:
     // Whether the message answers another, so that the chain view and its
     // filters take part.
     bool hasParent() const;
+    // Whether the message answers another, whose conversation the reader
+    // pane shows.
+    bool answersAMessage() const;
 
     // The editor's text as the UTF-8 HTML the server keeps; false, after
     // telling the user by how much it is too long, when it exceeds the limit.
@@ -179,6 +188,8 @@ private:
     QMenu* m_attachMenu;
     QAction* m_attachDocumentAction;
     QAction* m_verifyDocumentKeysAction;
+    QMenu* m_messageMenu;
+    QAction* m_sendAction;
     QToolBar* m_addresseeToolBar;
     QPushButton* m_sendPushButton;
     QPushButton* m_discardPushButton;
@@ -198,6 +209,9 @@ private:
     TextDocument* m_text = nullptr;
     // Whether this window's last update came back accepted.
     bool m_saved = false;
+    // The editor pane above, the conversation below.
+    QSplitter* m_panes = nullptr;
+    bool m_panesShared = false;
     // The close that follows this window's own successful deletion asks
     // nothing: the message is gone.
     bool m_deleted = false;

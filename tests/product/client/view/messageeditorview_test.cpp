@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -633,6 +634,87 @@ TEST_F(MessageEditorWindow, SendSavesAndCloses)
     EXPECT_TRUE(editor.isNull());
     EXPECT_NE(stored(DraftMessageId).message_body().find("demo. sent"), std::string::npos);
     EXPECT_TRUE(messageTexts().empty());
+}
+
+// Under the addressees and three tool bars, the text being written keeps at
+// least half the window at the size it opens with; the conversation of a
+// reply takes what is left, and a message that answers none shows none.
+TEST_F(MessageEditorWindow, AtItsOpeningSizeTheTextBeingWrittenTakesHalfTheWindow)
+{
+    for (const int id : {ConversationReplyId, DraftMessageId}) {
+        SCOPED_TRACE(id);
+        request(stored(id));
+        MessageEditorView* editor = editorOf(id);
+        ASSERT_NE(editor, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_GE(2 * editorPane(editor)->height(), editor->height())
+            << editorPane(editor)->height() << " of " << editor->height();
+        EXPECT_EQ(readerPane(editor)->isVisible(), id == ConversationReplyId);
+        if (id == ConversationReplyId) {
+            EXPECT_GT(readerPane(editor)->height(), readerPane(editor)->fontMetrics().lineSpacing());
+        }
+    }
+}
+
+TEST_F(MessageEditorWindow, CtrlReturnSendsThroughTheMessageMenusSendOnlyOnceTheMessageHasAnAddressee)
+{
+    QPointer<MessageEditorView> unaddressed = open(DraftMessageId);
+    ASSERT_NE(unaddressed, nullptr);
+    QAction* send = action(unaddressed, "SendMessage");
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    bool inMessageMenu = false;
+    for (const QObject* holder : send->associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(holder);
+        inMessageMenu = inMessageMenu || (menu != nullptr && menu->title() == QStringLiteral("&Message"));
+    }
+    EXPECT_TRUE(inMessageMenu);
+    EXPECT_EQ(send->text(), QStringLiteral("&Send"));
+    EXPECT_FALSE(send->isEnabled());
+    unaddressed->show();
+    QApplication::setActiveWindow(unaddressed);
+    QTest::keyClick(editorPane(unaddressed), Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(unaddressed.isNull());
+    unaddressed->close();
+    settle();
+
+    QPointer<MessageEditorView> editor = open(ConversationReplyId);
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    QApplication::setActiveWindow(editor);
+    editorPane(editor)->setFocus();
+    editorPane(editor)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editorPane(editor), QStringLiteral(" Sent"));
+    QTest::keyClick(editorPane(editor), Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_NE(stored(ConversationReplyId).message_body().find("Sent"), std::string::npos);
+    EXPECT_TRUE(messageTexts().empty());
+}
+
+TEST_F(MessageEditorWindow, TabFromSendGoesToTheAddresseesAndDiscardComesLast)
+{
+    MessageEditorView* editor = open(ConversationReplyId);
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    QApplication::setActiveWindow(editor);
+    button(editor, "To")->setFocus();
+    QTest::keyClick(button(editor, "To"), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), button(editor, "Send"));
+    QTest::keyClick(button(editor, "Send"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button(editor, "To"));
+
+    // From Send, Discard is the last stop of the addressee row, not the next.
+    button(editor, "Send")->setFocus();
+    std::vector<QString> stops;
+    for (int i = 0; i < 30 && QApplication::focusWidget() != button(editor, "Discard"); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.push_back(QApplication::focusWidget()->objectName());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), button(editor, "Discard"));
+    for (const char* before : {"To", "ToField", "Cc", "Bcc", "Subject", "SubjectField", "Attachments"})
+        EXPECT_NE(std::find(stops.begin(), stops.end(), QString::fromLatin1(before)), stops.end()) << before;
 }
 
 TEST_F(MessageEditorWindow, TheSubjectChangesWithTheCurrentBodyOnceTheServerTookIt)
