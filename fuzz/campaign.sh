@@ -42,12 +42,12 @@ tessarin_reply_fuzz              reply           100000  30  0  600
 tessarin_serverreplies_fuzz      serverreplies   32768   30  1  900
 tessarin_servicerouter_fuzz      servicerouter   16384   30  0  600
 tessarin_spellcheck_fuzz         spellcheck      4096    30  1  900
-tessarin_textreader_fuzz         textreader      1048576 5   1  900
-tessarin_editorpaste_fuzz        editorpaste     1048577 5   1  900
+tessarin_textreader_fuzz         textreader      1048576 10  1  900
+tessarin_editorpaste_fuzz        editorpaste     1048577 10  1  900
 tessarin_transfer_fuzz           transfer        8192    30  0  600
 tessarin_messagedrop_fuzz        messagedrop     8192    30  0  600
 tessarin_urldrop_fuzz            urldrop         8192    30  0  600
-tessarin_documentbody_fuzz       documentbody    1048576 5   1  900
+tessarin_documentbody_fuzz       documentbody    1048576 10  1  900
 tessarin_windowreplies_fuzz      windowreplies   65536   30  1  1800
 tessarin_windowhandlers_fuzz     windowhandlers  1179648 10  1  900
 EOF
