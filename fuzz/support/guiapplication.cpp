@@ -1,6 +1,5 @@
 #include "guiapplication.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -13,24 +12,10 @@
 #include <ace/Singleton.h>
 
 #include "memoryfile.h"
+#include "quietmessages.h"
 #include "timezonedatabase.h"
 
 namespace fuzzsupport {
-
-namespace {
-
-// The toolkit's warnings are many and say nothing a finding needs; a fatal
-// message is a failed assert, and the report must show which.
-void Quiet(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type != QtFatalMsg)
-        return;
-    std::fprintf(stderr, "%s (%s:%d)\n", qPrintable(message), context.file != nullptr ? context.file : "?",
-                 context.line);
-    std::fflush(stderr);
-}
-
-}  // namespace
 
 void EnsureGuiApplication()
 {
@@ -45,7 +30,7 @@ void EnsureGuiApplication()
         // texts and the key conditions depend on it.
         ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
         ::tzset();
-        qInstallMessageHandler(&Quiet);
+        InstallQuietMessageHandler();
         ACE_LOG_MSG->priority_mask(0, ACE_Log_Msg::PROCESS);
         static QApplication application(argc, argv);
         QCoreApplication::setOrganizationName(QStringLiteral("TessarinFuzz"));

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include <ace/Log_Msg.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include "authenticateuserclientpkihandler.h"
 #include "verifypasswordresetclientpkihandler.h"
@@ -61,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || size > (1u << 20)) {
         return 0;
     }
-    // A failed handshake logs its broken expectations; the fuzzer makes many.
+    // A failed handshake logs its broken expectations, and the parser each
+    // text field that is no UTF-8; the fuzzer makes many of both.
     ACE_LOG_MSG->priority_mask(0, ACE_Log_Msg::PROCESS);
+    static google::protobuf::LogSilencer silencer;
     const int body = static_cast<int>(size - 1);
     switch (data[0] % 3) {
     case 0:

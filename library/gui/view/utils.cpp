@@ -247,7 +247,7 @@ bool ReadPictureTag(const QString& text, qsizetype from, qsizetype& nameEnd)
 // Where the toolkit ends an opening tag whose name ends at text[nameEnd]:
 // its attributes are read word by word, so a '>' in a quoted value does not
 // end it, and after them it runs to the next '>' or the end of the text.
-qsizetype OpeningTagEnd(const QString& text, qsizetype nameEnd)
+qsizetype OpeningTagEnd(const QString& text, qsizetype nameEnd, qsizetype* attributesEnd = nullptr)
 {
     const qsizetype size = text.size();
     qsizetype at = nameEnd;
@@ -267,15 +267,181 @@ qsizetype OpeningTagEnd(const QString& text, qsizetype nameEnd)
             }
         }
     }
+    if (attributesEnd != nullptr)
+        *attributesEnd = at;
     const qsizetype close = text.indexOf(QLatin1Char('>'), at);
     return close < 0 ? size : close + 1;
 }
+
+// The end of an opening tag whose name ends at text[nameEnd], and whether it
+// is closed in itself: the toolkit takes any '/' between its attributes and
+// its '>' for the "/>" that closes it.
+qsizetype OpeningTagEnd(const QString& text, qsizetype nameEnd, bool& closedInItself)
+{
+    qsizetype attributesEnd = nameEnd;
+    const qsizetype end = OpeningTagEnd(text, nameEnd, &attributesEnd);
+    closedInItself = QStringView(text).mid(attributesEnd, end - attributesEnd).contains(QLatin1Char('/'));
+    return end;
+}
+
+// The name of the element a tag at text[from] (just past its '<') opens or
+// closes, as the toolkit reads it: spaces may come before it but not after
+// a closing '/', it may stand in quotes, case does not count, and numeric
+// references spell letters. A name whose references are not resolved here
+// keeps its '&', and so matches no name the toolkit might read otherwise.
+// Sets closing, whether the tag declares (a "<!" tag opens nothing), and
+// the end of the name.
+QString ReadElementName(const QString& text, qsizetype from, bool& closing, bool& declaration, qsizetype& nameEnd)
+{
+    qsizetype at = SkipTagSpace(text, from);
+    declaration = at < text.size() && text.at(at) == QLatin1Char('!');
+    closing = at < text.size() && text.at(at) == QLatin1Char('/');
+    if (closing)
+        ++at;
+    bool empty = false;
+    nameEnd = TagWordEnd(text, at, empty);
+    if (empty)
+        return {};
+    qsizetype start = at;
+    qsizetype length = nameEnd - at;
+    if (text.at(at) == QLatin1Char('"') || text.at(at) == QLatin1Char('\'')) {
+        ++start;
+        length = nameEnd - start - (text.at(nameEnd - 1) == text.at(at) && nameEnd - 1 >= start ? 1 : 0);
+        return QStringView(text).mid(start, length).toString().toLower();
+    }
+    const QString referenced = NameWithReferences(text, start);
+    return (referenced.isNull() ? QStringView(text).mid(start, length).toString() : referenced).toLower();
+}
+
+bool IsOneOf(const QString& name, std::initializer_list<QLatin1String> names)
+{
+    return std::any_of(names.begin(), names.end(), [&name](QLatin1String one) { return name == one; });
+}
+
+// Elements the toolkit shows as blocks of their own: left out, their text
+// stays apart from the text around them.
+bool IsBlock(const QString& name)
+{
+    return IsOneOf(name, {QLatin1String("p"), QLatin1String("div"), QLatin1String("li"), QLatin1String("ul"),
+                          QLatin1String("ol"), QLatin1String("dl"), QLatin1String("dt"), QLatin1String("dd"),
+                          QLatin1String("blockquote"), QLatin1String("pre"), QLatin1String("center"),
+                          QLatin1String("address"), QLatin1String("h1"), QLatin1String("h2"), QLatin1String("h3"),
+                          QLatin1String("h4"), QLatin1String("h5"), QLatin1String("h6"), QLatin1String("table"),
+                          QLatin1String("tr"), QLatin1String("td"), QLatin1String("th"), QLatin1String("body"),
+                          QLatin1String("html")});
+}
+
+// The elements open at a point of a rich text, as deep as the toolkit holds
+// them there or deeper: a tag the toolkit might read otherwise closes
+// nothing here, and of the elements the toolkit closes on its own only
+// those are closed here that it closes whatever the style sheets say.
+class ElementNesting {
+public:
+    // Whether the element a tag opens is kept; one that would stand deeper
+    // than MaxElementNesting is not, and nothing changes here then. A tag
+    // closed in itself, and an element that holds nothing, still close what
+    // the toolkit closes before them.
+    bool open(const QString& name, bool closedInItself)
+    {
+        std::size_t keep = m_open.size();
+        std::vector<QLatin1String> around;
+        const auto nearest = [&](std::initializer_list<QLatin1String> names) {
+            if (std::none_of(names.begin(), names.end(), [this](QLatin1String one) { return held(one) > 0; }))
+                return std::size_t{0};
+            for (std::size_t at = m_open.size(); at > 0; --at) {
+                if (IsOneOf(m_open[at - 1], names))
+                    return at;
+            }
+            return std::size_t{0};
+        };
+        if ((name == QLatin1String("p") || name == QLatin1String("li")) && keep > 0 && m_open.back() == name) {
+            keep = m_open.size() - 1;
+        } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
+            if (const std::size_t row = nearest({QLatin1String("tr")}))
+                keep = row;
+            else
+                around = {QLatin1String("table"), QLatin1String("tr")};
+        } else if (name == QLatin1String("tr")) {
+            if (const std::size_t group = nearest({QLatin1String("table"), QLatin1String("thead"),
+                                                   QLatin1String("tbody"), QLatin1String("tfoot")}))
+                keep = group;
+            else
+                around = {QLatin1String("table")};
+        } else if (IsOneOf(name, {QLatin1String("thead"), QLatin1String("tbody"), QLatin1String("tfoot"),
+                                  QLatin1String("caption")})) {
+            if (const std::size_t table = nearest({QLatin1String("table")}))
+                keep = table;
+        } else if (name == QLatin1String("dd")) {
+            if (const std::size_t list = nearest({QLatin1String("dt"), QLatin1String("dl")}))
+                keep = list;
+        } else if (name == QLatin1String("dt")) {
+            if (const std::size_t list = nearest({QLatin1String("dl")}))
+                keep = list;
+        }
+        const bool holds = !closedInItself && !IsOneOf(name, {QLatin1String("img"), QLatin1String("br"),
+                                                             QLatin1String("hr"), QLatin1String("meta")});
+        if (keep + around.size() + (holds ? 1 : 0) > static_cast<std::size_t>(MaxElementNesting)) {
+            if (holds)
+                ++m_dropped[name];
+            return false;
+        }
+        closeDownTo(keep);
+        for (const QLatin1String& added : around)
+            push(added);
+        if (holds)
+            push(name);
+        return true;
+    }
+
+    // Whether a closing tag is kept: one that closes an element left out
+    // goes too.
+    bool close(const QString& name)
+    {
+        if (const auto dropped = m_dropped.find(name); dropped != m_dropped.end() && dropped->second > 0) {
+            --dropped->second;
+            return false;
+        }
+        if (held(name) > 0) {
+            std::size_t at = m_open.size();
+            while (m_open[at - 1] != name)
+                --at;
+            closeDownTo(at - 1);
+        }
+        return true;
+    }
+
+private:
+    int held(const QString& name) const
+    {
+        const auto found = m_held.find(name);
+        return found == m_held.end() ? 0 : found->second;
+    }
+
+    void push(const QString& name)
+    {
+        m_open.push_back(name);
+        ++m_held[name];
+    }
+
+    void closeDownTo(std::size_t size)
+    {
+        while (m_open.size() > size) {
+            --m_held[m_open.back()];
+            m_open.pop_back();
+        }
+    }
+
+    std::vector<QString> m_open;
+    // How many of each are open, and how many left out are still open.
+    std::map<QString, int> m_held;
+    std::map<QString, int> m_dropped;
+};
 
 } // namespace
 
 static_assert(MaxPicturesPerText <= MaxStoredResourcesPerText, "every picture a text keeps may be loaded");
 
-QString BoundedRichText(const QString& html)
+QString BoundedRichText(const QString& html, bool* simplified)
 {
     const qsizetype size = html.size();
     QString bounded;
@@ -285,11 +451,39 @@ QString BoundedRichText(const QString& html)
     qsizetype at = 0;
     int depth = 0;
     int pictures = 0;
+    ElementNesting elements;
+    // Where the last tag the toolkit reads as one ends: a '<' before it is
+    // within that tag, and opens or closes no element.
+    qsizetype elementTagEnd = 0;
     const auto copyUpTo = [&](qsizetype end) {
         if (bounded.isNull())
             bounded.reserve(size);
         bounded.append(QStringView(html).mid(copiedUpTo, end - copiedUpTo));
         copiedUpTo = end;
+    };
+    // Whether the element the tag at html[open] opens or closes may stand
+    // where it stands.
+    const auto elementKept = [&](qsizetype open, qsizetype& tagEnd, bool& block) {
+        if (open < elementTagEnd)
+            return true;
+        bool closing = false;
+        bool declaration = false;
+        qsizetype nameEnd = open + 1;
+        const QString name = ReadElementName(html, open + 1, closing, declaration, nameEnd);
+        bool closedInItself = false;
+        if (closing || declaration) {
+            const qsizetype close = html.indexOf(QLatin1Char('>'), nameEnd);
+            tagEnd = close < 0 ? size : close + 1;
+        } else {
+            tagEnd = OpeningTagEnd(html, nameEnd, closedInItself);
+        }
+        elementTagEnd = tagEnd;
+        block = IsBlock(name);
+        if (declaration || name.isEmpty())
+            return true;
+        if (closing)
+            return elements.close(name);
+        return elements.open(name, closedInItself);
     };
     while (at < size) {
         const qsizetype open = html.indexOf(QLatin1Char('<'), at);
@@ -301,72 +495,84 @@ QString BoundedRichText(const QString& html)
         if (QStringView(html).mid(open).startsWith(QLatin1String("<!--"))) {
             const qsizetype close = html.indexOf(QLatin1String("-->"), open + 2);
             at = close < 0 ? size : close + 3;
+            elementTagEnd = std::max(elementTagEnd, at);
             continue;
         }
         bool closing = false;
         qsizetype nameEnd = open + 1;
         const TableTag tag = ReadTableTag(html, open + 1, closing, nameEnd);
+        bool drop = false;
+        // Where a kept tag's reading goes on: within it, so that a tag in
+        // what it holds is read as one of its own.
+        qsizetype readOn = open + 1;
         if (tag == TableTag::None) {
             qsizetype pictureNameEnd = open + 1;
-            if (closing || !ReadPictureTag(html, open + 1, pictureNameEnd) || ++pictures <= MaxPicturesPerText) {
-                at = open + 1;
+            if (!closing && ReadPictureTag(html, open + 1, pictureNameEnd) && ++pictures > MaxPicturesPerText) {
+                // The tag is left out whole, to where the toolkit would end
+                // it; what follows is read on.
+                const qsizetype next = OpeningTagEnd(html, pictureNameEnd);
+                copyUpTo(open);
+                bounded.append(QLatin1String("<!---->"));
+                copiedUpTo = next;
+                at = next;
+                elementTagEnd = std::max(elementTagEnd, next);
                 continue;
             }
-            // The tag is left out whole, to where the toolkit would end it;
-            // what follows is read on.
-            const qsizetype next = OpeningTagEnd(html, pictureNameEnd);
-            copyUpTo(open);
-            bounded.append(QLatin1String("<!---->"));
-            copiedUpTo = next;
-            at = next;
-            continue;
-        }
-        bool drop = depth > MaxTableNesting;
-        // The toolkit opens a table of its own around a cell found outside
-        // any table, and the tables within that cell nest one deeper. It
-        // closes that table sooner than a "</table>" at times; counting it
-        // open until one comes only ever counts deeper than the toolkit.
-        if (tag == TableTag::Inner && !closing && depth == 0)
-            depth = 1;
-        if (tag == TableTag::Table) {
-            if (closing) {
-                depth = std::max(depth - 1, 0);
-            } else {
-                ++depth;
-                drop = depth > MaxTableNesting;
+        } else {
+            drop = depth > MaxTableNesting;
+            // The toolkit opens a table of its own around a cell found
+            // outside any table, and the tables within that cell nest one
+            // deeper. It closes that table sooner than a "</table>" at
+            // times; counting it open until one comes only ever counts
+            // deeper than the toolkit.
+            if (tag == TableTag::Inner && !closing && depth == 0)
+                depth = 1;
+            if (tag == TableTag::Table) {
+                if (closing) {
+                    depth = std::max(depth - 1, 0);
+                } else {
+                    ++depth;
+                    drop = depth > MaxTableNesting;
+                }
             }
+            readOn = nameEnd;
         }
-        if (!drop) {
-            // What a kept tag holds is read on: a "<table" within it may be
-            // read as a tag of its own.
-            at = nameEnd;
+        qsizetype next = size;
+        bool block = tag != TableTag::None;
+        if (drop) {
+            // A tag that never ends runs to the end of the text. What is
+            // left out cannot make a table, so the walk goes on after it.
+            const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), nameEnd);
+            next = tagEnd < 0 ? size : tagEnd + 1;
+            block = !closing && tag == TableTag::Inner;
+            elementTagEnd = std::max(elementTagEnd, next);
+        } else if (elementKept(open, next, block)) {
+            at = readOn;
             continue;
         }
-        // A tag that never ends runs to the end of the text. What is left
-        // out cannot make a table, so the walk goes on after it.
-        const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), nameEnd);
-        const qsizetype next = tagEnd < 0 ? size : tagEnd + 1;
         copyUpTo(open);
         // An empty comment stands in for the tag: with nothing there, the
         // text on either side could join into a tag never counted, as "<"
-        // and "table>" around a "<td>". A cell's or a row's words stay
-        // apart from the words before them.
+        // and "table>" around a "<td>". The words of a block left out stay
+        // apart from the words around them.
         bounded.append(QLatin1String("<!---->"));
-        if (!closing && tag == TableTag::Inner)
+        if (block)
             bounded.append(QLatin1Char(' '));
         copiedUpTo = next;
         at = next;
     }
+    if (simplified != nullptr)
+        *simplified = !bounded.isNull();
     if (bounded.isNull())
         return html;
     copyUpTo(size);
     return bounded;
 }
 
-QString DocumentBodyText(const std::string& body)
+QString DocumentBodyText(const std::string& body, bool* simplified)
 {
     const std::size_t end = std::min(body.find('\0'), body.size());
-    return BoundedRichText(QString::fromUtf8(body.data(), static_cast<qsizetype>(end)));
+    return BoundedRichText(QString::fromUtf8(body.data(), static_cast<qsizetype>(end)), simplified);
 }
 
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last)

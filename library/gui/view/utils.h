@@ -34,17 +34,24 @@ QString AsPlainText(const QString& text);
 // A record's text field as the widgets show it: the wire's bytes are UTF-8.
 QString FromUtf8(const std::string& text);
 
-// Rich text with tables nested no deeper than MaxTableNesting and no more
-// than MaxPicturesPerText pictures. Below that depth the table, row-group,
-// row and cell tags are left out, their contents kept; past that count the
-// picture tags are left out, and nothing else. The toolkit lays nested
-// tables out in time that grows exponentially with the depth, and takes in
+// Rich text with tables nested no deeper than MaxTableNesting, elements of
+// any kind nested no deeper than MaxElementNesting, and no more than
+// MaxPicturesPerText pictures. Below those depths the table, row-group, row
+// and cell tags, and the tags of the elements, are left out, their contents
+// kept; past that count the picture tags are left out, and nothing else.
+// The toolkit lays nested tables out in time that grows exponentially with
+// the depth, matches the styles of each element against every element
+// around it, in time that grows with the square of the depth, and takes in
 // the pictures of one paragraph in time that grows with the square of their
 // number, so markup a server, another user or a copying program hands over
-// must pass here before the toolkit reads it. Text within both bounds comes
-// back as it was. Malformed markup is taken as it comes; the work is linear
-// in the length of the text.
+// must pass here before the toolkit reads it. Text within the bounds comes
+// back as it was; simplified, when given, tells whether anything was left
+// out. Malformed markup is taken as it comes; the work is linear in the
+// length of the text.
 inline constexpr int MaxTableNesting = 8;
+// Browsers stop nesting at a few hundred levels, and text that people write
+// or mail programs quote nests a few dozen deep at most.
+inline constexpr int MaxElementNesting = 256;
 // Taking in a picture costs the toolkit time in proportion to the length of
 // its paragraph so far: 500 pictures in one paragraph take a tenth of a
 // second to read, where 8,000 take half a minute. Five hundred is more than
@@ -52,14 +59,14 @@ inline constexpr int MaxTableNesting = 8;
 // allowed to load (MaxStoredResourcesPerText), so every picture kept may
 // also be shown.
 inline constexpr int MaxPicturesPerText = 500;
-QString BoundedRichText(const QString& html);
+QString BoundedRichText(const QString& html, bool* simplified = nullptr);
 
 // A stored document body as the editor and every revision view load it: the
 // bytes up to the first NUL, read as UTF-8 whatever charset the markup names.
 // What follows a NUL is no part of the
-// text a user wrote. Tables and pictures are bounded as BoundedRichText
-// bounds them.
-QString DocumentBodyText(const std::string& body);
+// text a user wrote. Tables, elements and pictures are bounded as
+// BoundedRichText bounds them.
+QString DocumentBodyText(const std::string& body, bool* simplified = nullptr);
 
 // "First Middle Last", or "First Last"; null without a first or a last name.
 QString GetFullName(const std::string& first, const std::string& middle, const std::string& last);

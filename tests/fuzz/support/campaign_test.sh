@@ -22,8 +22,10 @@ for target in $built; do
   [ -d "$source_dir/fuzz/corpus/$corpus" ] || fail "$target's corpus $corpus is not stored"
 done
 
-# Stand-ins: the first target of the table finds a crash.
+# Stand-ins: the first target of the table finds a crash; the document-body
+# target only notes a slow unit.
 first=$(head -n 1 <<<"$listed" | cut -d' ' -f1)
+hinting=tessarin_documentbody_fuzz
 for target in $built; do
   cat >"$scratch/build/fuzz/$target" <<STANDIN
 #!/bin/bash
@@ -37,6 +39,9 @@ if [ "$target" = "$first" ]; then
   echo finding > "\${prefix}crash-0001"
   echo "==1== ERROR: libFuzzer: deadly signal" >> fuzz-0.log
   exit 77
+fi
+if [ "$target" = "$hinting" ]; then
+  echo slow > "\${prefix}slow-unit-0002"
 fi
 echo "Done 10 runs in 1 second(s)" >> fuzz-0.log
 STANDIN
@@ -65,13 +70,29 @@ for target in tessarin_documentbody_fuzz tessarin_textreader_fuzz tessarin_windo
 done
 grep -q -- '-max_len=8192' "$scratch/tessarin_messagedrop_fuzz.args" || fail "the message-drop target runs on defaults"
 
-# One target alone, without a finding, ends well and prints its summary.
+# The targets that hand a stored body to the toolkit take bodies as long as
+# a document may be, and an input that takes seconds is a finding there.
+stored=$(sed -nE 's/.*MaximumBodySize = ([0-9]+);.*/\1/p' "$source_dir/product/client/view/documenteditorview.h")
+[ -n "$stored" ] || fail "the stored body's limit was not found"
+for target in tessarin_documentbody_fuzz tessarin_textreader_fuzz tessarin_editorpaste_fuzz \
+  tessarin_windowhandlers_fuzz; do
+  max_len=$(grep -oE -- '-max_len=[0-9]+' "$scratch/$target.args" | cut -d= -f2)
+  [ "${max_len:-0}" -ge "$stored" ] || fail "$target reads at most ${max_len:-its default} bytes, less than a body of $stored"
+  timeout=$(grep -oE -- '-timeout=[0-9]+' "$scratch/$target.args" | cut -d= -f2)
+  [ -n "$timeout" ] && [ "$timeout" -le 10 ] || fail "$target gives an input ${timeout:-the default} seconds"
+done
+
+# One target alone, without a finding, ends well and prints its summary; a
+# slow unit is named there as a hint.
 status=0
 output=$(TESSARIN_FUZZ_BUILD="$scratch/build" "$source_dir/fuzz/campaign.sh" tessarin_documentbody_fuzz \
   documentbody 1 2>&1) || status=$?
 [ "$status" = 0 ] || fail "a clean campaign ended with $status:
 $output"
 grep -q 'Done 10 runs' <<<"$output" || fail "a clean campaign printed no summary:
+$output"
+grep -q 'slow units (a hint, not a finding).*' <<<"$output" && grep -q 'slow-unit-0002' <<<"$output" \
+  || fail "the slow unit is not named as a hint:
 $output"
 rm -rf "$scratch"
 echo "campaign script: every target listed, a finding kept, the rest run, the summary printed"

@@ -18,6 +18,7 @@
 
 #include "messagedispatcher.h"
 #include "opcode.h"
+#include "quietmessages.h"
 #include "registry.h"
 #include "servicerouter.h"
 #include "user3.pb.h"
@@ -39,8 +40,6 @@ constexpr common::Opcode AuditRequests[] = {
     common::LogEventPrintDocument, common::LogEventPrintMessage,
 };
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 void Prepare()
 {
     static bool prepared = false;
@@ -48,7 +47,7 @@ void Prepare()
         return;
     }
     prepared = true;
-    qInstallMessageHandler(&Quiet);
+    fuzzsupport::InstallQuietMessageHandler();
     ACE_LOG_MSG->priority_mask(0, ACE_Log_Msg::PROCESS);
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmoor Inc"));
     QCoreApplication::setApplicationName(QStringLiteral("TessarinClient"));

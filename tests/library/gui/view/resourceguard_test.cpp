@@ -270,6 +270,52 @@ TEST_F(StoredPictureTest, ATextReadsNoMoreBytesThanTheCap)
     EXPECT_TRUE(last.toByteArray().isEmpty());
 }
 
+// A small file can hold a large picture: a page of one colour packs a hundred
+// megabytes into a few hundred kilobytes. Each such picture fits the text's
+// picture memory alone; together they must not, or a body naming a few
+// hundred of them takes gigabytes.
+TEST_F(StoredPictureTest, PicturesThatDecodeLargeShareTheTextsPictureCap)
+{
+    // A little over a fifth of the cap decoded, and below the 128 MB the
+    // toolkit decodes at most for any one picture.
+    constexpr int Side = 5196;
+    constexpr qint64 Decoded = qint64{Side} * Side * 4;
+    static_assert(Decoded > utils::MaxStoredPictureBytesPerText / 5 && Decoded <= qint64{128} * 1024 * 1024);
+    QByteArray png;
+    {
+        QImage page(Side, Side, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(page.save(&buffer, "PNG"));
+    }
+    ASSERT_LT(png.size(), 1024 * 1024);
+    constexpr int Names = 6;
+    for (int i = 0; i < Names; ++i)
+        write(QStringLiteral("page%1.png").arg(i), png);
+
+    QTextDocument text;
+    text.setHtml(QStringLiteral("<p>a body</p>"));
+    utils::StoredResources loader;
+    QList<QImage> shown;
+    for (int i = 0; i < Names; ++i) {
+        const QString name = url("%1/page").toString() + QString::number(i) + QStringLiteral(".png");
+        shown.append(loader.load(text, QTextDocument::ImageResource, QUrl(name)).value<QImage>());
+    }
+
+    ASSERT_EQ(shown.first().size(), QSize(Side, Side)) << "one such picture alone shows";
+    qsizetype missingFrom = 0;
+    qint64 decoded = 0;
+    while (missingFrom < shown.size() && shown.at(missingFrom) != utils::MissingPicture())
+        decoded += shown.at(missingFrom++).sizeInBytes();
+    ASSERT_LT(missingFrom, shown.size()) << "every picture showed: each was held against the whole cap alone";
+    EXPECT_LE(decoded, utils::MaxStoredPictureBytesPerText);
+    // The first one missing would have taken the text past its cap.
+    EXPECT_GT(decoded + Decoded, utils::MaxStoredPictureBytesPerText);
+    for (qsizetype i = missingFrom; i < shown.size(); ++i)
+        EXPECT_EQ(shown.at(i), utils::MissingPicture()) << i;
+}
+
 TEST(StoredResourceTest, ACompiledInIconShows)
 {
     for (const char* name : {":icons/32x32/clock_forward.png", "qrc:/icons/32x32/clock_forward.png"}) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nestingdepth.h"
 #include "tabledepth.h"
 #include "utils.h"
 #include "waitcursor.h"
@@ -387,6 +388,116 @@ INSTANTIATE_TEST_SUITE_P(Picture, PictureCount, ::testing::Values(
     PictureCase{"tables and pictures are bounded together",
                 Pictures(Most + 1) + Nested(Limit + 1),
                 Pictures(Most + 1, Most) + Deep + Flattened(Limit + 1, Limit + 1), Most}));
+
+// n levels of `open`, closed again with `close` after the innermost word.
+QString NestedAndClosed(int n, const char* open, const char* close)
+{
+    QString html = nestingdepth::Nested(n, open);
+    for (int level = 1; level <= n; ++level)
+        html += QLatin1String(close);
+    return html;
+}
+
+// n siblings "<tag>w<i> " of one parent, or n of `open` as they stand.
+QString Repeated(int n, const char* open)
+{
+    QString html;
+    for (int i = 1; i <= n; ++i)
+        html += QLatin1String(open) + QStringLiteral("w%1 ").arg(i);
+    return html;
+}
+
+const int Deepest = utils::MaxElementNesting;
+
+struct ElementCase {
+    const char* name;
+    QString html;
+    QString expected;  // null: returned unchanged
+};
+
+void PrintTo(const ElementCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ElementNesting : public ::testing::TestWithParam<ElementCase> {};
+
+TEST_P(ElementNesting, DeeperElementsLoseTheirTagsNotTheirText)
+{
+    const ElementCase& c = GetParam();
+    bool simplified = true;
+    const QString bounded = utils::BoundedRichText(c.html, &simplified);
+    EXPECT_EQ(bounded.toStdString(), (c.expected.isNull() ? c.html : c.expected).toStdString());
+    EXPECT_EQ(simplified, !c.expected.isNull());
+    EXPECT_EQ(utils::BoundedRichText(bounded), bounded);
+    const QString text = QTextDocumentFragment::fromHtml(bounded).toPlainText();
+    for (int word = 1; c.html.contains(QStringLiteral("w%1 ").arg(word)); ++word)
+        EXPECT_TRUE(text.contains(QStringLiteral("w%1").arg(word))) << word;
+}
+
+// Levels from..to of Nested(n, "<div>") as bounded: their tags left out and
+// their words kept apart.
+QString FlatDivs(int from, int to)
+{
+    QString flat;
+    for (int level = from; level <= to; ++level)
+        flat += Left("~ ") + QStringLiteral("w%1 ").arg(level);
+    return flat;
+}
+
+const QString DeepDivs = nestingdepth::Nested(Deepest, "<div>");
+
+INSTANTIATE_TEST_SUITE_P(Element, ElementNesting, ::testing::Values(
+    ElementCase{"at the bound", DeepDivs, {}},
+    ElementCase{"one over", nestingdepth::Nested(Deepest + 1, "<div>"), DeepDivs + FlatDivs(Deepest + 1, Deepest + 1)},
+    ElementCase{"far over", nestingdepth::Nested(Deepest + 40, "<div>"), DeepDivs + FlatDivs(Deepest + 1, Deepest + 40)},
+    ElementCase{"inline elements keep their words as they were",
+                DeepDivs + QStringLiteral("<b>w%1 <i>w%2 </i></b>w%3 ").arg(Deepest + 1).arg(Deepest + 2).arg(Deepest + 3),
+                DeepDivs + Left("~w%1 ~w%2 ~~w%3 ").arg(Deepest + 1).arg(Deepest + 2).arg(Deepest + 3)},
+    ElementCase{"closings of the elements left out go with them",
+                DeepDivs + QStringLiteral("<div>w%1 </div>w%2 </div><div>w%3 ").arg(Deepest + 1).arg(Deepest + 2).arg(Deepest + 3),
+                DeepDivs + Left("~ w%1 ~ w%2 </div><div>w%3 ").arg(Deepest + 1).arg(Deepest + 2).arg(Deepest + 3)},
+    ElementCase{"closed elements free their depth", NestedAndClosed(Deepest, "<div>", "</div>").repeated(3), {}},
+    ElementCase{"one closing closes what it holds",
+                QStringLiteral("<div>") + nestingdepth::Nested(Deepest - 1, "<span>") + QStringLiteral("</div>") +
+                    nestingdepth::Nested(Deepest, "<i>"), {}},
+    ElementCase{"stray closings make no room",
+                QStringLiteral("</div></div>") + nestingdepth::Nested(Deepest + 1, "<div>"),
+                QStringLiteral("</div></div>") + DeepDivs + FlatDivs(Deepest + 1, Deepest + 1)},
+    ElementCase{"paragraphs and items left open follow one another",
+                Repeated(4 * Deepest, "<p>") + QStringLiteral("<ul>") + Repeated(4 * Deepest, "<li>"), {}},
+    ElementCase{"cells, rows and definitions left open follow one another",
+                QStringLiteral("<table>") + Repeated(2 * Deepest, "<tr><td>") + QStringLiteral("</table><dl>") +
+                    Repeated(2 * Deepest, "<dt>x<dd>"), {}},
+    ElementCase{"elements that hold nothing", Repeated(4 * Deepest, "<br><hr><meta><span/><p />"), {}},
+    ElementCase{"declarations and comments open nothing",
+                Repeated(4 * Deepest, "<!DOCTYPE html><![if !supportLists]><!-- <div> -->"), {}},
+    ElementCase{"a tag within an attribute is no tag",
+                DeepDivs + QStringLiteral("<p title=\"</div>\">w%1 <b>w%2 ").arg(Deepest + 1).arg(Deepest + 2),
+                DeepDivs + Left("~ w%1 ~w%2 ").arg(Deepest + 1).arg(Deepest + 2)},
+    ElementCase{"a slash within a value closes nothing",
+                nestingdepth::Nested(Deepest + 1, "<div a=x/ >"),
+                nestingdepth::Nested(Deepest, "<div a=x/ >") + Left("~ w%1 ").arg(Deepest + 1)},
+    ElementCase{"any case, quotes and references name the same element",
+                DeepDivs + QStringLiteral("<DIV>w%1 <\"div\">w%2 <d&#105;v>w%3 ").arg(Deepest + 1).arg(Deepest + 2).arg(Deepest + 3),
+                DeepDivs + FlatDivs(Deepest + 1, Deepest + 3)},
+    ElementCase{"a cell outside a table stands in a table and a row",
+                nestingdepth::Nested(Deepest - 3, "<div>") + QStringLiteral("<td>w%1 <td>w%2 <div>w%3 ").arg(Deepest - 2).arg(Deepest - 1).arg(Deepest),
+                nestingdepth::Nested(Deepest - 3, "<div>") + QStringLiteral("<td>w%1 <td>w%2 ").arg(Deepest - 2).arg(Deepest - 1) + Left("~ w%1 ").arg(Deepest)}));
+
+// The toolkit indents each list one step deeper than the list around it: a
+// text nested far past the bound reaches it no deeper, every word kept.
+TEST(ElementNesting, TheToolkitNestsNoDeeperThanTheBound)
+{
+    const int lists = 4 * Deepest;
+    bool simplified = false;
+    const QString bounded = utils::BoundedRichText(nestingdepth::NestedLists(lists), &simplified);
+    EXPECT_TRUE(simplified);
+    QTextDocument document;
+    document.setHtml(bounded);
+    EXPECT_EQ(nestingdepth::DeepestList(document), Deepest / 2);
+    EXPECT_TRUE(nestingdepth::HoldsEveryLevel(document.toPlainText(), lists));
+}
 
 TEST(VariantText, OnlyValuesThatConvert)
 {
