@@ -40,6 +40,7 @@
 #include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
 #include "documenttransfer.h"
+#include "insertmessagefolderreply3.pb.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "ercode.h"
@@ -55,6 +56,7 @@
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 #include "sentrequests.h"
+#include "serverreplies.h"
 #include "settings.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
@@ -856,6 +858,99 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenListingCase{"ReceivedMessagesOfAFolderUnreadable", {common::SelectMessageUser}, Unreadable,
                           "Folder"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A warning ("01000") or no data ("02000") is no refusal, whether the server
+// names it packed, as text or both; an error state ("42501") is.
+struct StateCase {
+    const char* state;
+    bool error;
+};
+
+class MessageBrowserStates : public MessageBrowserWindow,
+                             public ::testing::WithParamInterface<std::tuple<StateCase, testserver::StateForm>> {
+protected:
+    // From now on the server's answers to these operations name the state.
+    void nameState(std::vector<std::pair<int, int>> diagnosticsFieldOf)
+    {
+        const auto [c, form] = GetParam();
+        client.server().setOverride([c = c, form = form, diagnosticsFieldOf](const testserver::Request& request,
+                                                                  const std::function<testserver::Outcome()>& handlerAnswer) {
+            for (const auto& [major, field] : diagnosticsFieldOf) {
+                if (request.majorOpcode != major)
+                    continue;
+                // A change refused by its state alone is not made.
+                if (c.error && major == common::InsertMessageFolder)
+                    return testserver::WithState(testserver::Answer(bd::InsertMessageFolderReply()), field, c.state,
+                                                 form);
+                return testserver::WithState(handlerAnswer(), field, c.state, form);
+            }
+            return handlerAnswer();
+        });
+    }
+};
+
+TEST_P(MessageBrowserStates, AListingIsShownWholeUnlessItsStateNamesAnError)
+{
+    const StateCase c = std::get<0>(GetParam());
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    nameState({{common::SelectMessageFolder, 1010}, {common::SelectMessage, 1010}, {common::SelectMessageUser, 1000}});
+    selectRoot(browser);
+    client.server().setOverride(nullptr);
+    const std::string notRead =
+        "The list could not be read from the server, so none of it is shown; please open it again.";
+    if (c.error) {
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{notRead});
+        EXPECT_EQ(subjects(browser), std::vector<std::string>{});
+        EXPECT_EQ(folderNames(browser), std::vector<std::string>{});
+        return;
+    }
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(subjects(browser), AllOfDemo);
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+
+    // An empty folder, as a server that reports no data answers for it.
+    nameState({{common::SelectMessage, 1010}, {common::SelectMessageUser, 1000}});
+    selectFolder(browser, QStringLiteral("Archive"));
+    client.server().setOverride(nullptr);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(subjects(browser), std::vector<std::string>{});
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageFolderSelected");
+}
+
+TEST_P(MessageBrowserStates, ANewFolderIsMadeUnlessItsStateNamesAnError)
+{
+    const StateCase c = std::get<0>(GetParam());
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    nameState({{common::InsertMessageFolder, 1000}});
+    client.prompter().texts.push_back(QStringLiteral("Projects"));
+    ASSERT_TRUE(client.trigger("NewMessageFolder", first));
+    client.server().setOverride(nullptr);
+    EXPECT_EQ(boxTexts(), c.error ? std::vector<std::string>{"The change was not made: the server refused it or "
+                                                             "could not be reached."}
+                                  : std::vector<std::string>{});
+    const std::vector<std::string> expected =
+        c.error ? std::vector<std::string>{"Archive"} : std::vector<std::string>{"Archive", "Projects"};
+    for (MessageBrowserView* browser : {first, second}) {
+        std::vector<std::string> names = folderNames(browser);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MessageBrowserStates,
+    ::testing::Combine(::testing::Values(StateCase{"01000", false}, StateCase{"02000", false},
+                                         StateCase{"42501", true}),
+                       ::testing::Values(testserver::StateForm::Packed, testserver::StateForm::Text,
+                                         testserver::StateForm::Both)),
+    [](const auto& param) {
+        return std::string("State") + std::get<0>(param.param).state +
+               testserver::StateFormName(std::get<1>(param.param));
+    });
 
 TEST_F(MessageBrowserWindow, ANonEmptyFolderIsRefusedOnceAndRemovesNothing)
 {
