@@ -3170,6 +3170,22 @@
         <source>MessageMayHaveBeenCreated</source>
         <translation>No usable answer came back from the server: the message may have been created. If it was, it is listed in its folder.</translation>
     </message>
+    <message>
+        <source>ChangeNoReplyRefresh</source>
+        <translation>No answer came from the server, so the change may or may not have been made. Refresh the list to see what the server holds.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReply</source>
+        <translation>No answer came from the server, so the change may or may not have been made. The folders were read again and show what the server holds now.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReplyNotRead</source>
+        <translation>No answer came from the server, so the change may or may not have been made, and the folders could not be read again. Refresh the list to see what the server holds.</translation>
+    </message>
+    <message>
+        <source>MessageMayHaveBeenCreatedNotRead</source>
+        <translation>No usable answer came back from the server: the message may have been created, and the list could not be read again. Refresh the list to see whether it was.</translation>
+    </message>
 </context>
 <context>
     <name>MessageEditorView</name>
