@@ -3432,6 +3432,10 @@
         <source>MessageMenu</source>
         <translation>&amp;Message</translation>
     </message>
+    <message>
+        <source>AnswerMayHaveBeenCreated</source>
+        <translation>No usable answer came back from the server: the answer may have been created. If it was, it is listed in the message browser; open it from there rather than answering again.</translation>
+    </message>
 </context>
 <context>
     <name>MessageSearchDialog</name>

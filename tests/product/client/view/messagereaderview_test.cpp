@@ -891,11 +891,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  QKeySequence(Qt::CTRL | Qt::Key_L)}),
     [](const ::testing::TestParamInfo<AnswerCase>& c) { return std::string(c.param.button); });
 
-// An answer the server did not make, or made without naming the message,
-// leaves nothing an editor could open or send.
+// An answer the server refused, or whose answer came back unusable (lost, or
+// made without naming the message), leaves nothing an editor could open or
+// send. A refusal says the answer was not created; a lost answer says it may
+// have been, for a second click would make a second one.
 struct FailedAnswerCase {
     const char* name;
     std::function<void(testserver::TestServer&)> failInsert;
+    const char* told;
 };
 
 void PrintTo(const FailedAnswerCase& c, std::ostream* out)
@@ -906,7 +909,7 @@ void PrintTo(const FailedAnswerCase& c, std::ostream* out)
 class MessageReaderFailedAnswer : public MessageReaderWindow,
                                   public ::testing::WithParamInterface<FailedAnswerCase> {};
 
-TEST_P(MessageReaderFailedAnswer, KeepsTheReaderOpenAndSaysSo)
+TEST_P(MessageReaderFailedAnswer, KeepsTheReaderOpenAndSaysWhatMayHaveHappened)
 {
     const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
     ASSERT_FALSE(reader.isNull());
@@ -920,11 +923,24 @@ TEST_P(MessageReaderFailedAnswer, KeepsTheReaderOpenAndSaysSo)
         EXPECT_TRUE(reader->isVisible());
         ASSERT_EQ(client.prompter().calls.size(), before + 1);
         EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
-        EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("The answer could not be created. Please try again."));
+        EXPECT_EQ(client.prompter().calls.back().text, QString::fromUtf8(GetParam().told));
     }
     EXPECT_EQ(serverCount(common::InsertMessage), 3U);
     EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
     EXPECT_TRUE(client.windows<MessageEditorView>().empty());
+}
+
+const char* const NotCreated = "The answer could not be created. Please try again.";
+const char* const MayHaveBeenCreated =
+    "No usable answer came back from the server: the answer may have been created. If it was, it is listed in "
+    "the message browser; open it from there rather than answering again.";
+
+// The server answers every insert with this instead.
+std::function<void(testserver::TestServer&)> AnswersInsertWith(testserver::Outcome (*answer)())
+{
+    return [answer](testserver::TestServer& server) {
+        server.setHandler(common::InsertMessage, [answer](const testserver::Request&) { return answer(); });
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -933,13 +949,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailedAnswerCase{"Unreadable",
                          [](testserver::TestServer& server) {
                              testserver::BreakOperation(server, common::InsertMessage);
-                         }},
+                         },
+                         MayHaveBeenCreated},
+        FailedAnswerCase{"NoReply",
+                         AnswersInsertWith([] { return testserver::Failure(common::ServiceNoReplyEr); }),
+                         MayHaveBeenCreated},
         FailedAnswerCase{"NamesNoMessage",
-                         [](testserver::TestServer& server) {
-                             server.setHandler(common::InsertMessage, [](const testserver::Request&) {
-                                 return testserver::Answer(testserver::Done<bd::InsertMessageReply>());
-                             });
-                         }}),
+                         AnswersInsertWith([] { return testserver::Answer(testserver::Done<bd::InsertMessageReply>()); }),
+                         MayHaveBeenCreated},
+        FailedAnswerCase{"RefusedWithErrorCode",
+                         AnswersInsertWith([] { return testserver::Failure(common::DatabaseExecuteStatementEr); }),
+                         NotCreated},
+        FailedAnswerCase{"RefusedByStateAlone",
+                         AnswersInsertWith([] {
+                             return testserver::WithState(testserver::Answer(bd::InsertMessageReply()), 1000, "42501",
+                                                          testserver::StateForm::Both);
+                         }),
+                         NotCreated}),
     [](const ::testing::TestParamInfo<FailedAnswerCase>& c) { return std::string(c.param.name); });
 
 // ---- desktop habits ----
