@@ -345,6 +345,74 @@ INSTANTIATE_TEST_SUITE_P(
         CopyDeleteCase{"AnswerLost", ReceivedMessageId, 1, testserver::RefusalForm::AsTheReaderExpects, true, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A deletion the server answered with an error code and no state at all, or
+// whose answer was lost, leaves the reader open: the error
+// codes decide, not only the diagnostics.
+struct UnmadeDeletionCase {
+    const char* name;
+    int major;
+    testserver::Outcome (*answer)();
+};
+
+void PrintTo(const UnmadeDeletionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageReaderUnmadeDeletion : public MessageReaderWindow,
+                                    public ::testing::WithParamInterface<UnmadeDeletionCase> {};
+
+TEST_P(MessageReaderUnmadeDeletion, LeavesTheReaderOpen)
+{
+    const UnmadeDeletionCase& c = GetParam();
+    const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
+    ASSERT_FALSE(reader.isNull());
+    client.server().setOverride([&c](const testserver::Request& request,
+                                     const std::function<testserver::Outcome()>& handlerAnswer) {
+        if (request.majorOpcode != c.major)
+            return handlerAnswer();
+        return c.answer();
+    });
+    std::string serialized;
+    if (c.major == common::DeleteMessage) {
+        bd::DeleteMessageRequest request;
+        request.set_message_id(ReceivedMessageId);
+        {
+            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+            request.set_message_user_id(client.store().messages.at(ReceivedMessageId).message_user_id());
+        }
+        ASSERT_TRUE(request.SerializeToString(&serialized));
+    } else {
+        bd::DeleteMessageUserRequest request;
+        request.set_message_user_user_id(1);
+        request.set_message_user_message_id(ReceivedMessageId);
+        ASSERT_TRUE(request.SerializeToString(&serialized));
+    }
+    browser()->sendRequest(c.major, common::DefaultOpcode, serialized);
+    client.server().setOverride(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(reader.isNull());
+    EXPECT_TRUE(reader->isVisible());
+}
+
+testserver::Outcome ErrorCodeWithoutState()
+{
+    return testserver::Failure(common::DatabaseExecuteStatementEr);
+}
+
+testserver::Outcome AnswerLost()
+{
+    return testserver::Failure(common::ServiceNoReplyEr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, MessageReaderUnmadeDeletion,
+    ::testing::Values(UnmadeDeletionCase{"MessageRefusedByErrorCodeAlone", common::DeleteMessage, ErrorCodeWithoutState},
+                      UnmadeDeletionCase{"MessageAnswerLost", common::DeleteMessage, AnswerLost},
+                      UnmadeDeletionCase{"CopyRefusedByErrorCodeAlone", common::DeleteMessageUser,
+                                         ErrorCodeWithoutState}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // ---- what it shows ----
 
 TEST_F(MessageReaderWindow, ShowsTheBrowsersRenderingWithoutAskingAndAFilterFetchesTheChainAgain)
