@@ -3178,6 +3178,22 @@
         <source>OpenMessageToolTip</source>
         <translation>Open Message&lt;p&gt;&lt;small&gt;Read the message and answer it.&lt;/small&gt;&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>ChangeNoReplyRefresh</source>
+        <translation>No answer came from the server, so the change may or may not have been made. Refresh the list to see what the server holds.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReply</source>
+        <translation>No answer came from the server, so the change may or may not have been made. The folders were read again and show what the server holds now.</translation>
+    </message>
+    <message>
+        <source>ChangeNoReplyNotRead</source>
+        <translation>No answer came from the server, so the change may or may not have been made, and the folders could not be read again. Refresh the list to see what the server holds.</translation>
+    </message>
+    <message>
+        <source>MessageMayHaveBeenCreatedNotRead</source>
+        <translation>No usable answer came back from the server: the message may have been created, and the list could not be read again. Refresh the list to see whether it was.</translation>
+    </message>
 </context>
 <context>
     <name>MessageEditorView</name>
@@ -3431,6 +3447,10 @@
     <message>
         <source>MessageMenu</source>
         <translation>&amp;Message</translation>
+    </message>
+    <message>
+        <source>AnswerMayHaveBeenCreated</source>
+        <translation>No usable answer came back from the server: the answer may have been created. If it was, it is listed in the message browser; open it from there rather than answering again.</translation>
     </message>
 </context>
 <context>

@@ -94,7 +94,9 @@ namespace bd = brel::data;
 constexpr const char* UniqueViolation = "23505";
 constexpr const char* ForeignKeyViolation = "23503";
 constexpr const char* MessageInChain = "23504";
-constexpr const char* NoData = "02000";
+// A change to a row that is not there is refused with an error state:
+// "02000" (no data) names no error, and with (0, 0) it would read as done.
+constexpr const char* NoSuchRow = "P0002";
 constexpr const char* StringTooLong = "22001";
 constexpr const char* CheckViolation = "23514";
 constexpr std::size_t LongestName = 64;
@@ -150,7 +152,7 @@ Outcome InForm(Outcome outcome, RefusalForm form)
 template <class Reply>
 Outcome Change(bool done, const char* message = "no such row")
 {
-    return done ? Answer(Done<Reply>()) : Refusal<Reply>(NoData, message);
+    return done ? Answer(Done<Reply>()) : Refusal<Reply>(NoSuchRow, message);
 }
 
 std::string Now()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dbid.h"
+#include "sqldiagrec3.pb.h"
 #include "ercode.h"
 #include "testserver.h"
 
@@ -66,6 +67,42 @@ inline std::int32_t PackSqlstate(const std::string& state)
         packed |= ((state[i] - '0') & 0x3F) << (6 * i);
     }
     return packed;
+}
+
+// Where a reply names its SQLSTATE: packed in sqlc, as sqls text, or both.
+enum class StateForm { Packed, Text, Both };
+
+inline const char* StateFormName(StateForm form)
+{
+    switch (form) {
+    case StateForm::Packed: return "Packed";
+    case StateForm::Text: return "Text";
+    case StateForm::Both: return "Both";
+    }
+    return "";
+}
+
+// The answer with its reply's diagnostics, at diagnosticsField (1000, or
+// 1010 in the message and message-folder select replies), naming state as
+// well, as a server that reports warnings, or refuses by the state alone,
+// sends it. The field is appended: its parser merges it into the reply's own.
+inline Outcome WithState(Outcome answer, int diagnosticsField, const std::string& state, StateForm form)
+{
+    brel::data::SQLDiagRec diagnostics;
+    if (form != StateForm::Text)
+        diagnostics.set_sqlc(PackSqlstate(state));
+    if (form != StateForm::Packed)
+        diagnostics.set_sqls(state);
+    const std::string bytes = diagnostics.SerializeAsString();
+    const auto varint = [&answer](std::uint64_t value) {
+        for (; value >= 0x80; value >>= 7)
+            answer.body.push_back(static_cast<char>((value & 0x7F) | 0x80));
+        answer.body.push_back(static_cast<char>(value));
+    };
+    varint((static_cast<std::uint64_t>(diagnosticsField) << 3) | 2);
+    varint(bytes.size());
+    answer.body += bytes;
+    return answer;
 }
 
 }  // namespace testserver

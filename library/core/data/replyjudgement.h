@@ -71,13 +71,14 @@ inline constexpr std::string_view MessageChainSqls = "23504";
 // What, besides a parsing body, makes a reply a success.
 enum class ReplyRule {
     // Every rule but BodyOnly and ReturnCode also refuses a reply whose
-    // diagnostics name an error (sqlc non-zero, or an sqls other than
-    // "00000"): a server may refuse with error codes (0,0) and the state
-    // alone, and such a refusal must not read as done.
+    // diagnostics name an error, in sqlc, in sqls or in both: a server may
+    // refuse with error codes (0,0) and the state alone, and such a refusal
+    // must not read as done. A state of class "00", "01" (warning) or "02"
+    // (no data) names no error.
     BodyOnly,    // the error codes are not consulted; what the body carries decides
     ErrorCodes,  // error codes (0,0)
     ReturnCode,  // error codes (0,0) and a non-zero return_code
-    Sqlc,        // error codes (0,0) and sqlc 0
+    Sqlc,        // error codes (0,0) and sqlc 0, whatever its class
     Sqls,        // error codes (0,0) and an sqls that names no error
     // error codes (0,0), unless return_code is 0 and the diagnostics name a
     // state: for replies whose servers may leave return_code unset on success

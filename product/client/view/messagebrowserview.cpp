@@ -1,6 +1,9 @@
 #include "messagebrowserview.h"
 
+#include <algorithm>
 #include <optional>
+#include <type_traits>
+#include <vector>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -385,8 +388,8 @@ void MessageBrowserView::messagesSelected()
     emit resetMessageViewerPane();
     m_foldersListed = false;
     m_listing = activationMode == 1 ? Listing::OneFolder : Listing::AllMessages;
-    m_listingFailed = false;
-    m_listingFolders = true;
+    m_listingDiscarded = false;
+    m_listingReadsTree = true;
 
     bd::SelectMessageFolderRequest folders;
     folders.set_message_folder_user_id(user.user_id());
@@ -408,8 +411,8 @@ void MessageBrowserView::messageFolderItemSelected(const bd::MessageFolder& mess
     emit resetMainPane(folderId);
     emit resetMessageViewerPane();
     m_listing = Listing::OneFolder;
-    m_listingFailed = false;
-    m_listingFolders = false;
+    m_listingDiscarded = false;
+    m_listingReadsTree = false;
 
     listMessages(folderId, m_modeMessageFolderSelected);
 }
@@ -900,8 +903,12 @@ void MessageBrowserView::listReply(const common::Opcode majorOpcode, const commo
     switch (majorOpcode) {
     case common::SelectMessageFolder: {
         bd::SelectMessageFolderReply list;
-        if (!listed(common::JudgeReply(majorErcode, minorErcode, reply, list).succeeded()))
+        if (!takeListingPart(common::JudgeReply(majorErcode, minorErcode, reply, list)))
             return;
+        if (m_lookUp != LookUp::None) {
+            showFoldersAsHeld(list.message_folder());
+            break;
+        }
         m_foldersListed = true;
         for (const bd::MessageFolder& folder : list.message_folder())
             emit addMessageFolderItem(folder);
@@ -909,8 +916,7 @@ void MessageBrowserView::listReply(const common::Opcode majorOpcode, const commo
     }
     case common::SelectMessage: {
         bd::SelectMessageReply list;
-        if (!listed(
-                common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list).succeeded()))
+        if (!takeListingPart(common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list)))
             return;
         addMessageItems(list.message());
         viewPermissionsToggled(m_viewPermissionsAction->isChecked());
@@ -918,8 +924,8 @@ void MessageBrowserView::listReply(const common::Opcode majorOpcode, const commo
     }
     case common::SelectMessageUser: {
         bd::SelectMessageUserReply list;
-        if (!listed(
-                common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list).succeeded()))
+        if (!takeListingPart(
+                common::JudgeReply<common::ReplyRule::ErrorCodes>(majorErcode, minorErcode, reply, list)))
             return;
         addMessageItems(list.message());
         break;
@@ -929,16 +935,26 @@ void MessageBrowserView::listReply(const common::Opcode majorOpcode, const commo
     }
 }
 
-bool MessageBrowserView::listed(bool taken)
+bool MessageBrowserView::takeListingPart(const common::ReplyJudgement& judgement)
 {
-    if (m_listingFailed)
+    const bool read = judgement.succeeded();
+    if (m_lookUp != LookUp::None) {
+        m_lookUp = read ? LookUp::Read : LookUp::NotRead;
+        return read;
+    }
+    if (m_listingDiscarded)
         return false;
-    if (taken)
-        return true;
+    if (!read)
+        discardListing();
+    return read;
+}
+
+void MessageBrowserView::discardListing()
+{
     // A listing comes in parts (folders, own and received messages); half
     // of one reads as messages and folders deleted, so none of it is shown.
-    m_listingFailed = true;
-    if (m_listingFolders) {
+    m_listingDiscarded = true;
+    if (m_listingReadsTree) {
         emit resetSidePane();
         m_foldersListed = false;
     }
@@ -946,12 +962,20 @@ bool MessageBrowserView::listed(bool taken)
     emit resetMessageViewerPane();
     m_listing = Listing::Nothing;
     utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
-    return false;
+}
+
+template <class Request>
+bool MessageBrowserView::lookUp(common::Opcode majorOpcode, const Request& request)
+{
+    // The answer comes back on the bus before the send returns.
+    const QScopedValueRollback<LookUp> running(m_lookUp, LookUp::Asked);
+    SendWaiting(*this, majorOpcode, common::DefaultOpcode, request);
+    return m_lookUp == LookUp::Read;
 }
 
 void MessageBrowserView::addMessageItems(const google::protobuf::RepeatedPtrField<bd::Message>& messages)
 {
-    if (!m_lookingForNewMessages) {
+    if (m_lookUp == LookUp::None) {
         m_mainPane->addMessageItems(messages);
         return;
     }
@@ -963,6 +987,40 @@ void MessageBrowserView::addMessageItems(const google::protobuf::RepeatedPtrFiel
             *fresh.Add() = message;
     }
     m_mainPane->addMessageItems(fresh);
+}
+
+bool MessageBrowserView::readFoldersAgain()
+{
+    if (!m_foldersListed)
+        return true;
+    const bd::User& user = SessionUser();
+    bd::SelectMessageFolderRequest folders;
+    folders.set_message_folder_user_id(user.user_id());
+    folders.set_message_folder_parent_id(user.user_message_folder_id());
+    return lookUp(common::SelectMessageFolder, folders);
+}
+
+void MessageBrowserView::showFoldersAsHeld(const google::protobuf::RepeatedPtrField<bd::MessageFolder>& folders)
+{
+    std::vector<int> shown;
+    QTreeWidgetItem* root = m_sidePane->rootItem();
+    for (int i = 0; i < root->childCount(); ++i) {
+        const QTreeWidgetItem* item = root->child(i);
+        if (item->type() == MessageFolderItem)
+            shown.push_back(utils::GetItemRecord<bd::MessageFolder>(*item, 0, MessageFolderItemRole).message_folder_id());
+    }
+    for (const bd::MessageFolder& folder : folders) {
+        const auto known = std::find(shown.begin(), shown.end(), folder.message_folder_id());
+        if (known == shown.end()) {
+            emit addMessageFolderItem(folder);
+            continue;
+        }
+        shown.erase(known);
+        emit updateMessageFolderItem(folder);
+    }
+    // What is left the server no longer holds.
+    for (const int gone : shown)
+        removeFolder(gone);
 }
 
 void MessageBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText,
@@ -992,9 +1050,29 @@ bool MessageBrowserView::takeChange(const Delivery& delivery, Request& change, R
         judgement = common::FailedReply(delivery.majorErcode, delivery.minorErcode);
     if (judgement.succeeded())
         return true;
-    if (isOwnReply(delivery.majorOpcode, delivery.minorOpcode, delivery.request))
+    const bool own = isOwnReply(delivery.majorOpcode, delivery.minorOpcode, delivery.request);
+    if (judgement.failed())
+        takeLostAnswer(std::is_same_v<Request, bd::InsertMessageFolderRequest> ||
+                           std::is_same_v<Request, bd::UpdateMessageFolderRequest> ||
+                           std::is_same_v<Request, bd::DeleteMessageFolderRequest>,
+                       own);
+    else if (own)
         reportRefusal(judgement, clashText, referencedText);
     return false;
+}
+
+void MessageBrowserView::takeLostAnswer(bool folderChange, bool own)
+{
+    const QPointer<MessageBrowserView> self(this);
+    // Every browser's tree shows a folder change the server may have made.
+    const bool read = folderChange && readFoldersAgain();
+    if (!self || !own)
+        return;
+    const QString title = QCoreApplication::applicationName();
+    if (!folderChange)
+        utils::Prompter::warning(this, title, tr("ChangeNoReplyRefresh"));
+    else
+        utils::Prompter::warning(this, title, read ? tr("ChangeNoReply") : tr("ChangeNoReplyNotRead"));
 }
 
 namespace {
@@ -1041,10 +1119,15 @@ void MessageBrowserView::handleDeleteMessageFolder(const Delivery& delivery)
     // A browser that has listed nothing yet has no folder to lose.
     if (!m_foldersListed && m_listing == Listing::Nothing)
         return;
+    removeFolder(deleted.message_folder_id());
+}
+
+void MessageBrowserView::removeFolder(int messageFolderId)
+{
     utils::WaitCursor waitCursor(true);
-    const bool shown = m_listing == Listing::OneFolder && m_mainPane->messageFolderId() == deleted.message_folder_id();
-    emit removeMessageFolderItem(deleted.message_folder_id());
-    emit removeMessageFolderMessageItems(deleted.message_folder_id());
+    const bool shown = m_listing == Listing::OneFolder && m_mainPane->messageFolderId() == messageFolderId;
+    emit removeMessageFolderItem(messageFolderId);
+    emit removeMessageFolderMessageItems(messageFolderId);
     if (shown)
         m_listing = Listing::Nothing;
     setMode(m_modeMessageFolderDeleted);
@@ -1067,9 +1150,11 @@ void MessageBrowserView::handleInsertMessage(const Delivery& delivery)
         // Lost on its way back, the answer leaves the message perhaps made:
         // the server is asked what the folder now holds.
         const QPointer<MessageBrowserView> self(this);
-        lookForNewMessages(MessageReader(inserted.message()).folderId());
+        const bool readAgain = lookForNewMessages(MessageReader(inserted.message()).folderId());
         if (self && own)
-            utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("MessageMayHaveBeenCreated"));
+            utils::Prompter::warning(this, QCoreApplication::applicationName(),
+                                     readAgain ? tr("MessageMayHaveBeenCreated")
+                                               : tr("MessageMayHaveBeenCreatedNotRead"));
         return;
     }
     if (!judgement.succeeded()) {
@@ -1090,15 +1175,14 @@ void MessageBrowserView::handleInsertMessage(const Delivery& delivery)
     }
 }
 
-void MessageBrowserView::lookForNewMessages(int messageFolderId)
+bool MessageBrowserView::lookForNewMessages(int messageFolderId)
 {
     if (!listsFolder(messageFolderId))
-        return;
+        return true;
     bd::SelectMessageRequest select;
     select.set_message_user_id(SessionUser().user_id());
     select.set_message_folder_id(messageFolderId);
-    const QScopedValueRollback<bool> lookingForNew(m_lookingForNewMessages, true);
-    SendWaiting(*this, common::SelectMessage, common::DefaultOpcode, select);
+    return lookUp(common::SelectMessage, select);
 }
 
 void MessageBrowserView::handleMoveMessage(int messageId, int messageFolderId, bool received)

@@ -107,13 +107,26 @@ private:
 
     void listReply(common::Opcode majorOpcode, common::Opcode minorOpcode, common::Ercode majorErcode,
                    common::Ercode minorErcode, const std::string& reply);
-    // Whether a part of the listing was taken; the first part that was not
-    // empties what the listing showed and tells the user, once.
-    bool listed(bool taken);
+    // Whether the answer to a part of a listing, or to a look-up, can be
+    // shown. The first part of a listing that cannot throws away what the
+    // listing showed and tells the user, once; a look-up that cannot leaves
+    // the browser as it was.
+    bool takeListingPart(const common::ReplyJudgement& judgement);
+    void discardListing();
+    // Sends a look-up: a read after a lost answer, which only brings what
+    // is shown up to what the server holds. Whether its answer was read.
+    template <class Request>
+    bool lookUp(common::Opcode majorOpcode, const Request& request);
     void addMessageItems(const google::protobuf::RepeatedPtrField<brel::data::Message>& messages);
     // Reads the user's messages of a listed folder again, adding only those
     // the list lacks: a new message whose answer was lost may be there.
-    void lookForNewMessages(int messageFolderId);
+    // False when the list could not be read again.
+    bool lookForNewMessages(int messageFolderId);
+    // Reads the folder tree again, when one is shown; false when it could
+    // not be read.
+    bool readFoldersAgain();
+    void showFoldersAsHeld(const google::protobuf::RepeatedPtrField<brel::data::MessageFolder>& folders);
+    void removeFolder(int messageFolderId);
     // One reply as the bus delivered it.
     struct Delivery {
         common::Opcode majorOpcode;
@@ -145,6 +158,10 @@ private:
     // Tells the user why a change was not made.
     void reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText,
                        const QString& referencedText);
+    // A change whose answer was lost may have been made: every browser reads
+    // its folders again after a folder change, and the one that asked tells
+    // the user so.
+    void takeLostAnswer(bool folderChange, bool own);
     // Asks for a folder name; nothing when the user cancelled or left it
     // blank, after saying so.
     std::optional<std::string> askFolderName(const QString& title, const QString& current);
@@ -192,10 +209,13 @@ private:
     // The session closing has had its answer: closing asks nothing more.
     bool m_unsavedSettled = false;
     bool m_foldersListed = false;
-    // The listing asked for the folder tree too; one of its parts failed.
-    bool m_listingFolders = false;
-    bool m_listingFailed = false;
-    bool m_lookingForNewMessages = false;
+    // The listing under way reads the folder tree as well.
+    bool m_listingReadsTree = false;
+    // A part of the listing could not be read: none of it is shown.
+    bool m_listingDiscarded = false;
+    // A look-up under way, and what became of its answer.
+    enum class LookUp { None, Asked, Read, NotRead };
+    LookUp m_lookUp = LookUp::None;
 
     int m_modeStart;
     int m_modeMessagesSelected;

@@ -526,28 +526,36 @@ void MessageReaderView::processReply(const common::Opcode majorOpcode, const com
 {
     if (majorOpcode != common::InsertMessage || !isOwnReply(majorOpcode, minorOpcode, request))
         return;
-    handleInsertMessage(request, reply);
+    handleInsertMessage(request, common::NoEr, common::NoEr, reply);
 }
 
 void MessageReaderView::processError(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
-                                     const std::string& request, const common::Ercode,
-                                     const common::Ercode, const std::string&)
+                                     const std::string& request, const common::Ercode majorErcode,
+                                     const common::Ercode minorErcode, const std::string& reply)
 {
     if (majorOpcode != common::InsertMessage || !isOwnReply(majorOpcode, minorOpcode, request))
         return;
-    utils::Prompter::warning(this, Linguist::tr("Warning"), tr("AnswerNotCreatedWarning"));
+    handleInsertMessage(request, majorErcode, minorErcode, reply);
 }
 
-void MessageReaderView::handleInsertMessage(const std::string& request, const std::string& reply)
+void MessageReaderView::handleInsertMessage(const std::string& request, const common::Ercode majorErcode,
+                                            const common::Ercode minorErcode, const std::string& reply)
 {
     bd::InsertMessageRequest inserted;
     bd::InsertMessageReply answer;
+    common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     // An answer without the id the server gave it could be neither edited
-    // nor sent.
-    if (!inserted.ParseFromString(request) ||
-        !common::JudgeReply(common::NoEr, common::NoEr, reply, answer).succeeded() ||
-        !answer.has_message_id()) {
+    // nor sent: the server made something this window cannot name.
+    if (judgement.succeeded() && !answer.has_message_id())
+        judgement = common::FailedReply(majorErcode, minorErcode);
+    if (!inserted.ParseFromString(request) || judgement.refused()) {
         utils::Prompter::warning(this, Linguist::tr("Warning"), tr("AnswerNotCreatedWarning"));
+        return;
+    }
+    if (judgement.failed()) {
+        // Asked again, the server might make a second answer: the browsers
+        // read what it holds instead.
+        utils::Prompter::warning(this, Linguist::tr("Warning"), tr("AnswerMayHaveBeenCreated"));
         return;
     }
     bd::OpenMessageRequest open;

@@ -91,7 +91,8 @@ private:
     // Inserts the answer on the server; once it exists the editor opens on
     // it and this window closes. A refused or lost insert keeps the window.
     void sendAnswer(const brel::data::InsertMessageRequest& request);
-    void handleInsertMessage(const std::string& request, const std::string& reply);
+    void handleInsertMessage(const std::string& request, common::Ercode majorErcode, common::Ercode minorErcode,
+                             const std::string& reply);
     // Sends the audit request of one completed export, print or copy.
     template <class Request>
     void audit(common::Opcode majorOpcode, unsigned int size);

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "authenticateuserreply3.pb.h"
 #include "deletedocumentkeyreply3.pb.h"
@@ -36,6 +37,8 @@
 #include "resetpasswordreply3.pb.h"
 #include "resetuseremailaddressreply3.pb.h"
 #include "resetusernamereply3.pb.h"
+#include "selectdocumentkeyreply3.pb.h"
+#include "selectmessagefolderreply3.pb.h"
 #include "selectuserreply3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentreply3.pb.h"
@@ -274,6 +277,102 @@ INSTANTIATE_TEST_SUITE_P(
                       // The one rule that never reads the codes.
                       MinorCase{"BodyOnlyMinorSeven", ReplyRule::BodyOnly, 7, Success}),
     [](const ::testing::TestParamInfo<MinorCase>& c) { return std::string(c.param.name); });
+
+// A state names an error by its class, wherever the server puts it: "00"
+// (success), "01" (warning) and "02" (no data, as for an empty result) name
+// none, in sqlc, in sqls or in both; any other class is a refusal. The
+// readers that go by sqlc 0 keep that test.
+enum class StateForm { Packed, Text, Both };
+
+struct StateReader {
+    const char* name;
+    std::function<ReplyJudgement(const bd::SQLDiagRec&)> judge;
+    bool anyPackedStateRefuses;
+};
+
+struct State {
+    const char* text;
+    bool namesError;
+};
+
+void PrintTo(const StateReader& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const State& s, std::ostream* os) { *os << s.text; }
+
+// Six bits a character, the first character in the lowest bits.
+std::int32_t Packed(const std::string& state)
+{
+    std::int32_t packed = 0;
+    for (std::size_t i = 0; i < state.size(); ++i)
+        packed |= (state[i] - '0') << (6 * i);
+    return packed;
+}
+
+template <class Reply, ReplyRule Rule = common::ReplyRuleOf<Reply>::value>
+std::function<ReplyJudgement(const bd::SQLDiagRec&)> WithDiagnostics()
+{
+    return [](const bd::SQLDiagRec& diagnostics) {
+        Reply sent;
+        *sent.mutable_sql_diag_rec() = diagnostics;
+        Reply reply;
+        return common::JudgeReply<Rule>(0, 0, sent.SerializeAsString(), reply);
+    };
+}
+
+std::string StateCaseName(const ::testing::TestParamInfo<std::tuple<StateReader, State, StateForm>>& info)
+{
+    static const char* const forms[] = {"Packed", "Text", "Both"};
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).text + "_" +
+           forms[static_cast<int>(std::get<2>(info.param))];
+}
+
+class StateClassTest : public ::testing::TestWithParam<std::tuple<StateReader, State, StateForm>> {};
+
+TEST_P(StateClassTest, OnlyAnErrorClassIsARefusal)
+{
+    const auto& [reader, state, form] = GetParam();
+    bd::SQLDiagRec diagnostics;
+    if (form != StateForm::Text)
+        diagnostics.set_sqlc(Packed(state.text));
+    if (form != StateForm::Packed)
+        diagnostics.set_sqls(state.text);
+    const bool refused = state.namesError || (reader.anyPackedStateRefuses && form != StateForm::Text &&
+                                               diagnostics.sqlc() != 0);
+    EXPECT_EQ(reader.judge(diagnostics).outcome, refused ? Refused : Success);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, StateClassTest,
+    ::testing::Combine(
+        ::testing::Values(
+            StateReader{"MessageFolderListing", WithDiagnostics<bd::SelectMessageFolderReply>(), false},
+            StateReader{"KeyRead", WithDiagnostics<bd::SelectDocumentKeyReply, ReplyRule::ErrorCodes>(), false},
+            StateReader{"KeyChange", WithDiagnostics<bd::UpdateDocumentKeyReply>(), false},
+            StateReader{"UserNameReset", WithDiagnostics<bd::ResetUserNameReply>(), false},
+            StateReader{"DocumentDeletionWithoutReturnCode", WithDiagnostics<bd::DeleteDocumentReply>(), false},
+            StateReader{"GroupInsert", WithDiagnostics<bd::InsertUserGroupReply>(), true}),
+        ::testing::Values(State{"00000", false}, State{"01000", false}, State{"02000", false},
+                          State{"01S02", false}, State{"42501", true}, State{"23505", true},
+                          State{"0A000", true}, State{"03000", true}),
+        ::testing::Values(StateForm::Packed, StateForm::Text, StateForm::Both)),
+    StateCaseName);
+
+// What is no SQLSTATE names no class: a refusal, not a warning.
+TEST(ReplyJudgement, DiagnosticsThatAreNoStateAreARefusal)
+{
+    const auto judge = WithDiagnostics<bd::UpdateDocumentKeyReply>();
+    for (const std::string& text : {std::string("01"), std::string("010000"), std::string("01-00")}) {
+        bd::SQLDiagRec diagnostics;
+        diagnostics.set_sqls(text);
+        EXPECT_TRUE(judge(diagnostics).refused()) << text;
+    }
+    // "01000" with a character beyond the capital letters, and with the two
+    // bits above the fifth character set.
+    for (const std::int32_t sqlc : {Packed("01000") | (43 << 24), Packed("01000") | (1 << 30), -Packed("01000")}) {
+        bd::SQLDiagRec diagnostics;
+        diagnostics.set_sqlc(sqlc);
+        EXPECT_TRUE(judge(diagnostics).refused()) << sqlc;
+    }
+}
 
 TEST(ReplyJudgement, RefusalKeepsTheDiagnosticsAndReturnCodeForTheWindow)
 {

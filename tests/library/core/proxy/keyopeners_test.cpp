@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QPushButton>
@@ -283,6 +284,64 @@ TEST_F(KeyOpenerTest, ARefusedReadOfTheKeyOpensNothingInEitherForm)
         EXPECT_TRUE(m_requests.empty());
     }
 }
+
+// A read of the key that names a warning or no data, packed, as text or
+// both, is a read: a key still held opens, one taken back is told as no
+// longer held. An error state is a read that failed.
+struct KeyReadState {
+    const char* state;
+    bool error;
+};
+
+void PrintTo(const KeyReadState& c, std::ostream* out)
+{
+    *out << c.state;
+}
+
+class KeyReadStateTest : public KeyOpenerTest,
+                         public ::testing::WithParamInterface<std::tuple<KeyReadState, testserver::StateForm>> {};
+
+TEST_P(KeyReadStateTest, OnlyAnErrorStateMakesTheReadFail)
+{
+    const auto [c, form] = GetParam();
+    const bd::DocumentKey listed = m_keys.documentKey(Agenda);
+    m_keys.server().setOverride([c = c, form = form](const testserver::Request& request,
+                                                     const std::function<testserver::Outcome()>& handlerAnswer) {
+        if (request.majorOpcode != common::SelectDocumentKey)
+            return handlerAnswer();
+        return testserver::WithState(handlerAnswer(), 1000, c.state, form);
+    });
+    const QString notRead =
+        QStringLiteral("The key could not be read from the server, so nothing was opened; please try again.");
+
+    EXPECT_EQ(DocumentKeyOpener(listed).open(&m_keyring), !c.error);
+    EXPECT_EQ(m_requests.empty(), c.error);
+    if (c.error) {
+        ASSERT_EQ(warnings().size(), 1u);
+        EXPECT_EQ(warnings()[0].text, notRead);
+    } else {
+        EXPECT_TRUE(warnings().empty());
+    }
+
+    m_prompter.calls.clear();
+    m_keys.ownerTakesBack(Agenda);
+    EXPECT_FALSE(DocumentKeyOpener(listed).open(&m_keyring));
+    m_keys.server().setOverride(nullptr);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0].text,
+              c.error ? notRead : QStringLiteral("You no longer hold this key: its owner has taken it back."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, KeyReadStateTest,
+    ::testing::Combine(::testing::Values(KeyReadState{"01000", false}, KeyReadState{"02000", false},
+                                         KeyReadState{"42501", true}),
+                       ::testing::Values(testserver::StateForm::Packed, testserver::StateForm::Text,
+                                         testserver::StateForm::Both)),
+    [](const auto& param) {
+        return std::string("State") + std::get<0>(param.param).state +
+               testserver::StateFormName(std::get<1>(param.param));
+    });
 
 struct PasscodeCase {
     const char* what;

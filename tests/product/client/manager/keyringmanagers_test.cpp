@@ -226,7 +226,8 @@ void PrintTo(const RefusedListingCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class RefusedKeyListing : public KeyringManagersTest, public ::testing::WithParamInterface<RefusedListingCase> {
+// The keyring managers with their boxes answered by the test.
+class RefusedKeyListingBase : public KeyringManagersTest {
 protected:
     void SetUp() override { m_previous = utils::Prompter::install(&m_prompter); }
     void TearDown() override
@@ -238,6 +239,8 @@ protected:
     utils::ScriptedPrompter m_prompter;
     utils::Prompter* m_previous = nullptr;
 };
+
+class RefusedKeyListing : public RefusedKeyListingBase, public ::testing::WithParamInterface<RefusedListingCase> {};
 
 // A listing the server refused, in either form, opens no keyring: an empty
 // one would read as no keys given.
@@ -280,5 +283,64 @@ INSTANTIATE_TEST_SUITE_P(EitherForm, RefusedKeyListing,
                          [](const ::testing::TestParamInfo<RefusedListingCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// A keyring without keys, as a server that reports no data or a warning
+// answers for it, packed, as text or both: no refusal, the keyring opens
+// empty and nothing is told.
+struct EmptyListingCase {
+    const char* name;
+    bool folder;
+    std::int32_t sqlc;  // the state packed, or 0
+    const char* sqls;   // the state as text, or ""
+};
+
+void PrintTo(const EmptyListingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EmptyKeyListing : public RefusedKeyListingBase, public ::testing::WithParamInterface<EmptyListingCase> {};
+
+TEST_P(EmptyKeyListing, OpensAnEmptyKeyringAndTellsNothing)
+{
+    const EmptyListingCase& c = GetParam();
+    if (c.folder) {
+        bd::SelectFolderKeyRequest request;
+        request.set_folder_key_folder_id(110);
+        request.set_folder_key_folder_name("Projects");
+        bd::SelectFolderKeyReply keys;
+        keys.mutable_sql_diag_rec()->set_sqlc(c.sqlc);
+        keys.mutable_sql_diag_rec()->set_sqls(c.sqls);
+        reply(common::SelectFolderKey, common::OpenFolderKeyring, request, keys);
+    } else {
+        bd::SelectDocumentKeyRequest request;
+        request.set_document_key_document_id(12);
+        request.set_document_key_document_name("Projects");
+        bd::SelectDocumentKeyReply keys;
+        keys.mutable_sql_diag_rec()->set_sqlc(c.sqlc);
+        keys.mutable_sql_diag_rec()->set_sqls(c.sqls);
+        reply(common::SelectDocumentKey, common::OpenDocumentKeyring, request, keys);
+    }
+
+    EXPECT_TRUE(m_prompter.calls.empty());
+    if (c.folder) {
+        ASSERT_EQ(ShownWindows<FolderKeyringView>().size(), 1U);
+        EXPECT_TRUE(names(ShownWindows<FolderKeyringView>()[0]).empty());
+    } else {
+        ASSERT_EQ(ShownWindows<DocumentKeyringView>().size(), 1U);
+        EXPECT_TRUE(names(ShownWindows<DocumentKeyringView>()[0]).empty());
+    }
+}
+
+// "01000" packs to 0x40, "02000" to 0x80.
+INSTANTIATE_TEST_SUITE_P(
+    NoDataOrWarning, EmptyKeyListing,
+    ::testing::Values(EmptyListingCase{"DocumentKeysNoDataPacked", false, 0x80, ""},
+                      EmptyListingCase{"DocumentKeysNoDataAsText", false, 0, "02000"},
+                      EmptyListingCase{"DocumentKeysWarningInBoth", false, 0x40, "01000"},
+                      EmptyListingCase{"FolderKeysNoDataPacked", true, 0x80, ""},
+                      EmptyListingCase{"FolderKeysNoDataInBoth", true, 0x80, "02000"},
+                      EmptyListingCase{"FolderKeysWarningAsText", true, 0, "01000"}),
+    [](const ::testing::TestParamInfo<EmptyListingCase>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -42,6 +42,7 @@
 #include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
 #include "documenttransfer.h"
+#include "insertmessagefolderreply3.pb.h"
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "ercode.h"
@@ -57,6 +58,7 @@
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 #include "sentrequests.h"
+#include "serverreplies.h"
 #include "settings.h"
 #include "textreader.h"
 #include "updatemessagerequest3.pb.h"
@@ -773,51 +775,80 @@ INSTANTIATE_TEST_SUITE_P(Names, MessageBrowserFolderNames,
                                            FolderNameCase{"Archive", "A message folder named 'Archive' already exists."},
                                            FolderNameCase{"Another", ""}));
 
-// A folder or a message the server made without saying under which id, and
-// one whose round trip failed: neither is listed, the asking browser tells.
-struct LostReplyCase {
-    const char* action;
-    int major;
-    bool failRoundTrip;
+// A new folder whose answer did not come back usable: the server may have
+// made it all the same. Every browser reads its folders again and shows
+// what the server holds; the asking one says the change may or may not have
+// been made, or, with the server still out of reach, that the folders could
+// not be read again, leaving every tree as it was.
+struct LostFolderCase {
+    const char* name;
+    bool made;             // the server made the folder before its answer was lost
+    bool serverGone;       // the server stays out of reach for the reads that follow
+    testserver::Outcome (*answer)();
+    const char* told;
 };
 
-class MessageBrowserLostReplies : public MessageBrowserWindow,
-                                  public ::testing::WithParamInterface<LostReplyCase> {};
-
-TEST_P(MessageBrowserLostReplies, NothingIsListedAndTheAskingBrowserTellsOnce)
+void PrintTo(const LostFolderCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class MessageBrowserLostFolder : public MessageBrowserWindow,
+                                 public ::testing::WithParamInterface<LostFolderCase> {};
+
+TEST_P(MessageBrowserLostFolder, IsToldAsMaybeMadeAndEveryTreeShowsWhatTheServerHolds)
+{
+    const LostFolderCase& c = GetParam();
     MessageBrowserView* first = nullptr;
     MessageBrowserView* second = nullptr;
     ASSERT_TRUE(openTwoListingAll(first, second));
     const std::size_t rows = mainPane(first)->topLevelItemCount();
-    if (GetParam().failRoundTrip) {
+    if (c.serverGone) {
         client.server().setFault(testserver::Fault::CloseBeforeHeader);
     } else {
-        client.server().setHandler(GetParam().major, [](const testserver::Request&) {
-            // Made, says the return code, but no id comes back (the folder
-            // reply has the same fields as the message reply).
-            bd::InsertMessageReply reply;
-            reply.mutable_sql_diag_rec();
-            reply.set_return_code(1);
-            return testserver::Outcome{0, 0, reply.SerializeAsString(), std::nullopt, false};
-        });
+        client.server().setOverride(
+            [&c](const testserver::Request& request, const std::function<testserver::Outcome()>& handlerAnswer) {
+                if (request.majorOpcode != common::InsertMessageFolder)
+                    return handlerAnswer();
+                if (c.made)
+                    handlerAnswer();
+                return c.answer();
+            });
     }
     client.prompter().texts.push_back(QStringLiteral("Projects"));
-    client.prompter().onDialog = SubjectBudget;
-    ASSERT_TRUE(client.trigger(GetParam().action, first));
+    ASSERT_TRUE(client.trigger("NewMessageFolder", first));
     client.server().setFault(testserver::Fault::None);
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{
-                              "The change was not made: the server refused it or could not be reached."});
+    client.server().setOverride(nullptr);
+
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{c.told});
+    EXPECT_EQ(client.prompter().calls.back().parent.data(), static_cast<QWidget*>(first));
+    const std::vector<std::string> expected =
+        c.made ? std::vector<std::string>{"Archive", "Projects"} : std::vector<std::string>{"Archive"};
     for (MessageBrowserView* browser : {first, second}) {
-        EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+        std::vector<std::string> names = folderNames(browser);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
         EXPECT_EQ(static_cast<std::size_t>(mainPane(browser)->topLevelItemCount()), rows);
     }
-    EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, MessageBrowserLostReplies,
-                         ::testing::Values(LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, false},
-                                           LostReplyCase{"NewMessageFolder", common::InsertMessageFolder, true}));
+testserver::Outcome Unreadable();
+testserver::Outcome NoReplyCodes();
+testserver::Outcome MadeWithoutId();
+
+const char* const FoldersReadAgain = "No answer came from the server, so the change may or may not have been made. "
+                                     "The folders were read again and show what the server holds now.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MessageBrowserLostFolder,
+    ::testing::Values(LostFolderCase{"NoIdAfterMaking", true, false, MadeWithoutId, FoldersReadAgain},
+                      LostFolderCase{"NoReplyAfterMaking", true, false, NoReplyCodes, FoldersReadAgain},
+                      LostFolderCase{"UnreadableNothingMade", false, false, Unreadable, FoldersReadAgain},
+                      LostFolderCase{"ServerOutOfReach", false, true, nullptr,
+                                     "No answer came from the server, so the change may or may not have been made, "
+                                     "and the folders could not be read again. Refresh the list to see what the "
+                                     "server holds."}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A new message whose answer did not come back usable: the server may have
 // made it all the same. The asking browser says so, and every browser that
@@ -898,6 +929,38 @@ INSTANTIATE_TEST_SUITE_P(Answers, MessageBrowserLostNewMessage,
                                            LostNewMessageCase{"NoIdAfterMaking", true, MadeWithoutId()},
                                            LostNewMessageCase{"NoReplyNothingMade", false, NoReplyCodes()}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The server stays out of reach after a new message's answer was lost: the
+// look-up fails too, and every browser stays as it was, its rows, its ticks
+// and its tree, while the asking one says once what may have happened.
+TEST_F(MessageBrowserWindow, ALostNewMessageWhoseLookUpFailsLeavesEveryBrowserAsItWas)
+{
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    tick(second, DraftMessageId, 0, Qt::Unchecked);
+    ASSERT_TRUE(mainPane(second)->isMessageModified());
+    client.prompter().calls.clear();
+    client.server().setFault(testserver::Fault::CloseBeforeHeader);
+    client.prompter().onDialog = SubjectBudget;
+    ASSERT_TRUE(client.trigger("NewMessage", first));
+    client.server().setFault(testserver::Fault::None);
+
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"No usable answer came back from the server: the message may have "
+                                                   "been created, and the list could not be read again. Refresh the "
+                                                   "list to see whether it was."});
+    EXPECT_EQ(client.prompter().calls.back().parent.data(), static_cast<QWidget*>(first));
+    for (MessageBrowserView* browser : {first, second}) {
+        EXPECT_EQ(subjects(browser), AllOfDemo);
+        EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    }
+    EXPECT_TRUE(mainPane(second)->isMessageModified()) << "the failed look-up threw away a tick not yet saved";
+    // Each browser still lists what it listed: a new message is added there.
+    client.prompter().calls.clear();
+    ASSERT_TRUE(client.trigger("NewMessage", first));
+    for (MessageBrowserView* browser : {first, second})
+        EXPECT_EQ(subjects(browser).size(), AllOfDemo.size() + 1);
+}
 
 testserver::Outcome RefusedWithCodes()
 {
@@ -992,6 +1055,99 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenListingCase{"ReceivedMessagesOfAFolderUnreadable", {common::SelectMessageUser}, Unreadable,
                           "Folder"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A warning ("01000") or no data ("02000") is no refusal, whether the server
+// names it packed, as text or both; an error state ("42501") is.
+struct StateCase {
+    const char* state;
+    bool error;
+};
+
+class MessageBrowserStates : public MessageBrowserWindow,
+                             public ::testing::WithParamInterface<std::tuple<StateCase, testserver::StateForm>> {
+protected:
+    // From now on the server's answers to these operations name the state.
+    void nameState(std::vector<std::pair<int, int>> diagnosticsFieldOf)
+    {
+        const auto [c, form] = GetParam();
+        client.server().setOverride([c = c, form = form, diagnosticsFieldOf](const testserver::Request& request,
+                                                                  const std::function<testserver::Outcome()>& handlerAnswer) {
+            for (const auto& [major, field] : diagnosticsFieldOf) {
+                if (request.majorOpcode != major)
+                    continue;
+                // A change refused by its state alone is not made.
+                if (c.error && major == common::InsertMessageFolder)
+                    return testserver::WithState(testserver::Answer(bd::InsertMessageFolderReply()), field, c.state,
+                                                 form);
+                return testserver::WithState(handlerAnswer(), field, c.state, form);
+            }
+            return handlerAnswer();
+        });
+    }
+};
+
+TEST_P(MessageBrowserStates, AListingIsShownWholeUnlessItsStateNamesAnError)
+{
+    const StateCase c = std::get<0>(GetParam());
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    nameState({{common::SelectMessageFolder, 1010}, {common::SelectMessage, 1010}, {common::SelectMessageUser, 1000}});
+    selectRoot(browser);
+    client.server().setOverride(nullptr);
+    const std::string notRead =
+        "The list could not be read from the server, so none of it is shown; please open it again.";
+    if (c.error) {
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{notRead});
+        EXPECT_EQ(subjects(browser), std::vector<std::string>{});
+        EXPECT_EQ(folderNames(browser), std::vector<std::string>{});
+        return;
+    }
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(subjects(browser), AllOfDemo);
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+
+    // An empty folder, as a server that reports no data answers for it.
+    nameState({{common::SelectMessage, 1010}, {common::SelectMessageUser, 1000}});
+    selectFolder(browser, QStringLiteral("Archive"));
+    client.server().setOverride(nullptr);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(subjects(browser), std::vector<std::string>{});
+    EXPECT_EQ(folderNames(browser), std::vector<std::string>{"Archive"});
+    EXPECT_EQ(browser->getModeName(browser->getMode()), "modeMessageFolderSelected");
+}
+
+TEST_P(MessageBrowserStates, ANewFolderIsMadeUnlessItsStateNamesAnError)
+{
+    const StateCase c = std::get<0>(GetParam());
+    MessageBrowserView* first = nullptr;
+    MessageBrowserView* second = nullptr;
+    ASSERT_TRUE(openTwoListingAll(first, second));
+    nameState({{common::InsertMessageFolder, 1000}});
+    client.prompter().texts.push_back(QStringLiteral("Projects"));
+    ASSERT_TRUE(client.trigger("NewMessageFolder", first));
+    client.server().setOverride(nullptr);
+    EXPECT_EQ(boxTexts(), c.error ? std::vector<std::string>{"The change was not made: the server refused it or "
+                                                             "could not be reached."}
+                                  : std::vector<std::string>{});
+    const std::vector<std::string> expected =
+        c.error ? std::vector<std::string>{"Archive"} : std::vector<std::string>{"Archive", "Projects"};
+    for (MessageBrowserView* browser : {first, second}) {
+        std::vector<std::string> names = folderNames(browser);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MessageBrowserStates,
+    ::testing::Combine(::testing::Values(StateCase{"01000", false}, StateCase{"02000", false},
+                                         StateCase{"42501", true}),
+                       ::testing::Values(testserver::StateForm::Packed, testserver::StateForm::Text,
+                                         testserver::StateForm::Both)),
+    [](const auto& param) {
+        return std::string("State") + std::get<0>(param.param).state +
+               testserver::StateFormName(std::get<1>(param.param));
+    });
 
 TEST_F(MessageBrowserWindow, ANonEmptyFolderIsRefusedOnceAndRemovesNothing)
 {
@@ -1496,7 +1652,11 @@ TEST_P(MessageBrowserRefusedChanges, AreToldOnceInTheAskingBrowserAndLoseNothing
     ASSERT_EQ(busOf(common::UpdateMessage).size(), 1U);
     const std::vector<std::string> told = boxTexts();
     ASSERT_EQ(told.size(), action == "SaveAll" ? 2U : 1U);
-    EXPECT_EQ(told.back(), "The change was not made: the server refused it or could not be reached.");
+    // A lost answer is no refusal: the change may have been made.
+    EXPECT_EQ(told.back(), refusal == Refusal::LostRoundTrip || refusal == Refusal::UnreadableReply
+                               ? "No answer came from the server, so the change may or may not have been made. "
+                                 "Refresh the list to see what the server holds."
+                               : "The change was not made: the server refused it or could not be reached.");
     EXPECT_EQ(client.prompter().calls.back().parent, asking);
     for (MessageBrowserView* browser : {asking, other}) {
         ASSERT_NE(row(browser, DraftMessageId), nullptr);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -992,6 +993,41 @@ INSTANTIATE_TEST_SUITE_P(EitherForm, RefusedAddressee,
                          [](const ::testing::TestParamInfo<testserver::RefusalForm>& param) {
                              return std::string(param.param == testserver::RefusalForm::ErrorCode ? "WithErrorCode"
                                                                                                   : "DiagnosticsOnly");
+                         });
+
+// An addressee the server added, reporting a warning besides (error codes
+// (0,0), return code 1, "01000" packed, as text or both), is added: the
+// field shows him and nothing is told.
+class WarnedAddressee : public MessageEditorAddressees,
+                        public ::testing::WithParamInterface<testserver::StateForm> {};
+
+TEST_P(WarnedAddressee, CountsAsAdded)
+{
+    address({{2, bd::Message::TO}});
+    MessageEditorView* window = open();
+    ASSERT_NE(window, nullptr);
+    const testserver::StateForm form = GetParam();
+    client.server().setOverride([form](const testserver::Request& request,
+                                       const std::function<testserver::Outcome()>& handlerAnswer) {
+        if (request.majorOpcode != common::InsertMessageUser)
+            return handlerAnswer();
+        return testserver::WithState(handlerAnswer(), 1000, "01000", form);
+    });
+    pickUsers(false, {user(9)});
+    click(button(window, "Cc"));
+    client.server().setOverride(nullptr);
+
+    EXPECT_EQ(sent<bd::InsertMessageUserRequest>(common::InsertMessageUser).size(), 1U);
+    EXPECT_EQ(held(), (std::vector<Row>{{2, bd::Message::TO}, {9, bd::Message::CC}}));
+    EXPECT_EQ(field(window, "CcField")->text(), QStringLiteral("Thorn, Tom"));
+    EXPECT_TRUE(boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachForm, WarnedAddressee,
+                         ::testing::Values(testserver::StateForm::Packed, testserver::StateForm::Text,
+                                           testserver::StateForm::Both),
+                         [](const ::testing::TestParamInfo<testserver::StateForm>& param) {
+                             return std::string(testserver::StateFormName(param.param));
                          });
 
 struct PickerCase {

@@ -345,6 +345,74 @@ INSTANTIATE_TEST_SUITE_P(
         CopyDeleteCase{"AnswerLost", ReceivedMessageId, 1, testserver::RefusalForm::AsTheReaderExpects, true, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A deletion the server answered with an error code and no state at all, or
+// whose answer was lost, leaves the reader open: the error
+// codes decide, not only the diagnostics.
+struct UnmadeDeletionCase {
+    const char* name;
+    int major;
+    testserver::Outcome (*answer)();
+};
+
+void PrintTo(const UnmadeDeletionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MessageReaderUnmadeDeletion : public MessageReaderWindow,
+                                    public ::testing::WithParamInterface<UnmadeDeletionCase> {};
+
+TEST_P(MessageReaderUnmadeDeletion, LeavesTheReaderOpen)
+{
+    const UnmadeDeletionCase& c = GetParam();
+    const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
+    ASSERT_FALSE(reader.isNull());
+    client.server().setOverride([&c](const testserver::Request& request,
+                                     const std::function<testserver::Outcome()>& handlerAnswer) {
+        if (request.majorOpcode != c.major)
+            return handlerAnswer();
+        return c.answer();
+    });
+    std::string serialized;
+    if (c.major == common::DeleteMessage) {
+        bd::DeleteMessageRequest request;
+        request.set_message_id(ReceivedMessageId);
+        {
+            const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+            request.set_message_user_id(client.store().messages.at(ReceivedMessageId).message_user_id());
+        }
+        ASSERT_TRUE(request.SerializeToString(&serialized));
+    } else {
+        bd::DeleteMessageUserRequest request;
+        request.set_message_user_user_id(1);
+        request.set_message_user_message_id(ReceivedMessageId);
+        ASSERT_TRUE(request.SerializeToString(&serialized));
+    }
+    browser()->sendRequest(c.major, common::DefaultOpcode, serialized);
+    client.server().setOverride(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(reader.isNull());
+    EXPECT_TRUE(reader->isVisible());
+}
+
+testserver::Outcome ErrorCodeWithoutState()
+{
+    return testserver::Failure(common::DatabaseExecuteStatementEr);
+}
+
+testserver::Outcome AnswerLost()
+{
+    return testserver::Failure(common::ServiceNoReplyEr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletions, MessageReaderUnmadeDeletion,
+    ::testing::Values(UnmadeDeletionCase{"MessageRefusedByErrorCodeAlone", common::DeleteMessage, ErrorCodeWithoutState},
+                      UnmadeDeletionCase{"MessageAnswerLost", common::DeleteMessage, AnswerLost},
+                      UnmadeDeletionCase{"CopyRefusedByErrorCodeAlone", common::DeleteMessageUser,
+                                         ErrorCodeWithoutState}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // ---- what it shows ----
 
 TEST_F(MessageReaderWindow, ShowsTheBrowsersRenderingWithoutAskingAndAFilterFetchesTheChainAgain)
@@ -891,11 +959,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  QKeySequence(Qt::CTRL | Qt::Key_L)}),
     [](const ::testing::TestParamInfo<AnswerCase>& c) { return std::string(c.param.button); });
 
-// An answer the server did not make, or made without naming the message,
-// leaves nothing an editor could open or send.
+// An answer the server refused, or whose answer came back unusable (lost, or
+// made without naming the message), leaves nothing an editor could open or
+// send. A refusal says the answer was not created; a lost answer says it may
+// have been, for a second click would make a second one.
 struct FailedAnswerCase {
     const char* name;
     std::function<void(testserver::TestServer&)> failInsert;
+    const char* told;
 };
 
 void PrintTo(const FailedAnswerCase& c, std::ostream* out)
@@ -906,7 +977,7 @@ void PrintTo(const FailedAnswerCase& c, std::ostream* out)
 class MessageReaderFailedAnswer : public MessageReaderWindow,
                                   public ::testing::WithParamInterface<FailedAnswerCase> {};
 
-TEST_P(MessageReaderFailedAnswer, KeepsTheReaderOpenAndSaysSo)
+TEST_P(MessageReaderFailedAnswer, KeepsTheReaderOpenAndSaysWhatMayHaveHappened)
 {
     const QPointer<MessageReaderView> reader(open(ReceivedMessageId));
     ASSERT_FALSE(reader.isNull());
@@ -920,11 +991,24 @@ TEST_P(MessageReaderFailedAnswer, KeepsTheReaderOpenAndSaysSo)
         EXPECT_TRUE(reader->isVisible());
         ASSERT_EQ(client.prompter().calls.size(), before + 1);
         EXPECT_EQ(client.prompter().calls.back().icon, QMessageBox::Warning);
-        EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("The answer could not be created. Please try again."));
+        EXPECT_EQ(client.prompter().calls.back().text, QString::fromUtf8(GetParam().told));
     }
     EXPECT_EQ(serverCount(common::InsertMessage), 3U);
     EXPECT_TRUE(busOf(common::OpenMessageEditor).empty());
     EXPECT_TRUE(client.windows<MessageEditorView>().empty());
+}
+
+const char* const NotCreated = "The answer could not be created. Please try again.";
+const char* const MayHaveBeenCreated =
+    "No usable answer came back from the server: the answer may have been created. If it was, it is listed in "
+    "the message browser; open it from there rather than answering again.";
+
+// The server answers every insert with this instead.
+std::function<void(testserver::TestServer&)> AnswersInsertWith(testserver::Outcome (*answer)())
+{
+    return [answer](testserver::TestServer& server) {
+        server.setHandler(common::InsertMessage, [answer](const testserver::Request&) { return answer(); });
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -933,13 +1017,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailedAnswerCase{"Unreadable",
                          [](testserver::TestServer& server) {
                              testserver::BreakOperation(server, common::InsertMessage);
-                         }},
+                         },
+                         MayHaveBeenCreated},
+        FailedAnswerCase{"NoReply",
+                         AnswersInsertWith([] { return testserver::Failure(common::ServiceNoReplyEr); }),
+                         MayHaveBeenCreated},
         FailedAnswerCase{"NamesNoMessage",
-                         [](testserver::TestServer& server) {
-                             server.setHandler(common::InsertMessage, [](const testserver::Request&) {
-                                 return testserver::Answer(testserver::Done<bd::InsertMessageReply>());
-                             });
-                         }}),
+                         AnswersInsertWith([] { return testserver::Answer(testserver::Done<bd::InsertMessageReply>()); }),
+                         MayHaveBeenCreated},
+        FailedAnswerCase{"RefusedWithErrorCode",
+                         AnswersInsertWith([] { return testserver::Failure(common::DatabaseExecuteStatementEr); }),
+                         NotCreated},
+        FailedAnswerCase{"RefusedByStateAlone",
+                         AnswersInsertWith([] {
+                             return testserver::WithState(testserver::Answer(bd::InsertMessageReply()), 1000, "42501",
+                                                          testserver::StateForm::Both);
+                         }),
+                         NotCreated}),
     [](const ::testing::TestParamInfo<FailedAnswerCase>& c) { return std::string(c.param.name); });
 
 // ---- desktop habits ----
