@@ -38,6 +38,8 @@
 #include "openfolderkeyrequest3.pb.h"
 #include "passcodedialog.h"
 #include "recordmetatypes.h"
+#include "selectfolderkeyrequest3.pb.h"
+#include "sentrequests.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "windowharness.h"
@@ -376,6 +378,28 @@ TEST_F(GrantedKeys, OpenFolderSendsExactlyThatKeyAndOpensOneBrowser)
     ASSERT_TRUE(openKey(window, "After Hours", "OpenFolder"));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("Key not active now."));
+}
+
+// The key is read again among the holder's keys, as this window lists
+// them: a server that follows the interfaces takes a folder id for the
+// owner's keyring of that folder and would list no key for the holder.
+TEST_F(GrantedKeys, OpenFolderReadsTheKeyAgainAmongTheHoldersKeysAndOpensIt)
+{
+    FolderKeysView* window = openFolderKeys();
+    ASSERT_NE(window, nullptr);
+    const std::size_t browsers = client.windows<DocumentBrowserView>().size();
+    const std::size_t boxes = client.prompter().calls.size();
+    client.server().forgetRequests();
+
+    ASSERT_TRUE(openKey(window, "Shared", "OpenFolder"));
+
+    EXPECT_EQ(client.prompter().calls.size(), boxes);
+    EXPECT_EQ(client.windows<DocumentBrowserView>().size(), browsers + 1);
+    const auto reads = testserver::SentBodies<bd::SelectFolderKeyRequest>(client.server(), common::SelectFolderKey);
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.front().folder_key_user_id(), 1);
+    EXPECT_FALSE(reads.front().has_folder_key_folder_id());
+    EXPECT_FALSE(reads.front().has_folder_parent_id());
 }
 
 TEST_F(GrantedKeys, AListThatCouldNotBeReadIsSaidAndRefreshReadsItAgain)
