@@ -5,6 +5,7 @@
 #include <string>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "clock.h"
@@ -47,6 +48,7 @@
 #include "insertmessageuserrequest3.pb.h"
 #include "opcode.h"
 #include "replyjudgement.h"
+#include "requestshapes.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectdocumentreply3.pb.h"
@@ -100,6 +102,84 @@ constexpr const char* NoSuchRow = "P0002";
 constexpr const char* StringTooLong = "22001";
 constexpr const char* CheckViolation = "23514";
 constexpr std::size_t LongestName = 64;
+
+// The uses of the select operations that offer a choice of look-up fields:
+// no other combination is served.
+using DocumentKeyAsked = bd::SelectDocumentKeyRequest;
+using FolderKeyAsked = bd::SelectFolderKeyRequest;
+
+// What a search sets beside its folder: its two choices and the criterion
+// fields, numbered from first to last in steps of 10.
+template <class Request>
+std::set<int> SearchFilters(int first, int last)
+{
+    std::set<int> filters{Request::kLogicalOperatorFieldNumber, Request::kSearchSubfoldersFieldNumber};
+    for (int number = first; number <= last; number += 10) {
+        filters.insert(number);
+    }
+    return filters;
+}
+
+bool ListedShape(const bd::SelectDocumentKeyRequest& r)
+{
+    constexpr int document = DocumentKeyAsked::kDocumentKeyDocumentIdFieldNumber;
+    constexpr int holder = DocumentKeyAsked::kDocumentKeyUserIdFieldNumber;
+    return HasListedShape(r, {
+                                 {{document}, {DocumentKeyAsked::kDocumentKeyDocumentNameFieldNumber}},  // a keyring, its holders
+                                 {{holder}, {}},                                                       // the keys held
+                                 {{holder, document}, {}},                                             // the key held to one document
+                                 // the keys held in a folder, searched or not
+                                 {{holder, DocumentKeyAsked::kDocumentFolderIdFieldNumber},
+                                  SearchFilters<DocumentKeyAsked>(DocumentKeyAsked::kDocumentNameEqualFieldNumber,
+                                                                  DocumentKeyAsked::kDocumentBodyContainsFieldNumber)},
+                             });
+}
+
+using DocumentAsked = bd::SelectDocumentRequest;
+
+bool ListedShape(const bd::SelectDocumentRequest& r)
+{
+    constexpr int document = DocumentAsked::kDocumentIdFieldNumber;
+    constexpr int folder = DocumentAsked::kDocumentFolderIdFieldNumber;
+    constexpr int period = DocumentAsked::kSysPeriodFieldNumber;
+    constexpr int deleted = DocumentAsked::kSelectDeletedDocumentsFieldNumber;
+    const std::set<int> search = SearchFilters<DocumentAsked>(DocumentAsked::kDocumentNameEqualFieldNumber,
+                                                              DocumentAsked::kDocumentBodyContainsFieldNumber);
+    return HasListedShape(r, {
+                                 {{document}, {}},                                      // one document
+                                 {{document, period}, {}},                              // its revisions, or one
+                                 {{deleted, period}, {document}},                       // deleted documents
+                                 {{folder}, {DocumentAsked::kExcludeDocumentIdFieldNumber}},  // a folder's documents
+                                 {{folder}, search},                                    // searched
+                             });
+}
+
+bool ListedShape(const bd::SelectFolderKeyRequest& r)
+{
+    constexpr int holder = FolderKeyAsked::kFolderKeyUserIdFieldNumber;
+    return HasListedShape(r, {
+                                 {{FolderKeyAsked::kFolderKeyFolderIdFieldNumber},
+                                  {FolderKeyAsked::kFolderKeyFolderNameFieldNumber}},  // a keyring, its holders
+                                 {{holder}, {}},                                       // the keys held
+                                 {{holder, FolderKeyAsked::kFolderParentIdFieldNumber}, {}},  // held below a folder
+                             });
+}
+
+bool ListedShape(const bd::SelectFolderRequest& r)
+{
+    return HasListedShape(r, {{{bd::SelectFolderRequest::kFolderIdFieldNumber}, {}},
+                              {{bd::SelectFolderRequest::kFolderParentIdFieldNumber}, {}}});
+}
+
+bool ListedShape(const bd::SelectDocumentWebpageRequest& r)
+{
+    return HasListedShape(r, {{{bd::SelectDocumentWebpageRequest::kDocumentWebpageDocumentIdFieldNumber}, {}}});
+}
+
+Outcome UnlistedShape()
+{
+    return Failure(common::DatabaseInvalidArgumentEr);
+}
 
 template <class Reply>
 Reply Refused(const char* state, const char* message)
@@ -316,6 +396,9 @@ bool Overlaps(const bd::SysPeriod& revision, const bd::SysPeriod& period)
 
 Outcome SelectDocument(DemoStore& store, const bd::SelectDocumentRequest& r, std::int32_t)
 {
+    if (!ListedShape(r)) {
+        return UnlistedShape();
+    }
     bd::SelectDocumentReply reply;
     reply.mutable_sql_diag_rec();
     if (r.select_deleted_documents()) {
@@ -454,6 +537,9 @@ Outcome DeleteDocument(DemoStore& store, const bd::DeleteDocumentRequest& r, std
 
 Outcome SelectDocumentWebpage(DemoStore& store, const bd::SelectDocumentWebpageRequest& r, std::int32_t)
 {
+    if (!ListedShape(r)) {
+        return UnlistedShape();
+    }
     bd::SelectDocumentWebpageReply reply;
     reply.mutable_sql_diag_rec();
     for (const bd::DocumentWebpage& page : store.webpages) {
@@ -515,6 +601,9 @@ Outcome DeleteDocumentWebpage(DemoStore& store, const bd::DeleteDocumentWebpageR
 
 Outcome SelectFolder(DemoStore& store, const bd::SelectFolderRequest& r, std::int32_t)
 {
+    if (!ListedShape(r)) {
+        return UnlistedShape();
+    }
     bd::SelectFolderReply reply;
     reply.mutable_sql_diag_rec();
     for (const auto& [id, folder] : store.folders) {
@@ -641,6 +730,9 @@ std::optional<bd::Document> GrantedRevision(const DemoStore& store, const bd::Do
 
 Outcome SelectDocumentKey(DemoStore& store, const bd::SelectDocumentKeyRequest& r, std::int32_t)
 {
+    if (!ListedShape(r)) {
+        return UnlistedShape();
+    }
     bd::SelectDocumentKeyReply reply;
     reply.mutable_sql_diag_rec();
     for (const bd::DocumentKey& key : store.documentKeys) {
@@ -707,6 +799,9 @@ Outcome DeleteDocumentKey(DemoStore& store, const bd::DeleteDocumentKeyRequest& 
 
 Outcome SelectFolderKey(DemoStore& store, const bd::SelectFolderKeyRequest& r, std::int32_t)
 {
+    if (!ListedShape(r)) {
+        return UnlistedShape();
+    }
     bd::SelectFolderKeyReply reply;
     reply.mutable_sql_diag_rec();
     for (const bd::FolderKey& key : store.folderKeys) {

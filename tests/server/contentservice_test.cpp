@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -464,6 +465,103 @@ TEST_F(ContentServiceTest, FolderKeysAreGivenChangedAndWithdrawn)
     withdraw.set_folder_key_user_id(2);
     EXPECT_TRUE(post(common::DeleteFolderKey, withdraw));
     EXPECT_EQ((select<bd::SelectFolderKeyReply>(common::SelectFolderKey, keyring).folder_key_size()), 0);
+}
+
+// The request that fill makes, serialized.
+template <class Request>
+std::string Body(const std::function<void(Request&)>& fill)
+{
+    Request request;
+    fill(request);
+    return request.SerializeAsString();
+}
+
+// A strict server serves the combinations of look-up fields the client's
+// uses name and refuses any other, rather than guess what it meant.
+TEST_F(ContentServiceTest, SelectsServeOnlyTheListedCombinationsOfLookUpFields)
+{
+    struct ShapeCase {
+        const char* what;
+        common::Opcode major;
+        std::string body;
+        bool listed;
+    };
+    const auto folderKeys = Body<bd::SelectFolderKeyRequest>;
+    const auto documentKeys = Body<bd::SelectDocumentKeyRequest>;
+    const auto folders = Body<bd::SelectFolderRequest>;
+    const auto documents = Body<bd::SelectDocumentRequest>;
+    const auto webpages = Body<bd::SelectDocumentWebpageRequest>;
+    const ShapeCase cases[] = {
+        {"folder keyring", common::SelectFolderKey, folderKeys([](auto& r) { r.set_folder_key_folder_id(210); }), true},
+        {"folder keyring, named", common::SelectFolderKey,
+         folderKeys([](auto& r) { r.set_folder_key_folder_id(210); r.set_folder_key_folder_name(""); }), true},
+        {"folder keys held", common::SelectFolderKey, folderKeys([](auto& r) { r.set_folder_key_user_id(1); }), true},
+        {"folder keys held below a folder", common::SelectFolderKey,
+         folderKeys([](auto& r) { r.set_folder_key_user_id(1); r.set_folder_parent_id(0); }), true},
+        {"holder and folder", common::SelectFolderKey,
+         folderKeys([](auto& r) { r.set_folder_key_user_id(1); r.set_folder_key_folder_id(210); }), false},
+        {"folder owner", common::SelectFolderKey, folderKeys([](auto& r) { r.set_folder_user_id(2); }), false},
+        {"no folder key look-up", common::SelectFolderKey, folderKeys([](auto&) {}), false},
+        {"document keyring", common::SelectDocumentKey,
+         documentKeys([](auto& r) { r.set_document_key_document_id(2101); r.set_document_key_document_name("Agenda"); }),
+         true},
+        {"document key held", common::SelectDocumentKey,
+         documentKeys([](auto& r) { r.set_document_key_user_id(1); r.set_document_key_document_id(2101); }), true},
+        {"document keys searched in a folder", common::SelectDocumentKey, documentKeys([](auto& r) {
+             r.set_document_key_user_id(1);
+             r.set_document_folder_id(210);
+             r.set_search_subfolders(true);
+             r.add_document_name_like("A%");
+         }),
+         true},
+        {"search without a holder", common::SelectDocumentKey, documentKeys([](auto& r) {
+             r.set_document_folder_id(210);
+             r.add_document_name_like("A%");
+         }),
+         false},
+        {"holder and document owner", common::SelectDocumentKey,
+         documentKeys([](auto& r) { r.set_document_key_user_id(1); r.set_document_user_id(2); }), false},
+        {"one folder", common::SelectFolder, folders([](auto& r) { r.set_folder_id(DemoProjectsFolderId); }), true},
+        {"folders by owner", common::SelectFolder, folders([](auto& r) { r.set_folder_user_id(1); }), false},
+        {"sub-folders but some", common::SelectFolder, folders([](auto& r) {
+             r.set_folder_parent_id(DemoHomeFolderId);
+             r.add_exclude_folder_id(DemoProjectsFolderId);
+         }),
+         false},
+        {"documents of a folder but some", common::SelectDocument, documents([](auto& r) {
+             r.set_document_folder_id(DemoHomeFolderId);
+             r.add_exclude_document_id(DemoWelcomeDocumentId);
+         }),
+         true},
+        {"deleted documents", common::SelectDocument, documents([](auto& r) {
+             r.set_select_deleted_documents(true);
+             r.mutable_sys_period()->set_from("1400-01-01 00:00:00");
+             r.mutable_sys_period()->set_to("9999-12-31 00:00:00");
+         }),
+         true},
+        {"documents by owner", common::SelectDocument, documents([](auto& r) { r.set_document_user_id(1); }), false},
+        {"a folder's revisions", common::SelectDocument, documents([](auto& r) {
+             r.set_document_folder_id(DemoHomeFolderId);
+             r.mutable_sys_period()->set_from("1400-01-01 00:00:00");
+         }),
+         false},
+        {"web pages of a document", common::SelectDocumentWebpage,
+         webpages([](auto& r) { r.set_document_webpage_document_id(DemoPlanDocumentId); }), true},
+        {"one web page by its hash", common::SelectDocumentWebpage,
+         webpages([](auto& r) { r.set_document_webpage_document_id(DemoPlanDocumentId); r.set_document_webpage_url_hash("x"); }),
+         false},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageDispatcher dispatcher(c.major, common::DefaultOpcode, c.body);
+        ASSERT_TRUE(dispatcher.dispatch());
+        if (c.listed) {
+            EXPECT_TRUE(dispatcher.noEr());
+        } else {
+            EXPECT_EQ(dispatcher.getMajorErcode(), common::DatabaseInvalidArgumentEr);
+            EXPECT_TRUE(dispatcher.getReply().empty());
+        }
+    }
 }
 
 TEST_F(ContentServiceTest, MessageFolderLifeCycleReportsNameTakenAndNotEmpty)

@@ -90,6 +90,9 @@ inline constexpr Opcode NewDocumentBrowser = -26;
 inline constexpr Opcode NewDocumentKeys = -27;
 inline constexpr Opcode NewFolderKeys = -28;
 inline constexpr Opcode NewMessageBrowser = -29;
+// Opens a document through a granted key the opener has just read and
+// checked; the body is that key.
+inline constexpr Opcode NewDocumentEditor = -30;
 inline constexpr Opcode NewUserGroupBrowser = -31;
 inline constexpr Opcode OpenMessageEditor = -41;
 inline constexpr Opcode OpenMessageReader = -43;

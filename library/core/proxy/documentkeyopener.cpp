@@ -34,13 +34,16 @@ brel::data::SelectDocumentKeyRequest SessionUsersKeyTo(int documentId)
     return request;
 }
 
-bool OpenDocumentKey(DocumentKeyReader const& reader, AbstractViewWindow* view)
+// The editor opens from the key that was just read and checked: reading it
+// once more would open from a record nobody checked, which the owner may
+// have changed in between.
+bool OpenDocumentKey(brel::data::DocumentKey const& checked, AbstractViewWindow* view)
 {
     std::string serialized;
-    if (!SessionUsersKeyTo(reader.documentId()).SerializeToString(&serialized)) {
+    if (!checked.SerializeToString(&serialized)) {
         return false;
     }
-    view->sendRequest(common::SelectDocumentKey, common::OpenDocumentAction, serialized);
+    view->sendRequest(common::NewDocumentEditor, common::OpenDocumentAction, serialized);
     return true;
 }
 
@@ -99,7 +102,7 @@ bool DocumentKeyOpener::open(AbstractViewWindow* view) const
         window.isNull()) {
         return false;
     }
-    if (!OpenDocumentKey(reader, window.data())) {
+    if (!OpenDocumentKey(current, window.data())) {
         return false;
     }
     if (!window.isNull()) {

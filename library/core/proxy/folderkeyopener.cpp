@@ -27,12 +27,15 @@ bool ValidateFolderKeyPassword(FolderKeyReader const& reader, AbstractViewWindow
     return keyopening::PasscodeAccepted(reader.password(), view);
 }
 
-// The key as the server holds it now; see the document key opener.
+// The key as the server holds it now; see the document key opener. The
+// folder id goes unasked: beside the holder, a server reads it as the
+// owner's keyring of that folder and lists no key for the holder. The
+// holder's keys are asked for, as his window lists them, and this folder's
+// key is picked out of them.
 keyopening::CurrentKey ReadCurrentKey(int folderId, brel::data::FolderKey& current)
 {
     brel::data::SelectFolderKeyRequest request;
     request.set_folder_key_user_id(keyopening::SessionUserId());
-    request.set_folder_key_folder_id(folderId);
     brel::data::SelectFolderKeyReply reply;
     if (!utils::SendDirectly<common::ReplyRule::ErrorCodes>(common::SelectFolderKey, request, reply).succeeded()) {
         return keyopening::CurrentKey::NotRead;

@@ -10,11 +10,11 @@
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
 #include "documenteditorview.h"
+#include "documentkey3.pb.h"
 #include "evcode.h"
 #include "keyringwindows.h"
 #include "opcode.h"
 #include "replyjudgement.h"
-#include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentreply3.pb.h"
 
 namespace {
@@ -52,10 +52,15 @@ DocumentEditorManager::DocumentEditorManager(ApplicationComponent* applicationCo
 
 DocumentEditorManager::~DocumentEditorManager() = default;
 
-void DocumentEditorManager::receiveRequest(const common::Opcode majorOpcode, const common::Opcode,
-                                           const std::string&) {
+void DocumentEditorManager::receiveRequest(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
+                                           const std::string& request) {
     if (majorOpcode == common::UpdateDocumentEditorOptions) {
         emit deliverEvent(common::DocumentEditorOptionsEvent, common::DefaultEvent, std::string());
+    } else if (majorOpcode == common::NewDocumentEditor && minorOpcode == common::OpenDocumentAction) {
+        const std::optional<std::string> failure = common::RunAtBusEdge([&] { openCheckedDocumentKey(request); });
+        if (failure) {
+            qWarning("DocumentEditorManager: cannot open a document key: %s", failure->c_str());
+        }
     }
 }
 
@@ -63,9 +68,7 @@ void DocumentEditorManager::receiveReply(const common::Opcode majorOpcode, const
                                          const std::string& request, const common::Ercode majorErcode,
                                          const common::Ercode minorErcode, const std::string& reply) {
     const std::optional<std::string> failure = common::RunAtBusEdge([&] {
-        if (majorOpcode == common::SelectDocumentKey && minorOpcode == common::OpenDocumentAction) {
-            handleSelectDocumentKeyReply(majorErcode, minorErcode, reply);
-        } else if (majorOpcode == common::SelectDocument && minorOpcode == common::OpenDocumentAction) {
+        if (majorOpcode == common::SelectDocument && minorOpcode == common::OpenDocumentAction) {
             handleSelectDocumentReply(majorErcode, minorErcode, reply);
         } else if (majorOpcode == common::DeleteDocument) {
             handleDeleteDocumentReply(request, majorErcode, minorErcode, reply);
@@ -76,15 +79,14 @@ void DocumentEditorManager::receiveReply(const common::Opcode majorOpcode, const
     }
 }
 
-void DocumentEditorManager::handleSelectDocumentKeyReply(common::Ercode majorErcode, common::Ercode minorErcode,
-                                                         const std::string& reply) {
-    brel::data::SelectDocumentKeyReply keys;
-    if (!common::JudgeReply<common::ReplyRule::Sqlc>(majorErcode, minorErcode, reply, keys).succeeded() ||
-        keys.document_key_size() != 1) {
+void DocumentEditorManager::openCheckedDocumentKey(const std::string& request) {
+    // The key opener read this key as the server holds it and checked its
+    // conditions and passcode; it is opened as it stands, not read again.
+    brel::data::DocumentKey key;
+    if (!key.ParseFromString(request)) {
         return;
     }
     // The holder works under the key's permissions, not the owner's.
-    const brel::data::DocumentKey& key = keys.document_key(0);
     brel::data::Document document = key.document_key_document();
     *document.mutable_document_security_descriptor() = key.document_key_security_descriptor();
     openDocument(document);

@@ -10,8 +10,9 @@ namespace brel::data {
 class Document;
 }
 
-// Opens a document in its own editor when a reply brings it, one editor per
-// document: a document already open is raised instead. Closes the editors
+// Opens a document in its own editor when a reply brings it, or a key opener
+// sends the granted key it checked, one editor per document: a document
+// already open is raised instead. Closes the editors
 // of a document the server deleted, and tells every window that the
 // editor options changed.
 class DocumentEditorManager : public AbstractViewManager {
@@ -29,8 +30,7 @@ public slots:
                       const common::Ercode minorErcode, const std::string& reply) override;
 
 private:
-    void handleSelectDocumentKeyReply(common::Ercode majorErcode, common::Ercode minorErcode,
-                                      const std::string& reply);
+    void openCheckedDocumentKey(const std::string& request);
     void handleSelectDocumentReply(common::Ercode majorErcode, common::Ercode minorErcode, const std::string& reply);
     void handleDeleteDocumentReply(const std::string& request, common::Ercode majorErcode,
                                    common::Ercode minorErcode, const std::string& reply);

@@ -85,7 +85,7 @@ TEST_F(KeyOpenerRoutingTest, OnlyTheWindowADocumentKeyWasOpenedFromTakesTheReply
 
     ASSERT_TRUE(DocumentKeyOpener(key).open(&m_second));
 
-    EXPECT_EQ(m_second.acted, (std::vector<Codes>{{common::SelectDocumentKey, common::OpenDocumentAction}}));
+    EXPECT_EQ(m_second.acted, (std::vector<Codes>{{common::NewDocumentEditor, common::OpenDocumentAction}}));
     EXPECT_TRUE(m_first.acted.empty());
 }
 

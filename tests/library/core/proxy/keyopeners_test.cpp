@@ -33,7 +33,6 @@
 #include "prompter.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "scopedtz.h"
-#include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 #include "serverreplies.h"
 #include "updatedocumentkeyrequest3.pb.h"
@@ -222,13 +221,14 @@ TEST_F(KeyOpenerTest, AKeyWithoutPasscodeOpensWithoutTheKeypad)
     EXPECT_FALSE(hasDialog());
     EXPECT_TRUE(warnings().empty());
     ASSERT_EQ(m_requests.size(), 1u);
-    EXPECT_EQ(m_requests[0].major, common::SelectDocumentKey);
+    EXPECT_EQ(m_requests[0].major, common::NewDocumentEditor);
     EXPECT_EQ(m_requests[0].minor, common::OpenDocumentAction);
-    bd::SelectDocumentKeyRequest sent;
+    bd::DocumentKey sent;
     ASSERT_TRUE(sent.ParseFromString(m_requests[0].body));
-    EXPECT_EQ(sent.document_key_user_id(), key.document_key_user().user_id());
-    EXPECT_EQ(sent.document_key_document_id(), Agenda);
-    EXPECT_FALSE(sent.has_document_folder_id());
+    EXPECT_EQ(sent.document_key_user().user_id(), key.document_key_user().user_id());
+    EXPECT_EQ(sent.document_key_document().document_id(), Agenda);
+    EXPECT_EQ(sent.document_key_security_descriptor().SerializeAsString(),
+              key.document_key_security_descriptor().SerializeAsString());
 }
 
 // A key its owner took back, or one that cannot be read now, does not open
@@ -415,7 +415,7 @@ TEST_F(KeyOpenerTest, TheCurrentPasscodeOpensTheDocumentAndTheListedOneDoesNot)
     EXPECT_TRUE(DocumentKeyOpener(listed).open(&m_keyring));
     EXPECT_TRUE(warnings().empty());
     ASSERT_EQ(m_requests.size(), 1u);
-    EXPECT_EQ(m_requests[0].major, common::SelectDocumentKey);
+    EXPECT_EQ(m_requests[0].major, common::NewDocumentEditor);
     EXPECT_EQ(m_requests[0].minor, common::OpenDocumentAction);
 }
 
@@ -484,7 +484,7 @@ TEST_F(KeyOpenerTest, OpeningAnEmphasizedKeyClearsOnlyItsEmphasisOnTheStoredKey)
     EXPECT_TRUE(DocumentKeyOpener(listed).open(&m_keyring));
 
     ASSERT_EQ(m_requests.size(), 2u);
-    EXPECT_EQ(m_requests[0].major, common::SelectDocumentKey);
+    EXPECT_EQ(m_requests[0].major, common::NewDocumentEditor);
     EXPECT_EQ(m_requests[0].minor, common::OpenDocumentAction);
     EXPECT_EQ(m_requests[1].major, common::UpdateDocumentKey);
     EXPECT_EQ(m_requests[1].minor, common::OpenDocumentKeyAction);
@@ -509,7 +509,7 @@ TEST_F(KeyOpenerTest, AKeyWhoseEmphasisIsAlreadyClearedOnTheServerIsNotWritten)
     EXPECT_TRUE(DocumentKeyOpener(listed).open(&m_keyring));
 
     ASSERT_EQ(m_requests.size(), 1u);
-    EXPECT_EQ(m_requests[0].major, common::SelectDocumentKey);
+    EXPECT_EQ(m_requests[0].major, common::NewDocumentEditor);
 }
 
 // The server's emphasis counts, not the listed one.

@@ -23,6 +23,7 @@
 #include "demokeys.h"
 #include "demosearch.h"
 #include "documentbrowserview.h"
+#include "documenteditorview.h"
 #include "documentkeys3.pb.h"
 #include "evcode.h"
 #include "documents3.pb.h"
@@ -30,7 +31,6 @@
 #include "folderkeydocumentsearchdialog.h"
 #include "groupkey3.pb.h"
 #include "opcode.h"
-#include "selectdocumentkeyrequest3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 #include "sidepanelistwidget.h"
 #include "windowharness.h"
@@ -172,6 +172,14 @@ TEST_F(BrowserSearchTest, AFolderKeySearchOpensEachChosenKeyThroughTheOpener)
         return static_cast<int>(QDialog::Accepted);
     };
     client.prompter().buttons = {QMessageBox::Ok};
+    // The opener hands each key it checked to the editor.
+    std::vector<std::int32_t> opened;
+    QObject::connect(browser, &AbstractMainWindow::deliverRequest,
+                     [&opened](common::Opcode major, common::Opcode, const std::string& body) {
+                         bd::DocumentKey checked;
+                         if (major == common::NewDocumentEditor && checked.ParseFromString(body))
+                             opened.push_back(checked.document_key_document().document_id());
+                     });
 
     ASSERT_TRUE(client.trigger("FolderDocumentSearchItem", browser));
 
@@ -180,9 +188,8 @@ TEST_F(BrowserSearchTest, AFolderKeySearchOpensEachChosenKeyThroughTheOpener)
     for (const std::int32_t id : chosen)
         if (id != testserver::SearchContractDocumentId)
             expected.push_back(id);
-    EXPECT_EQ((opened<bd::SelectDocumentKeyRequest>(common::SelectDocumentKey,
-                                                    &bd::SelectDocumentKeyRequest::document_key_document_id)),
-              expected);
+    EXPECT_EQ(opened, expected);
+    EXPECT_EQ(client.windows<DocumentEditorView>().size(), expected.size());
     int refusals = 0;
     for (const auto& call : client.prompter().calls)
         refusals += call.kind == utils::ScriptedPrompter::Kind::Message && call.icon == QMessageBox::Warning;
@@ -219,9 +226,7 @@ TEST_F(BrowserSearchTest, AFolderKeySearchAnsweredAfterTheSessionsEndOpensNothin
     ASSERT_TRUE(client.trigger("FolderDocumentSearchItem", browser));
 
     EXPECT_EQ(chosen, 2);
-    EXPECT_TRUE((opened<bd::SelectDocumentKeyRequest>(common::SelectDocumentKey,
-                                                      &bd::SelectDocumentKeyRequest::document_key_document_id))
-                    .empty());
+    EXPECT_TRUE(client.windows<DocumentEditorView>().empty());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());

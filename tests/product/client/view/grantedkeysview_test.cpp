@@ -38,7 +38,9 @@
 #include "openfolderkeyrequest3.pb.h"
 #include "passcodedialog.h"
 #include "recordmetatypes.h"
-#include "selectdocumentkeyrequest3.pb.h"
+#include "selectfolderkeyrequest3.pb.h"
+#include "sentrequests.h"
+#include "documentkey3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "windowharness.h"
 
@@ -246,11 +248,11 @@ TEST_F(GrantedKeys, OpenDocumentWithAMonthRowCurrentOpensThatKeysDocument)
     EXPECT_EQ(editors.front()->getDocument()->document_id(), testserver::SharedAgendaDocumentId);
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(std::make_pair(sent[0].major, sent[0].minor),
-              std::make_pair(common::SelectDocumentKey, common::OpenDocumentAction));
-    bd::SelectDocumentKeyRequest request;
-    ASSERT_TRUE(request.ParseFromString(sent[0].body));
-    EXPECT_EQ(request.document_key_user_id(), 1);
-    EXPECT_EQ(request.document_key_document_id(), testserver::SharedAgendaDocumentId);
+              std::make_pair(common::NewDocumentEditor, common::OpenDocumentAction));
+    bd::DocumentKey key;
+    ASSERT_TRUE(key.ParseFromString(sent[0].body));
+    EXPECT_EQ(key.document_key_user().user_id(), 1);
+    EXPECT_EQ(key.document_key_document().document_id(), testserver::SharedAgendaDocumentId);
 }
 
 TEST_F(GrantedKeys, OpenDocumentWithoutACurrentRowDoesNothing)
@@ -333,7 +335,7 @@ TEST_F(GrantedKeys, OpeningAnEmphasizedKeyClearsOnlyItsEmphasisAndLeavesTheRow)
     ASSERT_TRUE(openKey(window, "Highlights Memo", "OpenDocument"));
     ASSERT_EQ(sent.size(), 2U);
     EXPECT_EQ(std::make_pair(sent[0].major, sent[0].minor),
-              std::make_pair(common::SelectDocumentKey, common::OpenDocumentAction));
+              std::make_pair(common::NewDocumentEditor, common::OpenDocumentAction));
     EXPECT_EQ(std::make_pair(sent[1].major, sent[1].minor),
               std::make_pair(common::UpdateDocumentKey, common::OpenDocumentKeyAction));
     bd::UpdateDocumentKeyRequest update;
@@ -376,6 +378,64 @@ TEST_F(GrantedKeys, OpenFolderSendsExactlyThatKeyAndOpensOneBrowser)
     ASSERT_TRUE(openKey(window, "After Hours", "OpenFolder"));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(client.prompter().calls.back().text, QStringLiteral("Key not active now."));
+}
+
+// The key is read again among the holder's keys, as this window lists
+// them: a server that follows the interfaces takes a folder id for the
+// owner's keyring of that folder and would list no key for the holder.
+TEST_F(GrantedKeys, OpenFolderReadsTheKeyAgainAmongTheHoldersKeysAndOpensIt)
+{
+    FolderKeysView* window = openFolderKeys();
+    ASSERT_NE(window, nullptr);
+    const std::size_t browsers = client.windows<DocumentBrowserView>().size();
+    const std::size_t boxes = client.prompter().calls.size();
+    client.server().forgetRequests();
+
+    ASSERT_TRUE(openKey(window, "Shared", "OpenFolder"));
+
+    EXPECT_EQ(client.prompter().calls.size(), boxes);
+    EXPECT_EQ(client.windows<DocumentBrowserView>().size(), browsers + 1);
+    const auto reads = testserver::SentBodies<bd::SelectFolderKeyRequest>(client.server(), common::SelectFolderKey);
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.front().folder_key_user_id(), 1);
+    EXPECT_FALSE(reads.front().has_folder_key_folder_id());
+    EXPECT_FALSE(reads.front().has_folder_parent_id());
+}
+
+// One opening reads the key once, and the editor opens from the record whose
+// conditions were checked: here the owner takes View away the moment after.
+TEST_F(GrantedKeys, OpenDocumentReadsTheKeyOnceAndTheEditorOpensFromTheCheckedKey)
+{
+    DocumentKeysView* window = openDocumentKeys();
+    ASSERT_NE(window, nullptr);
+    int reads = 0;
+    std::uint32_t checked = 0;
+    client.server().setOverride([this, &reads, &checked](const testserver::Request& request,
+                                                         const std::function<testserver::Outcome()>& answer) {
+        const testserver::Outcome outcome = answer();
+        if (request.majorOpcode != common::SelectDocumentKey)
+            return outcome;
+        ++reads;
+        for (bd::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == testserver::SharedAgendaDocumentId &&
+                key.document_key_user().user_id() == 1) {
+                bd::SecurityDescriptor& descriptor = *key.mutable_document_key_security_descriptor();
+                if (reads == 1)
+                    checked = descriptor.permissions();
+                descriptor.set_permissions(descriptor.permissions() & ~1U);
+            }
+        }
+        return outcome;
+    });
+
+    ASSERT_TRUE(openKey(window, "Agenda", "OpenDocument"));
+    client.server().setOverride(nullptr);
+
+    EXPECT_EQ(reads, 1);
+    const std::vector<DocumentEditorView*> editors = client.windows<DocumentEditorView>();
+    ASSERT_EQ(editors.size(), 1U);
+    EXPECT_EQ(editors.front()->getDocument()->document_security_descriptor().permissions(), checked);
+    EXPECT_EQ(checked & 1U, 1U);
 }
 
 TEST_F(GrantedKeys, AListThatCouldNotBeReadIsSaidAndRefreshReadsItAgain)

@@ -1006,6 +1006,37 @@ TEST_F(Keyrings, SaveWritesTheOwnersEditsOverTheKeyAsTheServerHoldsItNow)
     EXPECT_FALSE(window->isModified());
 }
 
+// One word holds every permission: the save puts only the bit the owner
+// flipped onto the word the server holds now, so a permission another
+// log-on changed in the same word since the listing stays changed.
+TEST_F(Keyrings, SaveKeepsAPermissionChangedSinceTheListingInTheSameWord)
+{
+    constexpr std::uint32_t Update = 1U << 1;
+    constexpr std::uint32_t Print = 1U << 11;
+    DocumentKeyringView* window = openDocumentKeyring();
+    ASSERT_NE(window, nullptr);
+    const std::uint32_t listed = storedDocumentKey(3).permissions();
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        for (bd::DocumentKey& key : client.store().documentKeys) {
+            if (key.document_key_document().document_id() == DemoPlanDocumentId &&
+                key.document_key_user().user_id() == 3) {
+                bd::SecurityDescriptor& descriptor = *key.mutable_document_key_security_descriptor();
+                descriptor.set_permissions(descriptor.permissions() ^ Print);
+            }
+        }
+    }
+    QTreeWidgetItem* update = pane(window)->keyRow(3)->child(0)->child(1);
+    update->setCheckState(0, update->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    select(window, 3);
+
+    ASSERT_TRUE(client.trigger("Save", window));
+
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(storedDocumentKey(3).permissions(), listed ^ Print ^ Update);
+    EXPECT_FALSE(window->isModified());
+}
+
 // Listings that carry keys of other documents or folders, a key without
 // any, and a user twice.
 TEST_F(Keyrings, OnlyTheKeyringsOwnKeysBecomeRowsOncePerUser)

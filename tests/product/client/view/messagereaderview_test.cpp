@@ -770,7 +770,7 @@ protected:
     {
         std::vector<std::pair<int, int>> found;
         for (const BusRequest& request : busRequests) {
-            if (request.major == common::SelectDocumentKey || request.major == common::UpdateDocumentKey)
+            if (request.major == common::NewDocumentEditor || request.major == common::UpdateDocumentKey)
                 found.emplace_back(request.major, request.minor);
         }
         return found;
@@ -833,7 +833,7 @@ TEST_F(MessageReaderAttachments, ACancelledPasscodeIsRefusedAndTheRightOneOpens)
 
     client.prompter().onDialog = TypePasscode(testserver::DemoKeyPasscode);
     doubleClickDocument(reader, QStringLiteral("Vault Memo"));
-    EXPECT_EQ(keyRequests(), (std::vector<std::pair<int, int>>{{common::SelectDocumentKey, common::OpenDocumentAction}}));
+    EXPECT_EQ(keyRequests(), (std::vector<std::pair<int, int>>{{common::NewDocumentEditor, common::OpenDocumentAction}}));
 }
 
 TEST_F(MessageReaderAttachments, AUsableKeyOpensTheEditorAndClearsTheEmphasisOnce)
@@ -841,7 +841,7 @@ TEST_F(MessageReaderAttachments, AUsableKeyOpensTheEditorAndClearsTheEmphasisOnc
     MessageReaderView* reader = open(ReceivedMessageId);
     ASSERT_NE(reader, nullptr);
     doubleClickDocument(reader, QStringLiteral("Notes"));
-    EXPECT_EQ(keyRequests(), (std::vector<std::pair<int, int>>{{common::SelectDocumentKey, common::OpenDocumentAction},
+    EXPECT_EQ(keyRequests(), (std::vector<std::pair<int, int>>{{common::NewDocumentEditor, common::OpenDocumentAction},
                                                                {common::UpdateDocumentKey, common::OpenDocumentKeyAction}}));
     const std::vector<DocumentEditorView*> editors = client.windows<DocumentEditorView>();
     ASSERT_EQ(editors.size(), 1U);
