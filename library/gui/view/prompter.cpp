@@ -336,11 +336,11 @@ QMessageBox::StandardButton ScriptedPrompter::markupMessage(QWidget* parent, QMe
     return message(parent, icon, title, markup, offered, preferred);
 }
 
-std::optional<QString> ScriptedPrompter::getText(QWidget*, const QString& title,
+std::optional<QString> ScriptedPrompter::getText(QWidget* parent, const QString& title,
                                                  const QString& label, QLineEdit::EchoMode,
-                                                 const QString&)
+                                                 const QString& text)
 {
-    calls.push_back({Kind::Text, QMessageBox::NoIcon, title, label});
+    calls.push_back({Kind::Text, QMessageBox::NoIcon, title, label, parent, QMessageBox::NoButton, text});
     return TakeFront(texts, std::optional<QString>());
 }
 

@@ -103,6 +103,8 @@ public:
         QPointer<QWidget> parent = nullptr;
         // The button a message box would press on Enter.
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // What a text input offered when it opened.
+        QString value{};
     };
 
     ScriptedPrompter();
