@@ -2849,6 +2849,10 @@
         <source>ConversationNotRead</source>
         <translation>The conversation could not be read, so none of it is shown. Please try again later.</translation>
     </message>
+    <message>
+        <source>ApplicationDisplayName</source>
+        <translation>Tessarin Client</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>

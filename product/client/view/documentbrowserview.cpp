@@ -595,7 +595,7 @@ bool DocumentBrowserView::listed(bool taken)
     // as a folder whose other items were deleted, so none of it is shown.
     m_listingFailed = true;
     m_mainPane->clear();
-    utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
+    utils::Prompter::warning(this, utils::BoxTitle(this), tr("ListingNotReadEr"));
     return false;
 }
 
@@ -1284,7 +1284,7 @@ void DocumentBrowserView::deleteFolderReplyHandler(const common::Opcode majorOpc
     if (!isOwnReply(majorOpcode, minorOpcode, request))
         return;
     if (judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), tr("CannotDeleteNonEmptyFolder"));
+        utils::Prompter::information(this, utils::BoxTitle(this), tr("CannotDeleteNonEmptyFolder"));
     else
         reportRefusal(judgement, QString());
 }

@@ -916,7 +916,7 @@ bool MessageBrowserView::listed(bool taken)
     emit resetMainPane(m_mainPane->messageFolderId());
     emit resetMessageViewerPane();
     m_listing = Listing::Nothing;
-    utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
+    utils::Prompter::warning(this, utils::BoxTitle(this), tr("ListingNotReadEr"));
     return false;
 }
 
@@ -939,7 +939,7 @@ void MessageBrowserView::addMessageItems(const google::protobuf::RepeatedPtrFiel
 void MessageBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText,
                                        const QString& referencedText)
 {
-    const QString title = QCoreApplication::applicationName();
+    const QString title = utils::BoxTitle(this);
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
         utils::Prompter::information(this, title, clashText);
     else if (judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc))
@@ -1040,7 +1040,7 @@ void MessageBrowserView::handleInsertMessage(const Delivery& delivery)
         const QPointer<MessageBrowserView> self(this);
         lookForNewMessages(MessageReader(inserted.message()).folderId());
         if (self && own)
-            utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("MessageMayHaveBeenCreated"));
+            utils::Prompter::warning(this, utils::BoxTitle(this), tr("MessageMayHaveBeenCreated"));
         return;
     }
     if (!judgement.succeeded()) {

@@ -367,6 +367,7 @@ TEST_P(BrokenListing, ShowsNothingAndSaysSoOnce)
     EXPECT_EQ(mainPane(browser)->count(), 0);
     ASSERT_EQ(client.prompter().calls.size(), 1U);
     EXPECT_EQ(client.prompter().calls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls[0].title, browser->windowTitle());
     EXPECT_EQ(client.prompter().calls[0].text.toStdString(),
               "The list could not be read from the server, so none of it is shown; please open it again.");
 }
