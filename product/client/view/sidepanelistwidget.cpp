@@ -245,6 +245,16 @@ QItemSelectionModel::SelectionFlags SidePaneListWidget::selectionCommand(const Q
     return AbstractSidePaneListWidget::selectionCommand(index, event);
 }
 
+void SidePaneListWidget::keyboardSearch(const QString& search)
+{
+    // The toolkit selects the row a single-selection list finds by its
+    // first letters; here that would move the folder new items go into
+    // away from the one shown. Found, the row only takes the cursor.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    AbstractSidePaneListWidget::keyboardSearch(search);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
 void SidePaneListWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {

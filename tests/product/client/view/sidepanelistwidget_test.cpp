@@ -212,6 +212,21 @@ TEST(SidePane, ArrowsCrossEveryRowMovingOnlyTheCursor)
     EXPECT_EQ(opened.count() + openedHome.count(), 0);
 }
 
+// Typing a row's first letters moves the cursor there as the arrows do; it
+// must not make that row the folder new items go into.
+TEST(SidePane, TypingARowsNameMovesOnlyTheCursor)
+{
+    SidePaneListWidget pane;
+    pane.addFolderShortcutItem(Folder(110, "Projects"));
+    pane.show();
+    QSignalSpy openedHome(&pane, &SidePaneListWidget::openHomeFolder);
+    QTest::keyClicks(&pane, QStringLiteral("Ho"));
+    EXPECT_EQ(pane.currentRow(), 0);
+    ASSERT_EQ(pane.selectedItems().size(), 1);
+    EXPECT_EQ(pane.selectedItems().front()->text(), QStringLiteral("Projects"));
+    EXPECT_EQ(openedHome.count(), 0);
+}
+
 // The keys may leave the cursor on a shortcut that is not the one shown; its
 // removal must not hand the shown folder's place to a neighbour.
 TEST(SidePane, RemovingTheRowUnderTheCursorLeavesTheShownRowSelected)
