@@ -1446,6 +1446,14 @@
         <source>ListingNotReadEr</source>
         <translation>The list could not be read from the server, so none of it is shown; please open it again.</translation>
     </message>
+    <message>
+        <source>FolderMayHaveBeenCreated</source>
+        <translation>No answer came from the server, so the folder &apos;%1&apos; may or may not have been created. The folder was read again and shows what the server holds now.</translation>
+    </message>
+    <message>
+        <source>DocumentMayHaveBeenCreated</source>
+        <translation>No answer came from the server, so the document &apos;%1&apos; may or may not have been created. The folder was read again and shows what the server holds now.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentEditorOptionsDialog</name>
@@ -2840,6 +2848,10 @@
     <message>
         <source>ConversationNotRead</source>
         <translation>The conversation could not be read, so none of it is shown. Please try again later.</translation>
+    </message>
+    <message>
+        <source>ApplicationDisplayName</source>
+        <translation>Tessarin Client</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextEdit>
 
 #include "applicationcomponent.h"
@@ -165,6 +166,47 @@ TEST(ConsoleThroughTheApplication, AWrongPasswordBringsTheDialogBackWithAllButTh
     EXPECT_EQ(calls[2].kind, ScriptedPrompter::Kind::Dialog);
     EXPECT_TRUE(client.loggedOn());
     EXPECT_TRUE(client.serverHoldsSession());
+}
+
+// The dialog a wrong password brought back has its password cleared: Return
+// there must send nothing until a password is typed.
+TEST(ConsoleThroughTheApplication, TheReturnedLogOnDialogWaitsForAPasswordBeforeReturnSends)
+{
+    harness::WindowHarness client;
+    ASSERT_TRUE(client.ready());
+    const int port = client.server().port();
+    int shown = 0;
+    int requestsBeforeReturn = -1;
+    int requestsAfterReturn = -1;
+    bool openAfterReturn = false;
+    client.prompter().onDialog = [&](QDialog& dialog) {
+        auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("userPassword"));
+        if (++shown == 1) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("userName"))
+                ->setText(QString::fromStdString(testserver::DemoUserName));
+            password->setText(QStringLiteral("not-the-password"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("serverName"))->setText(QStringLiteral("127.0.0.1"));
+            dialog.findChild<QSpinBox*>(QStringLiteral("serverPort"))->setValue(port);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        if (shown > 2)
+            return static_cast<int>(QDialog::Rejected);
+        dialog.show();
+        password->setFocus(Qt::OtherFocusReason);
+        requestsBeforeReturn = client.server().requestCount();
+        QTest::keyClick(password, Qt::Key_Return);
+        requestsAfterReturn = client.server().requestCount();
+        openAfterReturn = dialog.isVisible();
+        QTest::keyClicks(password, QString::fromStdString(testserver::DemoPassword));
+        QTest::keyClick(password, Qt::Key_Return);
+        return dialog.result();
+    };
+    ASSERT_TRUE(client.trigger("LogOn"));
+
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(openAfterReturn);
+    EXPECT_EQ(requestsAfterReturn, requestsBeforeReturn);
+    EXPECT_TRUE(client.loggedOn());
 }
 
 }  // namespace

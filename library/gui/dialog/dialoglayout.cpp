@@ -1,6 +1,7 @@
 #include "dialoglayout.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,4 +21,11 @@ void AddOkCancelFoot(QVBoxLayout& layout, QPushButton* ok, QPushButton* cancel, 
     buttons->addWidget(cancel);
     layout.addWidget(NewSeparatorLine(shadow));
     layout.addLayout(buttons);
+}
+
+void EnableWhileFilled(QPushButton* ok, QLineEdit* field)
+{
+    const auto follow = [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); };
+    follow(field->text());
+    QObject::connect(field, &QLineEdit::textChanged, ok, follow);
 }

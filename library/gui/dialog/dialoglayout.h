@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -13,3 +14,7 @@ void AddOkCancelFoot(QVBoxLayout& layout, QPushButton* ok, QPushButton* cancel,
 
 // A horizontal separator line of the given shadow, at least 10 pixels high.
 QFrame* NewSeparatorLine(QFrame::Shadow shadow = QFrame::Sunken);
+
+// OK only while the field holds something other than blanks: Enter anywhere
+// in the dialog presses OK, and an empty answer would close it for nothing.
+void EnableWhileFilled(QPushButton* ok, QLineEdit* field);

@@ -24,6 +24,7 @@
 
 #include "confirmtextvaluedialog.h"
 #include "cryptographer.h"
+#include "dialoglayout.h"
 #include "linguist.h"
 #include "messagedispatcher.h"
 #include "networksettings.h"
@@ -397,6 +398,10 @@ LogonDialog::LogonDialog(QWidget* parent)
     LogonDialog::initializeWindow();
     LogonDialog::initializeLayout();
     LogonDialog::initializeWidgets();
+    // A log-on without a password can only be refused; the dialog comes
+    // back after a refusal with the password cleared, and Return there
+    // would send just that.
+    EnableWhileFilled(m_okPushButton, m_userPasswordLineEdit);
 }
 
 LogonDialog::~LogonDialog() = default;

@@ -83,12 +83,17 @@ void PrintIntoPdf(QPrinter& printer, const ScriptedPrompter::PrintAnswer& answer
     printer.setPrintRange(answer.selectionOnly ? QPrinter::Selection : QPrinter::AllPages);
 }
 
+QString TitleOrDefault(const QWidget* parent, const QString& title)
+{
+    return title.isEmpty() ? BoxTitle(parent) : title;
+}
+
 QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                    const QString& text, Qt::TextFormat format,
                                    QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, QString(), buttons, parent);
+    QMessageBox box(icon, TitleOrDefault(parent, title), QString(), buttons, parent);
     // The format first: the toolkit would otherwise guess it from the text.
     box.setTextFormat(format);
     box.setText(text);
@@ -153,6 +158,15 @@ void KeepEnterOnAccept(QDialog& dialog)
 }
 
 } // namespace
+
+QString BoxTitle(const QWidget* parent)
+{
+    // A box without a title would show the program's file name instead.
+    const QWidget* window = parent != nullptr ? parent->window() : nullptr;
+    if (window != nullptr && !window->windowTitle().isEmpty())
+        return window->windowTitle();
+    return QGuiApplication::applicationDisplayName();
+}
 
 Prompter::~Prompter() = default;
 
@@ -323,7 +337,7 @@ QMessageBox::StandardButton ScriptedPrompter::message(QWidget* parent, QMessageB
                                                       QMessageBox::StandardButtons,
                                                       QMessageBox::StandardButton defaultButton)
 {
-    calls.push_back({Kind::Message, icon, title, text, parent, defaultButton});
+    calls.push_back({Kind::Message, icon, TitleOrDefault(parent, title), text, parent, defaultButton});
     // Closing a box without a button answers Escape's button; Cancel stands for it.
     return TakeFront(buttons, QMessageBox::Cancel);
 }
@@ -336,11 +350,11 @@ QMessageBox::StandardButton ScriptedPrompter::markupMessage(QWidget* parent, QMe
     return message(parent, icon, title, markup, offered, preferred);
 }
 
-std::optional<QString> ScriptedPrompter::getText(QWidget*, const QString& title,
+std::optional<QString> ScriptedPrompter::getText(QWidget* parent, const QString& title,
                                                  const QString& label, QLineEdit::EchoMode,
-                                                 const QString&)
+                                                 const QString& text)
 {
-    calls.push_back({Kind::Text, QMessageBox::NoIcon, title, label});
+    calls.push_back({Kind::Text, QMessageBox::NoIcon, title, label, parent, QMessageBox::NoButton, text});
     return TakeFront(texts, std::optional<QString>());
 }
 

@@ -20,6 +20,11 @@ class QWizard;
 
 namespace utils {
 
+// The title of a box a window shows when nothing more telling names it: the
+// window's own title, or the application's display name where there is no
+// window or it has no title.
+QString BoxTitle(const QWidget* parent);
+
 // Every modal question a window asks goes through here: message boxes,
 // input dialogs, file dialogs, printing, the desktop browser, wizards and the
 // window's own modal dialogs. Tests install a replacement and answer without
@@ -29,7 +34,8 @@ public:
     virtual ~Prompter();
 
     // The text is shown as typed, never as markup: it may quote a name or a
-    // description another user wrote.
+    // description another user wrote. A box given no title carries
+    // BoxTitle(parent).
     virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons,
@@ -103,6 +109,8 @@ public:
         QPointer<QWidget> parent = nullptr;
         // The button a message box would press on Enter.
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // What a text input offered when it opened.
+        QString value{};
     };
 
     ScriptedPrompter();

@@ -242,6 +242,9 @@ int RunClient(int& argc, char* argv[], const std::function<void(QApplication&)>&
     if (translator->load(QString::fromLatin1(TranslationsResourceFileName))) {
         QApplication::installTranslator(translator.get());
     }
+    // Boxes without a window of their own are titled with it; left unset it
+    // is the program's file name.
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("Linguist", "ApplicationDisplayName"));
 
     LoadTimeZonesOnFirstUse();
     QTemporaryFile dictionary;

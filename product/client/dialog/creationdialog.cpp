@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialoglayout.h"
 #include "linguist.h"
 
 namespace utils {
@@ -53,10 +54,7 @@ void BuildCreationDialog(QDialog& dialog, const QString& title, const QString& i
 
 void RequireName(QDialog& dialog, QLineEdit* nameEdit)
 {
-    QPushButton* okButton = dialog.findChild<QPushButton*>(QStringLiteral("Ok"));
-    const auto follow = [okButton](const QString& name) { okButton->setEnabled(!name.trimmed().isEmpty()); };
-    follow(nameEdit->text());
-    QObject::connect(nameEdit, &QLineEdit::textChanged, okButton, follow);
+    EnableWhileFilled(dialog.findChild<QPushButton*>(QStringLiteral("Ok")), nameEdit);
 }
 
 } // namespace utils

@@ -595,7 +595,7 @@ bool DocumentBrowserView::listed(bool taken)
     // as a folder whose other items were deleted, so none of it is shown.
     m_listingFailed = true;
     m_mainPane->clear();
-    utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
+    utils::Prompter::warning(this, utils::BoxTitle(this), tr("ListingNotReadEr"));
     return false;
 }
 
@@ -812,16 +812,11 @@ void DocumentBrowserView::newFolder()
     int parentId = 0;
     if (!currentFolderId(parentId))
         return;
-    const QPointer<DocumentBrowserView> self(this);
     CreateFolderDialog dialog(this);
-    // A name the server refuses brings the same dialog back with what was
-    // typed, so that one word can be changed rather than all retyped.
-    do {
-        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
-            return;
+    runCreationDialog(dialog, parentId, FolderItem, [&]() -> QString {
         if (dialog.getFolderName().isEmpty()) {
             utils::Prompter::warning(this, utils::WithoutMnemonic(tr("NewFolder")), tr("FolderNameIsEmptyWarning"));
-            return;
+            return {};
         }
         brel::data::InsertFolderRequest request;
         brel::data::Folder& folder = *request.mutable_folder();
@@ -830,9 +825,9 @@ void DocumentBrowserView::newFolder()
         folder.set_folder_parent_id(parentId);
         folder.set_folder_name(dialog.getFolderName().toStdString());
         folder.set_folder_description(dialog.getFolderDescription().toStdString());
-        m_creationRefused = false;
         Send(*this, common::InsertFolder, common::DefaultOpcode, request);
-    } while (self && m_creationRefused);
+        return dialog.getFolderName();
+    });
 }
 
 void DocumentBrowserView::newDocument()
@@ -840,14 +835,11 @@ void DocumentBrowserView::newDocument()
     int folderId = 0;
     if (!currentFolderId(folderId))
         return;
-    const QPointer<DocumentBrowserView> self(this);
     CreateDocumentDialog dialog(this);
-    do {
-        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
-            return;
+    runCreationDialog(dialog, folderId, DocumentItem, [&]() -> QString {
         if (dialog.getDocumentName().isEmpty()) {
             utils::Prompter::warning(this, utils::WithoutMnemonic(tr("NewDocument")), tr("DocumentNameIsEmptyWarning"));
-            return;
+            return {};
         }
         brel::data::InsertDocumentRequest request;
         brel::data::Document& document = *request.mutable_document();
@@ -856,9 +848,49 @@ void DocumentBrowserView::newDocument()
         document.set_document_folder_id(folderId);
         document.set_document_name(dialog.getDocumentName().toStdString());
         document.set_document_description(dialog.getDocumentDescription().toStdString());
-        m_creationRefused = false;
         Send(*this, common::InsertDocument, common::DefaultOpcode, request);
-    } while (self && m_creationRefused);
+        return dialog.getDocumentName();
+    });
+}
+
+void DocumentBrowserView::runCreationDialog(QDialog& dialog, int folderId, int itemType,
+                                            const std::function<QString()>& send)
+{
+    const QPointer<DocumentBrowserView> self(this);
+    // A name the server refuses brings the same dialog back with what was
+    // typed, so that one word can be changed rather than all retyped.
+    while (true) {
+        if (utils::Prompter::instance().exec(dialog) != QDialog::Accepted || !self)
+            return;
+        m_typedOutcome.reset();
+        const QString name = send();
+        if (!self || name.isEmpty() || !m_typedOutcome)
+            return;
+        if (*m_typedOutcome == common::ReplyOutcome::Failed && listedAfterLostAnswer(folderId, itemType, name))
+            return;
+        if (!self || *m_typedOutcome == common::ReplyOutcome::Success)
+            return;
+    }
+}
+
+bool DocumentBrowserView::listedAfterLostAnswer(int folderId, int itemType, const QString& name)
+{
+    const QPointer<DocumentBrowserView> self(this);
+    // No answer is no refusal: the server may have made the item. What it
+    // holds decides, so that the user neither retypes what exists nor loses
+    // what does not.
+    brel::data::Folder folder;
+    folder.set_folder_id(folderId);
+    openFolder(folder);
+    if (!self)
+        return true;
+    utils::Prompter::warning(this, windowTitle(),
+                             (itemType == FolderItem ? tr("FolderMayHaveBeenCreated")
+                                                     : tr("DocumentMayHaveBeenCreated"))
+                                 .arg(name));
+    const QList<QListWidgetItem*> named = m_mainPane->findItems(name, Qt::MatchExactly);
+    return std::any_of(named.begin(), named.end(),
+                       [itemType](const QListWidgetItem* item) { return item->type() == itemType; });
 }
 
 std::optional<std::string> DocumentBrowserView::askText(const QString& title, const QString& label,
@@ -879,15 +911,29 @@ std::optional<std::string> DocumentBrowserView::askText(const QString& title, co
 
 void DocumentBrowserView::renameFolder(const brel::data::Folder& folder)
 {
-    const std::optional<std::string> name = askText(tr("RenameFolderDialogWindowTitle"), tr("NewFolderName:"),
-                                                    folder.folder_name(), tr("RenameFolder"),
-                                                    tr("FolderNameIsEmptyWarning"));
-    if (!name)
-        return;
-    brel::data::UpdateFolderRequest request;
-    request.mutable_folder()->set_folder_id(folder.folder_id());
-    request.mutable_folder()->set_folder_name(*name);
-    Send(*this, common::UpdateFolder, common::RenameFolder, request);
+    renameUntilTaken(tr("RenameFolderDialogWindowTitle"), tr("NewFolderName:"), folder.folder_name(),
+                     tr("RenameFolder"), tr("FolderNameIsEmptyWarning"), [&](const std::string& name) {
+                         brel::data::UpdateFolderRequest request;
+                         request.mutable_folder()->set_folder_id(folder.folder_id());
+                         request.mutable_folder()->set_folder_name(name);
+                         Send(*this, common::UpdateFolder, common::RenameFolder, request);
+                     });
+}
+
+void DocumentBrowserView::renameUntilTaken(const QString& title, const QString& label, std::string typed,
+                                           const QString& emptyTitle, const QString& emptyText,
+                                           const std::function<void(const std::string&)>& send)
+{
+    const QPointer<DocumentBrowserView> self(this);
+    // A name the server refuses is asked for again as typed.
+    do {
+        const std::optional<std::string> name = askText(title, label, typed, emptyTitle, emptyText);
+        if (!name || !self)
+            return;
+        typed = *name;
+        m_typedOutcome.reset();
+        send(typed);
+    } while (self && m_typedOutcome == common::ReplyOutcome::Refused);
 }
 
 void DocumentBrowserView::redescribeFolder(const brel::data::Folder& folder)
@@ -905,15 +951,13 @@ void DocumentBrowserView::redescribeFolder(const brel::data::Folder& folder)
 
 void DocumentBrowserView::renameDocument(const brel::data::Document& document)
 {
-    const std::optional<std::string> name =
-        askText(tr("RenameDocumentDialogWindowTitle"), tr("NewDocumentName:"), document.document_name(),
-                tr("RenameDocument"), tr("DocumentNameIsEmptyWarning"));
-    if (!name)
-        return;
-    brel::data::UpdateDocumentRequest request;
-    request.mutable_document()->set_document_id(document.document_id());
-    request.mutable_document()->set_document_name(*name);
-    Send(*this, common::UpdateDocument, common::RenameDocument, request);
+    renameUntilTaken(tr("RenameDocumentDialogWindowTitle"), tr("NewDocumentName:"), document.document_name(),
+                     tr("RenameDocument"), tr("DocumentNameIsEmptyWarning"), [&](const std::string& name) {
+                         brel::data::UpdateDocumentRequest request;
+                         request.mutable_document()->set_document_id(document.document_id());
+                         request.mutable_document()->set_document_name(name);
+                         Send(*this, common::UpdateDocument, common::RenameDocument, request);
+                     });
 }
 
 void DocumentBrowserView::redescribeDocument(const brel::data::Document& document)
@@ -1089,11 +1133,14 @@ void DocumentBrowserView::insertFolderReplyHandler(const common::Opcode majorOpc
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
         if (isOwnReply(majorOpcode, minorOpcode, request)) {
-            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(inserted.folder().folder_name())));
-            m_creationRefused = judgement.refused();
+            m_typedOutcome = judgement.outcome;
+            if (judgement.refused())
+                reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(inserted.folder().folder_name())));
         }
         return;
     }
+    if (isOwnReply(majorOpcode, minorOpcode, request))
+        m_typedOutcome = judgement.outcome;
     int folderId = 0;
     if (currentFolderId(folderId) && inserted.folder().folder_parent_id() == folderId) {
         brel::data::Folder folder = inserted.folder();
@@ -1114,11 +1161,15 @@ void DocumentBrowserView::insertDocumentReplyHandler(const common::Opcode majorO
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
     if (!judgement.succeeded()) {
         if (isOwnReply(majorOpcode, minorOpcode, request)) {
-            reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(inserted.document().document_name())));
-            m_creationRefused = judgement.refused();
+            m_typedOutcome = judgement.outcome;
+            if (judgement.refused())
+                reportRefusal(judgement,
+                              tr("DocumentAlreadyExists").arg(utils::FromUtf8(inserted.document().document_name())));
         }
         return;
     }
+    if (isOwnReply(majorOpcode, minorOpcode, request))
+        m_typedOutcome = judgement.outcome;
     int folderId = 0;
     if (currentFolderId(folderId) && inserted.document().document_folder_id() == folderId) {
         brel::data::Document document = inserted.document();
@@ -1140,6 +1191,8 @@ void DocumentBrowserView::updateFolderReplyHandler(const common::Opcode majorOpc
         if (isOwnReply(majorOpcode, minorOpcode, request)) {
             const std::string& name = minorOpcode == common::MoveFolder ? m_movingName : updated.folder().folder_name();
             reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(name)));
+            if (minorOpcode == common::RenameFolder)
+                m_typedOutcome = judgement.outcome;
         }
         return;
     }
@@ -1186,6 +1239,8 @@ void DocumentBrowserView::updateDocumentReplyHandler(const common::Opcode majorO
             const std::string& name =
                 minorOpcode == common::MoveDocument ? m_movingName : updated.document().document_name();
             reportRefusal(judgement, tr("DocumentAlreadyExists").arg(utils::FromUtf8(name)));
+            if (minorOpcode == common::RenameDocument)
+                m_typedOutcome = judgement.outcome;
         }
         return;
     }
@@ -1229,7 +1284,7 @@ void DocumentBrowserView::deleteFolderReplyHandler(const common::Opcode majorOpc
     if (!isOwnReply(majorOpcode, minorOpcode, request))
         return;
     if (judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc))
-        utils::Prompter::information(this, QCoreApplication::applicationName(), tr("CannotDeleteNonEmptyFolder"));
+        utils::Prompter::information(this, utils::BoxTitle(this), tr("CannotDeleteNonEmptyFolder"));
     else
         reportRefusal(judgement, QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "user3.pb.h"
 
 class QAction;
+class QDialog;
 class QMenu;
 class SessionDuration;
 
@@ -145,10 +147,20 @@ private:
     // Tells the user, in the browser that asked, that a change was refused:
     // the name clash or the state named, or that it was not made at all.
     void reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText);
+    // Runs a creation dialog until the server makes what send() asked for
+    // or the user gives up; send() returns the name it sent, or nothing.
+    void runCreationDialog(QDialog& dialog, int folderId, int itemType, const std::function<QString()>& send);
+    // After an insert whose answer was lost: reads the folder again, says
+    // the item may have been made, and tells whether it is listed now.
+    bool listedAfterLostAnswer(int folderId, int itemType, const QString& name);
     // Asks for a new name or description; nothing when the user cancelled or
     // left it empty, after saying so.
     std::optional<std::string> askText(const QString& title, const QString& label, const std::string& current,
                                        const QString& emptyTitle, const QString& emptyText);
+    // Asks for a new name, as askText does, and hands it to send() until the
+    // server takes it or the user gives up.
+    void renameUntilTaken(const QString& title, const QString& label, std::string typed, const QString& emptyTitle,
+                          const QString& emptyText, const std::function<void(const std::string&)>& send);
     // Whether target is folderId itself or lies inside it, looked up on the
     // server up to the home folder, at most MaxFolderDepth folders up.
     enum class FolderPlace { Inside, Outside, TooDeep };
@@ -194,6 +206,7 @@ private:
     // The name of what this window is moving while its request is on the
     // (synchronous) bus: a move carries no name to report a clash under.
     std::string m_movingName;
-    // Set by the reply to this window's own insert: the server refused it.
-    bool m_creationRefused = false;
+    // What the server said to this window's own insert or rename, for the
+    // dialog that typed it: unset while no such reply came.
+    std::optional<common::ReplyOutcome> m_typedOutcome;
 };

@@ -571,7 +571,7 @@ void DocumentEditorView::receiveReply(const common::Opcode majorOpcode, const co
         if (!common::JudgeReply(majorErcode, minorErcode, reply, judged).succeeded()) {
             // The "*" in the caption alone does not tell that the text the
             // user saved is still only here.
-            utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("DocumentNotSavedEr"));
+            utils::Prompter::warning(this, utils::BoxTitle(this), tr("DocumentNotSavedEr"));
             return;
         }
         brel::data::UpdateDocumentRequest sent;
@@ -619,7 +619,7 @@ QMessageBox::StandardButton DocumentEditorView::askToSave(QMessageBox::StandardB
                                                           QMessageBox::StandardButton defaultButton)
 {
     return utils::Prompter::instance().message(
-        this, QMessageBox::Question, QCoreApplication::applicationName(),
+        this, QMessageBox::Question, utils::BoxTitle(this),
         QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
                                       utils::FromUtf8(m_document.document_name()), tr("QuestionMark")),
         buttons, defaultButton);

@@ -188,7 +188,7 @@ void WriteProperty(brel::data::FolderKey& key, const KeyProperty& property)
 
 void WarnKeysNotRead(const std::string& objectName)
 {
-    utils::Prompter::warning(nullptr, QCoreApplication::applicationName(),
+    utils::Prompter::warning(nullptr, utils::BoxTitle(nullptr),
                              utils::CatalogueText("KeyringView", "KeysNotRead").arg(QString::fromStdString(objectName)));
 }
 

@@ -235,7 +235,7 @@ common::ReplyOutcome KeyringView::sendOwnUpdate(QTreeWidgetItem* keyRow)
 
 void KeyringView::warn(const char* key)
 {
-    utils::Prompter::warning(this, QCoreApplication::applicationName(), utils::CatalogueText("KeyringView", key));
+    utils::Prompter::warning(this, utils::BoxTitle(this), utils::CatalogueText("KeyringView", key));
 }
 
 void KeyringView::newKey()
@@ -313,7 +313,7 @@ void KeyringView::saveAllKeys()
             notSaved.append(names[i]);
     }
     if (!notSaved.isEmpty()) {
-        utils::Prompter::warning(this, QCoreApplication::applicationName(),
+        utils::Prompter::warning(this, utils::BoxTitle(this),
                                  utils::CatalogueText("KeyringView", noReply ? "KeysNotSavedNoReply" : "KeysNotSaved")
                                      .arg(notSaved.join(QStringLiteral(", "))));
     }
@@ -486,7 +486,7 @@ void KeyringView::closeEvent(QCloseEvent* event)
 QMessageBox::StandardButton KeyringView::askToSave()
 {
     return utils::Prompter::instance().message(
-        this, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+        this, QMessageBox::NoIcon, utils::BoxTitle(this),
         Linguist::tr("DoYouWantToSaveYourChanges") + Linguist::tr("QuestionMark"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }

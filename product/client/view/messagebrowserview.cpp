@@ -961,7 +961,7 @@ void MessageBrowserView::discardListing()
     emit resetMainPane(m_mainPane->messageFolderId());
     emit resetMessageViewerPane();
     m_listing = Listing::Nothing;
-    utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("ListingNotReadEr"));
+    utils::Prompter::warning(this, utils::BoxTitle(this), tr("ListingNotReadEr"));
 }
 
 template <class Request>
@@ -1026,7 +1026,7 @@ void MessageBrowserView::showFoldersAsHeld(const google::protobuf::RepeatedPtrFi
 void MessageBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText,
                                        const QString& referencedText)
 {
-    const QString title = QCoreApplication::applicationName();
+    const QString title = utils::BoxTitle(this);
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
         utils::Prompter::information(this, title, clashText);
     else if (judgement.refusedWithSqlc(common::ForeignKeyViolationSqlc))
@@ -1068,7 +1068,7 @@ void MessageBrowserView::takeLostAnswer(bool folderChange, bool own)
     const bool read = folderChange && readFoldersAgain();
     if (!self || !own)
         return;
-    const QString title = QCoreApplication::applicationName();
+    const QString title = utils::BoxTitle(this);
     if (!folderChange)
         utils::Prompter::warning(this, title, tr("ChangeNoReplyRefresh"));
     else
@@ -1152,7 +1152,7 @@ void MessageBrowserView::handleInsertMessage(const Delivery& delivery)
         const QPointer<MessageBrowserView> self(this);
         const bool readAgain = lookForNewMessages(MessageReader(inserted.message()).folderId());
         if (self && own)
-            utils::Prompter::warning(this, QCoreApplication::applicationName(),
+            utils::Prompter::warning(this, utils::BoxTitle(this),
                                      readAgain ? tr("MessageMayHaveBeenCreated")
                                                : tr("MessageMayHaveBeenCreatedNotRead"));
         return;

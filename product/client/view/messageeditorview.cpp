@@ -339,7 +339,7 @@ void MessageEditorView::initializeMessageReader()
 
 void MessageEditorView::reportConversationNotRead()
 {
-    utils::Prompter::warning(this, QCoreApplication::applicationName(), Linguist::tr("ConversationNotRead"));
+    utils::Prompter::warning(this, utils::BoxTitle(this), Linguist::tr("ConversationNotRead"));
 }
 
 bool MessageEditorView::hasParent() const
@@ -769,7 +769,7 @@ void MessageEditorView::processError(const common::Opcode majorOpcode, const com
         if (judgement.succeeded()) {
             handleUpdateMessage(majorOpcode, minorOpcode, request, reply);
         } else if (isOwnReply(majorOpcode, minorOpcode, request)) {
-            utils::Prompter::warning(this, QCoreApplication::applicationName(),
+            utils::Prompter::warning(this, utils::BoxTitle(this),
                                      judgement.refused() ? tr("MessageNotSavedRefused") : tr("MessageNotSavedFailed"));
         }
     } else if (majorOpcode == common::DeleteMessage && isOwnReply(majorOpcode, minorOpcode, request)) {
@@ -815,13 +815,13 @@ void MessageEditorView::handleDeleteMessageError(const std::string&, int majorEr
     const QString text = judgement.refusedWithSqls(common::MessageChainSqls) ? tr("DeleteMessageWarning")
                                                                               : tr("MessageNotDeleted");
     m_statusBar->showMessage(text, 4000);
-    utils::Prompter::information(this, QCoreApplication::applicationName(), text);
+    utils::Prompter::information(this, utils::BoxTitle(this), text);
 }
 
 QMessageBox::StandardButton MessageEditorView::askToSave()
 {
     return utils::Prompter::instance().message(
-        this, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+        this, QMessageBox::NoIcon, utils::BoxTitle(this),
         QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
                                       utils::FromUtf8(m_message.message_subject()), tr("QuestionMark")),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);

@@ -261,7 +261,7 @@ void MessageReaderView::initializeMessageReader()
 
 void MessageReaderView::reportConversationNotRead()
 {
-    utils::Prompter::warning(this, QCoreApplication::applicationName(), Linguist::tr("ConversationNotRead"));
+    utils::Prompter::warning(this, utils::BoxTitle(this), Linguist::tr("ConversationNotRead"));
 }
 
 void MessageReaderView::initializeDocumentsListWidget()
@@ -475,7 +475,7 @@ void MessageReaderView::openDocument(const bd::Document& document)
     }
     // The name is another user's text: shown as typed, never as markup.
     const QString name = utils::FromUtf8(document.document_name());
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+    QMessageBox box(QMessageBox::NoIcon, utils::BoxTitle(this),
                     tr("HandleSelectDocumentKeyFailureText").arg(name), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(tr("HandleSelectDocumentKeyFailureInformativeText").arg(name));

@@ -198,10 +198,19 @@ void SidePaneListWidget::removeFolderShortcutItem(int folderId)
     QListWidgetItem* gone = findShortcut(FolderItem, folderId);
     if (gone == nullptr)
         return;
-    const bool wasCurrent = gone->isSelected() || gone == currentItem();
+    const bool wasShown = gone->isSelected();
+    const QList<QListWidgetItem*> selected = selectedItems();
+    QListWidgetItem* shown = selected.size() == 1 && !wasShown ? selected.front() : nullptr;
     delete gone;
-    if (!wasCurrent)
+    if (!wasShown) {
+        // The cursor may have stood on the row that went: the list then
+        // selects the cursor's new row, which the window does not show.
+        if (shown != nullptr)
+            selectionModel()->select(indexFromItem(shown), QItemSelectionModel::ClearAndSelect);
+        else
+            selectionModel()->clearSelection();
         return;
+    }
     // The list makes a neighbour current and selected; new folders,
     // documents, pastes and drops would then go into a folder the user never
     // opened.
@@ -218,11 +227,32 @@ void SidePaneListWidget::moveFolderShortcutItem(const brel::data::Folder& folder
     }
 }
 
-QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers)
+QModelIndex SidePaneListWidget::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
-    // The current row always names what the main pane shows; only a click or
-    // an opening may change it.
-    return {};
+    // Every row is one list to the keys, the fixed rows and the shortcuts
+    // alike; a greyed shortcut is stepped over, as it takes no click.
+    return AbstractSidePaneListWidget::moveCursor(cursorAction, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags SidePaneListWidget::selectionCommand(const QModelIndex& index,
+                                                                         const QEvent* event) const
+{
+    // The selected row names the folder the main pane shows, the one new
+    // items and pastes go into. The keys move only the cursor; Enter opens
+    // the row under it, and only then does it become the selected one.
+    if (event != nullptr && event->type() == QEvent::KeyPress)
+        return QItemSelectionModel::NoUpdate;
+    return AbstractSidePaneListWidget::selectionCommand(index, event);
+}
+
+void SidePaneListWidget::keyboardSearch(const QString& search)
+{
+    // The toolkit selects the row a single-selection list finds by its
+    // first letters; here that would move the folder new items go into
+    // away from the one shown. Found, the row only takes the cursor.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    AbstractSidePaneListWidget::keyboardSearch(search);
+    setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void SidePaneListWidget::keyPressEvent(QKeyEvent* event)
@@ -244,9 +274,9 @@ void SidePaneListWidget::keyPressEvent(QKeyEvent* event)
 void SidePaneListWidget::focusInEvent(QFocusEvent* event)
 {
     AbstractSidePaneListWidget::focusInEvent(event);
-    // The keys never move the current row: without one, Enter could open
-    // nothing. The home folder is offered, not selected, so that nothing is
-    // made or pasted into a folder the window does not show.
+    // Without a cursor, neither Enter nor the arrows would have a row to
+    // start from. The home folder is offered, not selected, so that nothing
+    // is made or pasted into a folder the window does not show.
     if (currentItem() == nullptr && count() > 0)
         selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
 }

@@ -176,7 +176,7 @@ void UrlAttachments::send(common::Opcode majorOpcode, const std::string& request
 
 void UrlAttachments::warn(const QString& text)
 {
-    Prompter::warning(m_window, QCoreApplication::applicationName(), text);
+    Prompter::warning(m_window, BoxTitle(m_window), text);
 }
 
 template <class Request, class Reply, class Apply>

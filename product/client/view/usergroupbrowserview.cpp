@@ -234,7 +234,7 @@ void UserGroupBrowserView::initializeStandardToolBar()
 void UserGroupBrowserView::initializeDefaultSelection()
 {
     if (!m_sidePane->groupsLoaded())
-        utils::Prompter::warning(this, QCoreApplication::applicationName(), tr("UserGroupsNotLoaded"));
+        utils::Prompter::warning(this, utils::BoxTitle(this), tr("UserGroupsNotLoaded"));
     if (m_sidePane->topLevelItemCount() > 0)
         m_sidePane->setCurrentItem(m_sidePane->topLevelItem(0));
 }
@@ -288,7 +288,7 @@ void UserGroupBrowserView::userGroupSelected(const brel::data::UserGroup& userGr
 void UserGroupBrowserView::reportMembersNotLoaded(const brel::data::UserGroup& userGroup)
 {
     utils::Prompter::warning(
-        this, QCoreApplication::applicationName(),
+        this, utils::BoxTitle(this),
         tr("GroupUsersNotLoaded").arg(utils::FromUtf8(userGroup.user_group_name())));
 }
 
@@ -436,7 +436,7 @@ bool UserGroupBrowserView::confirmed(const Delivery& delivery, Request& request,
         // No answer is no refusal: the server may have made the change, so
         // what it holds is read again rather than guessed.
         const bool read = m_sidePane->reloadUserGroups();
-        utils::Prompter::warning(this, QCoreApplication::applicationName(),
+        utils::Prompter::warning(this, utils::BoxTitle(this),
                                  UserGroupBrowserView::tr(read ? "ChangeNoReply" : "ChangeNoReplyNotRead"));
         return false;
     }

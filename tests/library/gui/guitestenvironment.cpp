@@ -48,6 +48,8 @@ public:
         m_translator = std::make_unique<QTranslator>();
         ASSERT_TRUE(m_translator->load(QStringLiteral(":build/client_en.qm")));
         QCoreApplication::installTranslator(m_translator.get());
+        // As start-up names it, for the boxes that carry it.
+        QApplication::setApplicationDisplayName(QCoreApplication::translate("Linguist", "ApplicationDisplayName"));
     }
 
     void TearDown() override

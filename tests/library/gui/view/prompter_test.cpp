@@ -395,6 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What the toolkit's box showed: its text, how it read it, and whether it
 // painted. Taken from inside the box's own loop, which it then ends.
 struct ShownBox {
+    QString title;
     QString text;
     Qt::TextFormat format = Qt::AutoText;
     bool painted = false;
@@ -411,6 +412,7 @@ ShownBox ShowBox(const std::function<void()>& ask)
             shown.text = label->text();
             shown.format = label->textFormat();
         }
+        shown.title = box->windowTitle();
         shown.painted = !box->grab().isNull();
         box->done(QMessageBox::Ok);
     });
@@ -447,6 +449,29 @@ TEST(ToolkitPrompter, AMarkupMessageShowsTheCataloguesMarkup)
     EXPECT_EQ(shown.format, Qt::RichText);
     EXPECT_EQ(shown.text, markup);
     EXPECT_TRUE(shown.painted);
+}
+
+// A box given no title carries its window's, or the application's display
+// name where there is no window; never the program's file name.
+TEST(ToolkitPrompter, ABoxWithoutATitleCarriesItsWindowsOrTheApplications)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Document Browser [127.0.0.1]"));
+    auto* child = new QWidget(&window);
+    struct Case {
+        QWidget* parent;
+        QString title;
+    };
+    for (const Case& c : {Case{child, QStringLiteral("Document Browser [127.0.0.1]")},
+                          Case{nullptr, QStringLiteral("Tessarin Client")}}) {
+        const ShownBox shown = ShowBox([&] { utils::Prompter::warning(c.parent, QString(), QStringLiteral("Gone.")); });
+        EXPECT_EQ(shown.title, c.title);
+        utils::ScriptedPrompter scripted;
+        utils::Prompter::warning(c.parent, QString(), QStringLiteral("Gone."));
+        ASSERT_EQ(scripted.calls.size(), 1U);
+        EXPECT_EQ(scripted.calls[0].title, c.title);
+        EXPECT_EQ(utils::BoxTitle(c.parent), c.title);
+    }
 }
 
 TEST(ScriptedPrompterTest, RecordsAMarkupMessageAsAMessage)

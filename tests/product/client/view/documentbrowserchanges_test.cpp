@@ -323,6 +323,106 @@ TEST_F(DocumentBrowserChanges, TheRetypedItemIsSentWithTheDescriptionTypedFirst)
     EXPECT_EQ(retyped.document().document_description(), "Kept words");
 }
 
+// F2 on a folder, a name another folder has: the box, then the same
+// question with the name as typed, and the corrected name is taken.
+TEST_F(DocumentBrowserChanges, ARefusedRenameAsksAgainWithTheNameAsTyped)
+{
+    client.prompter().onDialog = Fill("Archive", "");
+    home->newFolderAction()->trigger();
+    ASSERT_EQ(Texts(main(home)), (std::vector<std::string>{"Projects", "Welcome", "Archive"}));
+    client.prompter().calls.clear();
+
+    QApplication::setActiveWindow(home);
+    main(home)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(main(home), Qt::Key_Home);
+    QTest::keyClick(main(home), Qt::Key_Space);
+    ASSERT_EQ(main(home)->currentItem()->text(), QStringLiteral("Projects"));
+    client.prompter().texts = {QStringLiteral("Archive"), QStringLiteral("Plans")};
+    QTest::keyClick(main(home), Qt::Key_F2);
+
+    const std::vector<ScriptedPrompter::Call>& calls = client.prompter().calls;
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[0].kind, ScriptedPrompter::Kind::Text);
+    EXPECT_EQ(calls[0].value, QStringLiteral("Projects"));
+    EXPECT_EQ(calls[1].text, QStringLiteral("A folder named 'Archive' already exists."));
+    EXPECT_EQ(calls[2].kind, ScriptedPrompter::Kind::Text);
+    EXPECT_EQ(calls[2].value, QStringLiteral("Archive"));
+    EXPECT_EQ(Texts(main(home)), (std::vector<std::string>{"Plans", "Welcome", "Archive"}));
+    EXPECT_EQ(storedFolder(testserver::DemoProjectsFolderId).folder_name(), "Plans");
+}
+
+// The server made the item, or never got to, and its answer was lost: the
+// user is told so, the folder is read again, and the dialog comes back with
+// what was typed only when the item is not there.
+struct LostCreationCase {
+    const char* label;
+    const char* action;
+    common::Opcode major;
+    bool made;
+    const char* box;
+};
+
+class DocumentBrowserLostCreation : public DocumentBrowserChanges,
+                                    public ::testing::WithParamInterface<LostCreationCase> {};
+
+TEST_P(DocumentBrowserLostCreation, TellsRereadsAndBringsTheDialogBackOnlyWhenNothingWasMade)
+{
+    const common::Opcode major = GetParam().major;
+    const bool made = GetParam().made;
+    bool lost = false;
+    client.server().setOverride([major, made, &lost](const testserver::Request& request,
+                                                     const std::function<testserver::Outcome()>& handlerAnswer) {
+        if (request.majorOpcode != major || std::exchange(lost, true))
+            return handlerAnswer();
+        testserver::Outcome outcome;
+        if (made)
+            outcome = handlerAnswer();
+        outcome.majorErcode = 0;
+        outcome.minorErcode = 0;
+        outcome.body = std::string("\xff\xff\xff", 3);
+        return outcome;
+    });
+    std::vector<std::pair<QString, QString>> shown;
+    client.prompter().onDialog = [&shown](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("Name"));
+        auto* description = dialog.findChild<QLineEdit*>(QStringLiteral("Description"));
+        shown.emplace_back(name->text(), description->text());
+        if (shown.size() > 1)
+            return static_cast<int>(QDialog::Rejected);
+        name->setText(QStringLiteral("Archive"));
+        description->setText(QStringLiteral("Kept words"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    ASSERT_TRUE(client.trigger(GetParam().action, home));
+    client.server().setOverride(nullptr);
+
+    EXPECT_EQ(boxes(), std::vector<std::string>{GetParam().box});
+    EXPECT_EQ(client.prompter().messages().front().title, home->windowTitle());
+    const std::vector<std::string> listed = Texts(main(home));
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "Archive"), made ? 1 : 0);
+    ASSERT_EQ(shown.size(), made ? 1U : 2U);
+    if (!made) {
+        EXPECT_EQ(shown[1], std::make_pair(QStringLiteral("Archive"), QStringLiteral("Kept words")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, DocumentBrowserLostCreation,
+    ::testing::Values(
+        LostCreationCase{"FolderMade", "NewFolder", common::InsertFolder, true,
+                         "No answer came from the server, so the folder 'Archive' may or may not have been created. "
+                         "The folder was read again and shows what the server holds now."},
+        LostCreationCase{"FolderNotMade", "NewFolder", common::InsertFolder, false,
+                         "No answer came from the server, so the folder 'Archive' may or may not have been created. "
+                         "The folder was read again and shows what the server holds now."},
+        LostCreationCase{"DocumentMade", "NewDocument", common::InsertDocument, true,
+                         "No answer came from the server, so the document 'Archive' may or may not have been "
+                         "created. The folder was read again and shows what the server holds now."},
+        LostCreationCase{"DocumentNotMade", "NewDocument", common::InsertDocument, false,
+                         "No answer came from the server, so the document 'Archive' may or may not have been "
+                         "created. The folder was read again and shows what the server holds now."}),
+    [](const auto& c) { return std::string(c.param.label); });
+
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)
 {
     client.prompter().texts = {QString(65, QLatin1Char('n'))};

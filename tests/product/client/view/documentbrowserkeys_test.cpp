@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include "applicationcomponent.h"
 #include <boost/date_time/posix_time/time_parsers.hpp>
@@ -102,6 +104,21 @@ protected:
         Click(sidePane(browser), 1);
         DoubleClick(mainPane(browser), QStringLiteral("Demo Users"));
         DoubleClick(mainPane(browser), QStringLiteral("Factor, Milo"));
+    }
+
+    // The Shared folder key opened from the keys the other user gave: its
+    // shortcut is the side pane's current row, and the side pane has the
+    // keys. Null when it is not.
+    SidePaneListWidget* focusSharedInTheSidePane(DocumentBrowserView* browser)
+    {
+        browseToTheGivingUser(browser);
+        DoubleClick(mainPane(browser), QStringLiteral("Shared"));
+        SidePaneListWidget* side = sidePane(browser);
+        if (side->currentItem() == nullptr || side->currentItem()->text() != QStringLiteral("Shared"))
+            return nullptr;
+        QApplication::setActiveWindow(browser);
+        side->setFocus(Qt::TabFocusReason);
+        return side;
     }
 
     // Two browsers, the first at the keys the other user gave.
@@ -478,6 +495,75 @@ TEST_F(DocumentBrowserKeys, AKeysListingFillsTheBrowserThatOpenedItWhicheverIsAc
     DoubleClick(mainPane(first), QStringLiteral("Shared"));
     EXPECT_EQ(Texts(mainPane(first)), (std::vector<std::string>{"Drafts", "Agenda"}));
     EXPECT_EQ(mainPane(second)->count(), 0);
+}
+
+// A greyed shortcut takes no click; Enter on it, when the keys left it
+// current, must not open it either.
+TEST_F(DocumentBrowserKeys, EnterOnAGreyedShortcutOpensNothing)
+{
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    SidePaneListWidget* side = focusSharedInTheSidePane(browser);
+    ASSERT_NE(side, nullptr);
+    // The key comes again, switched off: its shortcut greys where it stands.
+    auto key = utils::GetItemRecord<brel::data::FolderKey>(*side->currentItem(), FolderKeyItemRole);
+    key.mutable_folder_key_security_descriptor()->set_active(0);
+    emit browser->addFolderKeyShortcutItem(key);
+    ASSERT_FALSE(side->currentItem()->flags().testFlag(Qt::ItemIsEnabled));
+    ASSERT_EQ(side->currentItem()->text(), QStringLiteral("Shared"));
+
+    QSignalSpy opened(side, &SidePaneListWidget::openFolderKey);
+    const std::size_t boxes = client.prompter().calls.size();
+    const int requests = client.server().requestCount();
+    QTest::keyClick(side, Qt::Key_Return);
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(client.server().requestCount(), requests);
+    EXPECT_EQ(client.prompter().calls.size(), boxes);
+    EXPECT_EQ(Texts(mainPane(browser)), (std::vector<std::string>{"Drafts", "Agenda"}));
+}
+
+// Shows each box as the toolkit does, and closes it with Escape as a user
+// would.
+class EscapedBoxes : public utils::ScriptedPrompter {
+public:
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        ScriptedPrompter::message(parent, icon, title, text, buttons, defaultButton);
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        return Prompter::message(parent, icon, title, text, buttons, defaultButton);
+    }
+};
+
+// A shortcut refused when opened: once its box is gone, the keys go on in
+// the side pane from where they were.
+TEST_F(DocumentBrowserKeys, AfterARefusalBoxTheArrowsGoOnInTheSidePane)
+{
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    SidePaneListWidget* side = focusSharedInTheSidePane(browser);
+    ASSERT_NE(side, nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        for (brel::data::FolderKey& key : client.store().folderKeys) {
+            if (key.folder_key_folder().folder_id() == testserver::SharedFolderId)
+                key.mutable_folder_key_security_descriptor()->set_active(0xffffe);
+        }
+    }
+    {
+        EscapedBoxes boxes;
+        QTest::keyClick(side, Qt::Key_Return);
+        ASSERT_EQ(boxes.messages().size(), 1U);
+        EXPECT_EQ(boxes.messages().front().text, QStringLiteral("Key not active."));
+    }
+    QApplication::setActiveWindow(browser);
+    ASSERT_EQ(QApplication::focusWidget(), side);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(side->currentItem()->text(), QStringLiteral("Factor, Milo"));
 }
 
 // Records the browsers in the order they are first shown.

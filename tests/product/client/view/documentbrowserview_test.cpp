@@ -216,6 +216,42 @@ TEST_F(DocumentBrowserWindow, TheKeysReachEveryPaneAndTheFocusStaysWhereTheUserW
     EXPECT_EQ(folderId, testserver::DemoProjectsFolderId);
 }
 
+// The home rows and the shortcuts below them are one list to the arrows,
+// which move the cursor alone: what is shown, and where new folders go,
+// changes only when Enter opens the row under it.
+TEST_F(DocumentBrowserWindow, TheArrowsCrossFromTheHomeRowsToTheShortcutsAndEnterOpens)
+{
+    DocumentBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    SidePaneListWidget* side = sidePane(browser);
+    MainPaneListWidget* main = mainPane(browser);
+    Click(side, 0);
+    DoubleClick(main, QStringLiteral("Projects"));
+    ASSERT_EQ(Texts(main), std::vector<std::string>{"Plan"});
+    ASSERT_EQ(side->currentRow(), 2);
+    QApplication::setActiveWindow(browser);
+    side->setFocus(Qt::TabFocusReason);
+
+    struct Step {
+        Qt::Key key;
+        const char* row;
+    };
+    for (const Step step : {Step{Qt::Key_Up, "Home Groups"}, Step{Qt::Key_Up, "Home Folder"},
+                            Step{Qt::Key_Down, "Home Groups"}, Step{Qt::Key_Down, "Projects"},
+                            Step{Qt::Key_Up, "Home Groups"}}) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        ASSERT_NE(side->currentItem(), nullptr);
+        EXPECT_EQ(side->currentItem()->text(), QString::fromLatin1(step.row));
+        EXPECT_EQ(Texts(main), std::vector<std::string>{"Plan"});
+        int folderId = -1;
+        EXPECT_TRUE(browser->currentFolderId(folderId));
+        EXPECT_EQ(folderId, testserver::DemoProjectsFolderId);
+    }
+    QTest::keyClick(side, Qt::Key_Return);
+    EXPECT_EQ(Texts(main), (std::vector<std::string>{"Editors", "Reviewers", "Demo Users"}));
+    EXPECT_FALSE(browser->findChild<QAction*>(QStringLiteral("NewFolder"))->isEnabled());
+}
+
 TEST_F(DocumentBrowserWindow, AListingFillsOnlyTheBrowserThatAskedEvenWhenAnotherIsActive)
 {
     DocumentBrowserView* first = openBrowser();
@@ -331,6 +367,7 @@ TEST_P(BrokenListing, ShowsNothingAndSaysSoOnce)
     EXPECT_EQ(mainPane(browser)->count(), 0);
     ASSERT_EQ(client.prompter().calls.size(), 1U);
     EXPECT_EQ(client.prompter().calls[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(client.prompter().calls[0].title, browser->windowTitle());
     EXPECT_EQ(client.prompter().calls[0].text.toStdString(),
               "The list could not be read from the server, so none of it is shown; please open it again.");
 }

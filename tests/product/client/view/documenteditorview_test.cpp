@@ -767,7 +767,9 @@ protected:
     {
         std::vector<QString> asked;
         for (const auto& call : client.prompter().calls) {
-            if (call.kind == utils::ScriptedPrompter::Kind::Message && call.title == QCoreApplication::applicationName())
+            if (call.kind == utils::ScriptedPrompter::Kind::Message
+                && call.text.startsWith(QCoreApplication::translate("DocumentEditorView",
+                                                                    "DoYouWantToSaveChangesYouMadeTo")))
                 asked.push_back(call.text);
         }
         return asked;

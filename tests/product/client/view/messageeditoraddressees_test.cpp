@@ -869,13 +869,14 @@ TEST_F(MessageEditorAddressees, AtCloseTheKeyCheckComesFirstAndNeverSaysAllVerif
     type(window, QStringLiteral("More."));
     client.prompter().buttons = {QMessageBox::No, QMessageBox::Discard};
     const QPointer<MessageEditorView> second(window);
+    const QString title = window->windowTitle();
     window->close();
     settle();
 
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 2U);
     EXPECT_EQ(shown[0].title, english("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
-    EXPECT_EQ(shown[1].title, QCoreApplication::applicationName());
+    EXPECT_EQ(shown[1].title, title);
     EXPECT_TRUE(second.isNull());
     EXPECT_TRUE(majorsOf({common::InsertDocumentKey}).empty());
 }

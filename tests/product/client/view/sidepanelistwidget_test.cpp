@@ -1,5 +1,5 @@
 // The browser's side pane: its two fixed rows, one shortcut per kind and
-// identity in the order first opened, and a current row only clicks and
+// identity in the order first opened, and a selected row only clicks and
 // openings move.
 
 #include <gtest/gtest.h>
@@ -185,16 +185,65 @@ TEST(SidePane, RenameAndRedescribeFollowTheFolder)
     EXPECT_EQ(record.folder_description(), "New words");
 }
 
-TEST(SidePane, ArrowKeysDoNotMoveTheCurrentRow)
+// The fixed rows and the shortcuts are one list to the keys. They move the
+// cursor only: the selected row still names the folder shown, nothing opens,
+// and a greyed shortcut is stepped over.
+TEST(SidePane, ArrowsCrossEveryRowMovingOnlyTheCursor)
 {
     SidePaneListWidget pane;
     pane.addFolderShortcutItem(Folder(110, "Projects"));
+    pane.addFolderKeyShortcutItem(FolderKey(300, "Shared", false));
     pane.addFolderShortcutItem(Folder(120, "Archive"));
     pane.setCurrentRow(2);
     pane.show();
-    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
-        QTest::keyClick(&pane, key);
-    EXPECT_EQ(pane.currentRow(), 2);
+    QSignalSpy opened(&pane, &SidePaneListWidget::openFolder);
+    QSignalSpy openedHome(&pane, &SidePaneListWidget::openHomeFolder);
+    struct Step {
+        Qt::Key key;
+        int row;
+    };
+    for (const Step step : {Step{Qt::Key_Up, 1}, Step{Qt::Key_Up, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2},
+                            Step{Qt::Key_Down, 4}, Step{Qt::Key_Up, 2}, Step{Qt::Key_Home, 0}, Step{Qt::Key_End, 4}}) {
+        QTest::keyClick(&pane, step.key);
+        EXPECT_EQ(pane.currentRow(), step.row) << "after key " << step.key;
+        ASSERT_EQ(pane.selectedItems().size(), 1);
+        EXPECT_EQ(pane.selectedItems().front(), pane.item(2));
+    }
+    EXPECT_EQ(opened.count() + openedHome.count(), 0);
+}
+
+// Typing a row's first letters moves the cursor there as the arrows do; it
+// must not make that row the folder new items go into.
+TEST(SidePane, TypingARowsNameMovesOnlyTheCursor)
+{
+    SidePaneListWidget pane;
+    pane.addFolderShortcutItem(Folder(110, "Projects"));
+    pane.show();
+    QSignalSpy openedHome(&pane, &SidePaneListWidget::openHomeFolder);
+    QTest::keyClicks(&pane, QStringLiteral("Ho"));
+    EXPECT_EQ(pane.currentRow(), 0);
+    ASSERT_EQ(pane.selectedItems().size(), 1);
+    EXPECT_EQ(pane.selectedItems().front()->text(), QStringLiteral("Projects"));
+    EXPECT_EQ(openedHome.count(), 0);
+}
+
+// The keys may leave the cursor on a shortcut that is not the one shown; its
+// removal must not hand the shown folder's place to a neighbour.
+TEST(SidePane, RemovingTheRowUnderTheCursorLeavesTheShownRowSelected)
+{
+    SidePaneListWidget pane;
+    pane.addFolderShortcutItem(Folder(110, "Projects"));
+    pane.addFolderShortcutItem(Folder(111, "Archive"));
+    pane.addFolderShortcutItem(Folder(112, "Minutes"));
+    pane.setCurrentRow(2);
+    pane.show();
+    QTest::keyClick(&pane, Qt::Key_Down);
+    ASSERT_EQ(pane.currentItem()->text(), QStringLiteral("Archive"));
+    QSignalSpy removed(&pane, &SidePaneListWidget::currentShortcutRemoved);
+    pane.removeFolderShortcutItem(111);
+    ASSERT_EQ(pane.selectedItems().size(), 1);
+    EXPECT_EQ(pane.selectedItems().front()->text(), QStringLiteral("Projects"));
+    EXPECT_EQ(removed.count(), 0);
 }
 
 TEST(SidePane, ClickingARowAnnouncesItThenOpensIt)

@@ -194,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditorKeyCase{"Close", QKeySequence::Close,
                       [](EditorKeys& keys, DocumentEditorView* w) {
                           // The unsaved change is asked about first, as from the menu.
-                          EXPECT_TRUE(keys.asked(Kind::Message,
-                                                                        QCoreApplication::applicationName()));
+                          EXPECT_TRUE(keys.asked(Kind::Message, w->windowTitle()));
                           EXPECT_TRUE(w->isVisible()) << "the unanswered question cancels";
                       }}),
     [](const ::testing::TestParamInfo<EditorKeyCase>& c) { return std::string(c.param.action); });
