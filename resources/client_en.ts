@@ -2841,6 +2841,10 @@
         <source>ConversationNotRead</source>
         <translation>The conversation could not be read, so none of it is shown. Please try again later.</translation>
     </message>
+    <message>
+        <source>TextSimplified</source>
+        <translation>Parts of this text nest too deeply or hold too many pictures to be shown as they are; they are shown simplified.</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>

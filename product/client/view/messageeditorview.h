@@ -114,6 +114,7 @@ protected slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void chainSimplified() override { tellTextSimplified(true); }
 
 private:
     void initializeFileMenu();
