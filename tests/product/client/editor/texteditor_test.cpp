@@ -668,7 +668,7 @@ TEST_P(DeepElements, ArePastedAndDroppedBoundedWithTheirText)
     const std::unique_ptr<QSignalSpy> pasted =
         pasteOrDrop(nestingdepth::NestedLists(nestingdepth::WindowLevels).toUtf8(), QStringLiteral("deep words"));
     ASSERT_EQ(pasted->count(), 1);
-    EXPECT_LE(nestingdepth::DeepestList(*editor()->document()), utils::MaxElementNesting / 2);
+    EXPECT_LE(nestingdepth::DeepestList(*editor()->document()), utils::MaxIndentNesting);
     EXPECT_GT(nestingdepth::DeepestList(*editor()->document()), 1);
     EXPECT_TRUE(nestingdepth::HoldsEveryLevel(editor()->toPlainText()));
 }

@@ -538,7 +538,7 @@ TEST_F(DocumentEditorViewTest, ABodyAndARevisionNestedTooDeeplyShowBoundedWithEv
     const QString simplified = utils::CatalogueText("Linguist", "TextSimplified");
     const auto expectBounded = [&](const char* text) {
         const QTextDocument& shown = *editorWidget(window)->document();
-        EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxElementNesting / 2) << text;
+        EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting) << text;
         EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText())) << text;
         EXPECT_EQ(window->statusBar()->currentMessage(), simplified) << text;
         window->statusBar()->clearMessage();
@@ -651,7 +651,7 @@ TEST_F(DocumentEditorViewTest, ALongBodyComesInOnceLoaded)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(editorWidget(window)->isEnabled());
     const QTextDocument& shown = *editorWidget(window)->document();
-    EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxElementNesting / 2);
+    EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting);
     EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText(), 4 * nestingdepth::WindowLevels));
     EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("word1 ")));
     EXPECT_EQ(window->statusBar()->currentMessage(), utils::CatalogueText("Linguist", "TextSimplified"));

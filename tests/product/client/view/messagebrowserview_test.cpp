@@ -536,7 +536,7 @@ TEST_F(MessageBrowserWindow, AConversationNestedTooDeeplyShowsBoundedWithEveryWo
     selectRoot(browser);
     clickRow(browser, ConversationAnswerId);
     const QTextDocument& shown = *viewer(browser)->document();
-    EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxElementNesting / 2);
+    EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting);
     EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText()));
     EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("Here is the plan.")));
     EXPECT_EQ(browser->statusBar()->currentMessage(), utils::CatalogueText("Linguist", "TextSimplified"));

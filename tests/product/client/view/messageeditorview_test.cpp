@@ -254,7 +254,7 @@ TEST_F(MessageEditorWindow, ShowsABodyAndAConversationNestedTooDeeplyBoundedWith
     MessageEditorView* editor = open(message);
     ASSERT_NE(editor, nullptr);
     for (QTextEdit* pane : {static_cast<QTextEdit*>(editorPane(editor)), static_cast<QTextEdit*>(readerPane(editor))}) {
-        EXPECT_EQ(nestingdepth::DeepestList(*pane->document()), utils::MaxElementNesting / 2);
+        EXPECT_EQ(nestingdepth::DeepestList(*pane->document()), utils::MaxIndentNesting);
         EXPECT_TRUE(nestingdepth::HoldsEveryLevel(pane->toPlainText()));
     }
     EXPECT_EQ(editor->statusBar()->currentMessage(), utils::CatalogueText("Linguist", "TextSimplified"));

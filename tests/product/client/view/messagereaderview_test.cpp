@@ -386,7 +386,7 @@ TEST_F(MessageReaderWindow, AConversationNestedTooDeeplyShowsBoundedWithEveryWor
     const QString simplified = utils::CatalogueText("Linguist", "TextSimplified");
     for (const char* step : {"opened", "filtered"}) {
         const QTextDocument& shown = *text(reader)->document();
-        EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxElementNesting / 2) << step;
+        EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting) << step;
         EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText())) << step;
         EXPECT_EQ(reader->statusBar()->currentMessage(), simplified) << step;
         reader->statusBar()->clearMessage();
