@@ -2853,6 +2853,10 @@
         <source>ApplicationDisplayName</source>
         <translation>Tessarin Client</translation>
     </message>
+    <message>
+        <source>TextSimplified</source>
+        <translation>Parts of this text nest too deeply or hold too many pictures to be shown as they are; they are shown simplified.</translation>
+    </message>
 </context>
 <context>
     <name>LogonDialog</name>

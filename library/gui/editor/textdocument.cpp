@@ -41,8 +41,19 @@ struct TextDocumentLoad::State {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+    // No one takes the text any more: the load drops it.
+    bool abandoned = false;
     std::unique_ptr<TextDocument> document;
     std::exception_ptr failure;
+    QObject* receiver = nullptr;
+    std::function<void()> whenDone;
+
+    // With the lock held.
+    void tellDone()
+    {
+        if (receiver != nullptr && whenDone)
+            QMetaObject::invokeMethod(receiver, std::exchange(whenDone, nullptr), Qt::QueuedConnection);
+    }
 };
 
 TextDocumentLoad::TextDocumentLoad(std::function<QString()> html)
@@ -60,16 +71,24 @@ TextDocumentLoad::TextDocumentLoad(std::function<QString()> html)
             document->setPageSize(QSizeF(0, 0));
             document->setHtml(html());
             document->setModified(false);
-            document->moveToThread(home);
         } catch (...) {
             document.reset();
             failure = std::current_exception();
         }
-        const std::lock_guard<std::mutex> lock(state->mutex);
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (state->abandoned) {
+            // Still this thread's: it goes here, the lock let go first.
+            lock.unlock();
+            document.reset();
+            return;
+        }
+        if (document)
+            document->moveToThread(home);
         state->document = std::move(document);
         state->failure = failure;
         state->done = true;
         state->finished.notify_all();
+        state->tellDone();
     };
     m_threads = LoadThreads();
     if (!m_threads) {
@@ -83,16 +102,29 @@ TextDocumentLoad::TextDocumentLoad(std::function<QString()> html)
 TextDocumentLoad::~TextDocumentLoad()
 {
     std::unique_lock<std::mutex> lock(m_state->mutex);
-    // A load that has not begun is dropped; one under way is waited for.
-    // Holding the lock keeps a running load from finishing, and so from
-    // being freed, while the queue is searched for it.
+    // A load that has not begun is dropped. Holding the lock keeps a running
+    // load from finishing, and so from being freed, while the queue is
+    // searched for it.
     if (!m_state->done && m_threads && m_threads->tryTake(m_load)) {
         delete m_load;
         return;
     }
-    m_state->finished.wait(lock, [this] { return m_state->done; });
-    // The text belongs to this thread: it goes here, not with the load.
-    m_state->document.reset();
+    // One under way drops its text itself, and tells no one.
+    m_state->abandoned = true;
+    m_state->receiver = nullptr;
+    m_state->whenDone = nullptr;
+    // A finished text belongs to this thread: it goes here, not with the load.
+    const std::unique_ptr<TextDocument> document = std::move(m_state->document);
+    lock.unlock();
+}
+
+void TextDocumentLoad::whenDone(QObject* receiver, std::function<void()> done)
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->receiver = receiver;
+    m_state->whenDone = std::move(done);
+    if (m_state->done)
+        m_state->tellDone();
 }
 
 TextDocument* TextDocumentLoad::take(QObject* parent)

@@ -37,8 +37,10 @@ private:
 // that thread. The text comes without a page, for an editor that lays it out
 // at its own width, unmodified, and belongs to the thread that started the
 // load. Whatever the source or the import throws is thrown again by take();
-// a load that has not begun when it is taken runs there and then, and one
-// never taken is dropped, or waited for if under way, when it goes.
+// a load that has not begun when it is taken runs there and then. One never
+// taken is dropped when it goes, and one under way is not waited for: the
+// load keeps what it needs, and drops its text on its own thread when done,
+// so that a window closed meanwhile closes at once.
 class TextDocumentLoad {
 public:
     explicit TextDocumentLoad(std::function<QString()> html);
@@ -48,6 +50,10 @@ public:
 
     // The text, a child of parent, once the load is done. Once only.
     TextDocument* take(QObject* parent);
+    // Calls done on the receiver's thread once the load is done, or at once
+    // when it is done already; never once this load is gone. The receiver
+    // must outlive this load.
+    void whenDone(QObject* receiver, std::function<void()> done);
 
 private:
     struct State;

@@ -163,6 +163,12 @@ void AbstractViewWindow::restoreGeometrySettings()
     placeOnScreen();
 }
 
+void AbstractViewWindow::tellTextSimplified(bool simplified)
+{
+    if (simplified)
+        m_statusBar->showMessage(Linguist::tr("TextSimplified"));
+}
+
 void AbstractViewWindow::placeOnScreen()
 {
     const QRect available = utils::AvailableArea(*this);

@@ -92,6 +92,9 @@ protected:
     // Fits the window to its screen and keeps it from opening exactly over
     // another of the client's windows; after its geometry was restored.
     void placeOnScreen();
+    // Says in the status bar that the text just shown was simplified to be
+    // shown at all, when it was.
+    void tellTextSimplified(bool simplified);
 
     // Sends the audit request of one completed export, print or copy, its
     // record already set, with the size cut to what the field holds.

@@ -331,6 +331,13 @@ bool IsBlock(const QString& name)
                           QLatin1String("html")});
 }
 
+// Elements the toolkit indents further than the one they stand in.
+bool Indents(const QString& name)
+{
+    return IsOneOf(name, {QLatin1String("ul"), QLatin1String("ol"), QLatin1String("blockquote"), QLatin1String("dl"),
+                          QLatin1String("dd")});
+}
+
 // The elements open at a point of a rich text, as deep as the toolkit holds
 // them there or deeper: a tag the toolkit might read otherwise closes
 // nothing here, and of the elements the toolkit closes on its own only
@@ -343,6 +350,16 @@ public:
     // the toolkit closes before them.
     bool open(const QString& name, bool closedInItself)
     {
+        const bool holds = !closedInItself && !IsOneOf(name, {QLatin1String("img"), QLatin1String("br"),
+                                                             QLatin1String("hr"), QLatin1String("meta")});
+        // Within an element left out, every element stands deeper still:
+        // kept, the items of a list left out would pile up in the list
+        // around it, which the toolkit numbers again at each new item.
+        if (!m_droppedOpen.empty()) {
+            if (holds)
+                drop(name);
+            return !holds;
+        }
         std::size_t keep = m_open.size();
         std::vector<QLatin1String> around;
         const auto nearest = [&](std::initializer_list<QLatin1String> names) {
@@ -378,11 +395,10 @@ public:
             if (const std::size_t list = nearest({QLatin1String("dl")}))
                 keep = list;
         }
-        const bool holds = !closedInItself && !IsOneOf(name, {QLatin1String("img"), QLatin1String("br"),
-                                                             QLatin1String("hr"), QLatin1String("meta")});
-        if (keep + around.size() + (holds ? 1 : 0) > static_cast<std::size_t>(MaxElementNesting)) {
+        if (keep + around.size() + (holds ? 1 : 0) > static_cast<std::size_t>(MaxElementNesting) ||
+            (holds && Indents(name) && indentsBelow(keep) >= MaxIndentNesting)) {
             if (holds)
-                ++m_dropped[name];
+                drop(name);
             return false;
         }
         closeDownTo(keep);
@@ -398,7 +414,13 @@ public:
     bool close(const QString& name)
     {
         if (const auto dropped = m_dropped.find(name); dropped != m_dropped.end() && dropped->second > 0) {
+            // What was left out within it closes with it.
+            while (m_droppedOpen.back() != name) {
+                --m_dropped[m_droppedOpen.back()];
+                m_droppedOpen.pop_back();
+            }
             --dropped->second;
+            m_droppedOpen.pop_back();
             return false;
         }
         if (held(name) > 0) {
@@ -411,6 +433,21 @@ public:
     }
 
 private:
+    void drop(const QString& name)
+    {
+        ++m_dropped[name];
+        m_droppedOpen.push_back(name);
+    }
+
+    // How many of the elements below the first `size` indent.
+    int indentsBelow(std::size_t size) const
+    {
+        int indents = m_indents;
+        for (std::size_t at = m_open.size(); at > size; --at)
+            indents -= Indents(m_open[at - 1]) ? 1 : 0;
+        return indents;
+    }
+
     int held(const QString& name) const
     {
         const auto found = m_held.find(name);
@@ -421,17 +458,22 @@ private:
     {
         m_open.push_back(name);
         ++m_held[name];
+        m_indents += Indents(name) ? 1 : 0;
     }
 
     void closeDownTo(std::size_t size)
     {
         while (m_open.size() > size) {
             --m_held[m_open.back()];
+            m_indents -= Indents(m_open.back()) ? 1 : 0;
             m_open.pop_back();
         }
     }
 
     std::vector<QString> m_open;
+    int m_indents = 0;
+    // The elements left out that are still open, innermost last.
+    std::vector<QString> m_droppedOpen;
     // How many of each are open, and how many left out are still open.
     std::map<QString, int> m_held;
     std::map<QString, int> m_dropped;

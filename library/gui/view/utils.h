@@ -35,7 +35,8 @@ QString AsPlainText(const QString& text);
 QString FromUtf8(const std::string& text);
 
 // Rich text with tables nested no deeper than MaxTableNesting, elements of
-// any kind nested no deeper than MaxElementNesting, and no more than
+// any kind nested no deeper than MaxElementNesting, lists and quotations no
+// deeper than MaxIndentNesting, and no more than
 // MaxPicturesPerText pictures. Below those depths the table, row-group, row
 // and cell tags, and the tags of the elements, are left out, their contents
 // kept; past that count the picture tags are left out, and nothing else.
@@ -52,6 +53,11 @@ inline constexpr int MaxTableNesting = 8;
 // Browsers stop nesting at a few hundred levels, and text that people write
 // or mail programs quote nests a few dozen deep at most.
 inline constexpr int MaxElementNesting = 256;
+// Each list and quotation indents its text further: sixteen deep, the text
+// of the innermost has a fraction of the width left, and past that the
+// toolkit breaks it into a line a word, or a letter, at great cost. No list
+// of a real document nests that deep.
+inline constexpr int MaxIndentNesting = 16;
 // Taking in a picture costs the toolkit time in proportion to the length of
 // its paragraph so far: 500 pictures in one paragraph take a tenth of a
 // second to read, where 8,000 take half a minute. Five hundred is more than

@@ -54,6 +54,10 @@ namespace {
 
 const QString OptionsPrefix = QStringLiteral("DocumentEditor/Options/");
 
+// A body up to this size is taken in before the window shows; a longer one
+// while the window is up.
+constexpr std::size_t BodyLoadedWithWindow = std::size_t{256} * 1024;
+
 // The seven bits of a descriptor this window goes by.
 struct Permissions {
     bool view = false;
@@ -109,18 +113,16 @@ std::string HtmlBytes(const QTextDocument& text)
 } // namespace
 
 DocumentEditorView::DocumentEditorView(const brel::data::Document& document, QWidget* parent)
-    : DocumentEditorView(document,
-                         std::make_unique<TextDocumentLoad>(
-                             [&document] { return utils::DocumentBodyText(document.document_body()); }),
-                         parent)
-{
-}
-
-DocumentEditorView::DocumentEditorView(const brel::data::Document& document, std::unique_ptr<TextDocumentLoad> body,
-                                       QWidget* parent)
     : TextEditorView<DocumentEditor>(parent)
     , m_document(document)
-    , m_bodyLoad(std::move(body))
+    , m_bodySimplified(std::make_shared<std::atomic<bool>>(false))
+    // The load may outlive the window: it keeps its own copy of the body.
+    , m_bodyLoad(std::make_unique<TextDocumentLoad>([body = document.document_body(), simplified = m_bodySimplified] {
+        bool bounded = false;
+        QString text = utils::DocumentBodyText(body, &bounded);
+        simplified->store(bounded);
+        return text;
+    }))
     , m_urlDockWidget(new UrlDockWidget(this))
     , m_revisionDockWidget(new QDockWidget(this))
     , m_revisionListWidget(new QListWidget(m_revisionDockWidget))
@@ -168,6 +170,11 @@ DocumentEditorView::DocumentEditorView(const brel::data::Document& document, std
 
     const brel::data::SecurityDescriptor& descriptor = m_document.document_security_descriptor();
     setSecurity(descriptor);
+    if (m_bodyLoading) {
+        // Nothing may act on the empty text that stands in for the body.
+        setActionsEnabled(false);
+        m_revisionDockWidget->toggleViewAction()->setEnabled(false);
+    }
 }
 
 DocumentEditorView::~DocumentEditorView()
@@ -256,11 +263,54 @@ void DocumentEditorView::initializeEditor()
     // editor would follow the text block by block as it is built. Without a
     // page the text is not laid out as it is taken in: the editor lays it
     // out at its own width anyway.
-    m_workingText = m_bodyLoad->take(this);
-    m_bodyLoad.reset();
+    if (m_document.document_body().size() <= BodyLoadedWithWindow) {
+        takeBody();
+        return;
+    }
+    // A long body comes in while the window is up, so that the user may
+    // close it meanwhile; until then an empty text, which takes no input,
+    // stands in for it.
+    m_bodyLoading = true;
+    m_workingText = new TextDocument(this);
     m_editor->setDocument(m_workingText);
-    m_editor->setFocus();
+    m_editor->setEnabled(false);
+    m_bodyLoad->whenDone(this, [this] { takeBody(); });
+}
+
+void DocumentEditorView::takeBody()
+{
+    TextDocument* const standIn = m_bodyLoading ? m_workingText : nullptr;
+    TextDocument* body = nullptr;
+    if (standIn == nullptr) {
+        body = m_bodyLoad->take(this);
+    } else {
+        // Called from the event loop: nothing may be thrown there. A body
+        // that could not be taken in leaves the window empty and inert, so
+        // that no save can write the empty text over it.
+        try {
+            body = m_bodyLoad->take(this);
+        } catch (...) {
+            m_bodyLoad.reset();
+            return;
+        }
+    }
+    m_bodyLoad.reset();
+    m_bodyLoading = false;
+    m_workingText = body;
+    if (!m_revisionsShown)
+        m_editor->setDocument(m_workingText);
     connect(m_workingText, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
+    if (standIn != nullptr) {
+        delete standIn;
+        m_editor->setEnabled(!m_sessionOver);
+        if (!m_sessionOver) {
+            enableActions(m_document.document_security_descriptor());
+            const bool owner = ownedBySessionUser();
+            m_revisionDockWidget->toggleViewAction()->setEnabled(owner);
+        }
+    }
+    m_editor->setFocus();
+    tellTextSimplified(m_bodySimplified->load());
 }
 
 void DocumentEditorView::initializeUrlDock()
@@ -748,8 +798,10 @@ void DocumentEditorView::displayDocumentRevisionHandler(const brel::data::Select
     m_revisionText->clear();
     if (revision.document_size() != 1)
         return;
-    m_revisionText->setHtml(utils::DocumentBodyText(revision.document(0).document_body()));
+    bool simplified = false;
+    m_revisionText->setHtml(utils::DocumentBodyText(revision.document(0).document_body(), &simplified));
     m_revisionText->setModified(false);
+    tellTextSimplified(simplified);
 }
 
 template <class Request>

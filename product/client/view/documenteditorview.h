@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -115,6 +116,8 @@ private:
     void initializeWindow();
     void initializeViewMenu();
     void initializeEditor();
+    // Gives the editor the body once it is loaded.
+    void takeBody();
     void initializeUrlDock();
     void initializeRevisionDock();
     void initializeRevisionDescriptor();
@@ -134,12 +137,13 @@ private:
     QMessageBox::StandardButton askToSave(QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton);
 
-    // The body, taken in while the window around it is built.
-    DocumentEditorView(const brel::data::Document& document, std::unique_ptr<TextDocumentLoad> body,
-                       QWidget* parent);
-
     brel::data::Document m_document;
+    // Whether the body was bounded to be shown; set by its load.
+    std::shared_ptr<std::atomic<bool>> m_bodySimplified;
+    // The body, taken in while the window around it is built, or, when it
+    // is long, while the window is up.
     std::unique_ptr<TextDocumentLoad> m_bodyLoad;
+    bool m_bodyLoading = false;
     TextDocument* m_workingText = nullptr;
     UrlDockWidget* m_urlDockWidget;
     utils::UrlAttachments* m_urlAttachments = nullptr;

@@ -484,11 +484,16 @@ void MessageBrowserView::messageItemClicked(QTreeWidgetItem* treeWidgetItem, int
     }
     const QString own =
         canDisplayMessage(m_currentMessage, false, false, false, false) ? m_renderedOwnEntry : QString();
-    const QString whole = joinMessageChain(own, m_renderedChain);
+    // The reader given the rendering bounds it as it shows it, and so
+    // knows whether to say that it was simplified.
+    const QString joined = joinedMessageChain(own, m_renderedChain);
+    bool simplified = false;
+    const QString whole = utils::BoundedRichText(joined, &simplified);
     m_textReader->clear();
     m_textReader->setHtml(whole);
+    tellTextSimplified(simplified);
     if (IsReceived(m_currentMessage))
-        m_currentMessage.set_message_chain_cache(whole.toStdString());
+        m_currentMessage.set_message_chain_cache(joined.toStdString());
     else
         m_currentMessage.set_message_parent_chain_cache(m_renderedChain.toStdString());
     setMode(m_modeMessageSelected);

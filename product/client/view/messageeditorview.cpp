@@ -314,7 +314,9 @@ void MessageEditorView::initializeMessageEditor()
     // Loaded before the editor shows it: an editor would follow the text
     // block by block as it is built.
     m_text = new TextDocument(this);
-    m_text->setHtml(utils::BoundedRichText(DecodeBody(m_message.message_body())));
+    bool simplified = false;
+    m_text->setHtml(utils::BoundedRichText(DecodeBody(m_message.message_body()), &simplified));
+    tellTextSimplified(simplified);
     m_text->setModified(false);
     m_editor->setDocument(m_text);
     m_editor->setFocus();
@@ -326,7 +328,10 @@ void MessageEditorView::initializeMessageReader()
 {
     if (m_message.has_message_parent_chain_cache()) {
         m_textReader->clear();
-        m_textReader->setHtml(utils::BoundedRichText(utils::FromUtf8(m_message.message_parent_chain_cache())));
+        bool simplified = false;
+        m_textReader->setHtml(
+            utils::BoundedRichText(utils::FromUtf8(m_message.message_parent_chain_cache()), &simplified));
+        tellTextSimplified(simplified);
         // The browser's rendering is for showing only: no request of this
         // window may carry it to the server.
         m_message.clear_message_parent_chain_cache();

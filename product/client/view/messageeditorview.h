@@ -117,6 +117,7 @@ protected slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void chainSimplified() override { tellTextSimplified(true); }
 
 private:
     void initializeFileMenu();

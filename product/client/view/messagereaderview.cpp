@@ -250,7 +250,9 @@ void MessageReaderView::initializeMessageReader()
 {
     if (m_message.has_message_chain_cache()) {
         m_textReader->clear();
-        m_textReader->setHtml(utils::BoundedRichText(utils::FromUtf8(m_message.message_chain_cache())));
+        bool simplified = false;
+        m_textReader->setHtml(utils::BoundedRichText(utils::FromUtf8(m_message.message_chain_cache()), &simplified));
+        tellTextSimplified(simplified);
         m_message.clear_message_chain_cache();
         return;
     }

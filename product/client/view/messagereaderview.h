@@ -71,6 +71,8 @@ protected slots:
                       const common::Ercode minorErcode, const std::string& reply) override;
 
 private:
+    void chainSimplified() override { tellTextSimplified(true); }
+
     void initializeWindow();
     void initializeFileMenu();
     void initializeEditMenu();

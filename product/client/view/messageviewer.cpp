@@ -172,17 +172,23 @@ QString MessageViewer::getChainText(const brel::data::Message& message, bool cop
     return readChainText(message, copy, textExport, pdfExport, print).value_or(QString());
 }
 
-QString MessageViewer::joinMessageChain(const QString& own, const QString& chain)
+QString MessageViewer::joinedMessageChain(const QString& own, const QString& chain)
 {
     // Each entry is a QString already: a body that declares a charset of its
     // own must not decide how the other entries are read.
-    // Tables a body leaves open run on into the entries after it, so the
-    // nesting is bounded over the whole conversation, not body by body.
     if (chain.isEmpty())
-        return utils::BoundedRichText(own);
+        return own;
     if (own.isEmpty())
-        return utils::BoundedRichText(chain);
-    return utils::BoundedRichText(own + EntrySeparator + chain);
+        return chain;
+    return own + EntrySeparator + chain;
+}
+
+QString MessageViewer::joinMessageChain(const QString& own, const QString& chain, bool* simplified)
+{
+    // Tables and elements a body leaves open run on into the entries after
+    // it, so the nesting is bounded over the whole conversation, not body by
+    // body.
+    return utils::BoundedRichText(joinedMessageChain(own, chain), simplified);
 }
 
 std::pair<QString, QString> MessageViewer::getMessageChain(const brel::data::Message& message, bool copy,
@@ -208,7 +214,10 @@ bool MessageViewer::displayMessageChain(const brel::data::Message& message, bool
     const QString own = canDisplayMessage(message, copy, textExport, pdfExport, print)
                             ? FormatMessageReplyContent(message)
                             : QString();
-    m_textReader->setHtml(joinMessageChain(own, *chain));
+    bool simplified = false;
+    m_textReader->setHtml(joinMessageChain(own, *chain, &simplified));
+    if (simplified)
+        chainSimplified();
     return true;
 }
 

@@ -74,7 +74,10 @@ public:
     QString getChainText(const brel::data::Message& message, bool copy, bool textExport, bool pdfExport,
                          bool print) const;
     // The message's own entry above its chain; either may be empty.
-    static QString joinMessageChain(const QString& own, const QString& chain);
+    static QString joinedMessageChain(const QString& own, const QString& chain);
+    // The same, bounded to be shown; simplified, when given, tells whether
+    // anything was left out.
+    static QString joinMessageChain(const QString& own, const QString& chain, bool* simplified = nullptr);
 
     // False, with the view emptied, when the conversation could not be read:
     // a view left as it was may show what the filters now leave out.
@@ -83,6 +86,10 @@ public:
     void clearMessageChain();
 
     TextReader* textReader() const;
+
+protected:
+    // A conversation shown was bounded before the view took it in.
+    virtual void chainSimplified() {}
 
 private:
     // None when no reply came or it did not parse.

@@ -21,6 +21,10 @@ inline QString Nested(int n, const char* open)
     return html;
 }
 
+// Deep enough that a window showing it unbounded takes seconds, shallow
+// enough that the bounded text shows at once.
+inline constexpr int WindowLevels = 1500;
+
 // n lists, each an item of the one around it.
 inline QString NestedLists(int n)
 {
@@ -47,7 +51,7 @@ inline int DeepestList(const QString& html)
 }
 
 // Whether each word "w<level> " of levels 1..n is in the plain text.
-inline bool HoldsEveryLevel(const QString& plain, int n)
+inline bool HoldsEveryLevel(const QString& plain, int n = WindowLevels)
 {
     for (int level = 1; level <= n; ++level) {
         if (!plain.contains(QStringLiteral("w%1 ").arg(level)) && !plain.endsWith(QStringLiteral("w%1").arg(level)))

@@ -15,6 +15,7 @@
 
 #include <map>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QObject>
@@ -180,26 +181,52 @@ TEST(TextDocumentLoad, ALoadThatHasNotBegunRunsHereAndOneLetGoNeverRuns)
     EXPECT_FALSE(droppedRan);
 }
 
-// A load let go while under way is waited for, and its text goes with it.
-TEST(TextDocumentLoad, ALoadLetGoUnderWayIsWaitedForAndItsTextFreed)
+// A load let go while under way is not waited for: the window that lets it
+// go closes at once, and the load, held up meanwhile, finishes on its own.
+TEST(TextDocumentLoad, ALoadLetGoUnderWayIsNotWaitedFor)
 {
-    Gate release;
-    Arrivals begun;
-    bool finished = false;
-    auto load = std::make_unique<TextDocumentLoad>([&] {
-        begun.arrive();
-        release.pass();
-        finished = true;
+    // The load outlives the holder, and with it what its source uses.
+    const auto release = std::make_shared<Gate>();
+    const auto begun = std::make_shared<Arrivals>();
+    const auto ended = std::make_shared<Arrivals>();
+    QObject receiver;
+    auto load = std::make_unique<TextDocumentLoad>([release, begun, ended] {
+        begun->arrive();
+        release->pass();
+        ended->arrive();
         return Body;
     });
-    ASSERT_TRUE(begun.awaitCount(1));
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        release.open();
-    });
+    load->whenDone(&receiver, [] { ADD_FAILURE() << "a load let go told its receiver"; });
+    ASSERT_TRUE(begun->awaitCount(1));
     load.reset();
-    EXPECT_TRUE(finished);
-    opener.join();
+    EXPECT_TRUE(ended->threads().empty()) << "the holder waited for the load";
+    release->open();
+    ASSERT_TRUE(ended->awaitCount(1));
+}
+
+// A receiver is told once the text is there to be taken, on its own thread.
+TEST(TextDocumentLoad, TellsItsReceiverWhenDone)
+{
+    Gate release;
+    TextDocumentLoad load([&] {
+        release.pass();
+        return Body;
+    });
+    QObject receiver;
+    int told = 0;
+    load.whenDone(&receiver, [&] {
+        EXPECT_EQ(QThread::currentThread(), receiver.thread());
+        ++told;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 0);
+    release.open();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (told == 0 && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(told, 1);
+    QObject parent;
+    EXPECT_TRUE(load.take(&parent)->toPlainText().startsWith(QStringLiteral("Minutes")));
 }
 
 // A received body that names a picture, a file that is no picture and a

@@ -481,12 +481,17 @@ INSTANTIATE_TEST_SUITE_P(Element, ElementNesting, ::testing::Values(
     ElementCase{"any case, quotes and references name the same element",
                 DeepDivs + QStringLiteral("<DIV>w%1 <\"div\">w%2 <d&#105;v>w%3 ").arg(Deepest + 1).arg(Deepest + 2).arg(Deepest + 3),
                 DeepDivs + FlatDivs(Deepest + 1, Deepest + 3)},
+    ElementCase{"lists and quotations indent no deeper than their own bound",
+                nestingdepth::Nested(utils::MaxIndentNesting, "<blockquote><div>") +
+                    QStringLiteral("<ol><li>w%1 </ol><p>w%2 ").arg(utils::MaxIndentNesting + 1).arg(utils::MaxIndentNesting + 2),
+                nestingdepth::Nested(utils::MaxIndentNesting, "<blockquote><div>") +
+                    Left("~ ~ w%1 ~ <p>w%2 ").arg(utils::MaxIndentNesting + 1).arg(utils::MaxIndentNesting + 2)},
     ElementCase{"a cell outside a table stands in a table and a row",
                 nestingdepth::Nested(Deepest - 3, "<div>") + QStringLiteral("<td>w%1 <td>w%2 <div>w%3 ").arg(Deepest - 2).arg(Deepest - 1).arg(Deepest),
                 nestingdepth::Nested(Deepest - 3, "<div>") + QStringLiteral("<td>w%1 <td>w%2 ").arg(Deepest - 2).arg(Deepest - 1) + Left("~ w%1 ").arg(Deepest)}));
 
 // The toolkit indents each list one step deeper than the list around it: a
-// text nested far past the bound reaches it no deeper, every word kept.
+// text nested far past the bounds reaches them no deeper, every word kept.
 TEST(ElementNesting, TheToolkitNestsNoDeeperThanTheBound)
 {
     const int lists = 4 * Deepest;
@@ -495,7 +500,7 @@ TEST(ElementNesting, TheToolkitNestsNoDeeperThanTheBound)
     EXPECT_TRUE(simplified);
     QTextDocument document;
     document.setHtml(bounded);
-    EXPECT_EQ(nestingdepth::DeepestList(document), Deepest / 2);
+    EXPECT_EQ(nestingdepth::DeepestList(document), utils::MaxIndentNesting);
     EXPECT_TRUE(nestingdepth::HoldsEveryLevel(document.toPlainText(), lists));
 }
 

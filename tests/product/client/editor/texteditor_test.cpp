@@ -32,6 +32,7 @@
 #include "inserttabledialog.h"
 #include "prompter.h"
 #include "settings.h"
+#include "nestingdepth.h"
 #include "tabledepth.h"
 #include "textgestures.h"
 #include "utils.h"
@@ -606,32 +607,43 @@ void PrintTo(const DeepTablesCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class DeepTables : public TextEditorTest, public ::testing::WithParamInterface<DeepTablesCase> {};
+// Pastes or drops markup in the case's format after a word of the editor's;
+// a paste offers plain text beside it. The signals the editor sent.
+class MarkupGesture : public TextEditorTest, public ::testing::WithParamInterface<DeepTablesCase> {
+protected:
+    std::unique_ptr<QSignalSpy> pasteOrDrop(const QByteArray& markup, const QString& plain)
+    {
+        const DeepTablesCase& c = GetParam();
+        m_window->show();
+        editor()->setPlainText("before ");
+        editor()->moveCursor(QTextCursor::End);
+        editor()->setFocus();
+        auto pasted = std::make_unique<QSignalSpy>(editor(), &AbstractTextEditor::pasteBytesFromClipboard);
+        auto* data = new QMimeData;
+        data->setData(QLatin1String(c.format), markup);
+        if (c.drop) {
+            textgestures::Drop(editor(), *data);
+            delete data;
+        } else {
+            data->setText(plain);
+            QApplication::clipboard()->setMimeData(data);
+            editor()->pasteFromClipboard();
+            QApplication::clipboard()->clear();
+        }
+        return pasted;
+    }
+};
+
+using DeepTables = MarkupGesture;
 
 // Laid out as they came, such tables take minutes: the paste or drop would
 // hang the window. The tables below the limit go, every word stays.
 TEST_P(DeepTables, ArePastedAndDroppedWithTheirTextAndWithoutHanging)
 {
-    const DeepTablesCase& c = GetParam();
-    m_window->show();
-    editor()->setPlainText("before ");
-    editor()->moveCursor(QTextCursor::End);
-    editor()->setFocus();
-    QSignalSpy pasted(editor(), &AbstractTextEditor::pasteBytesFromClipboard);
-    auto* data = new QMimeData;
-    data->setData(QLatin1String(c.format), TwentyNestedTables().toUtf8());
-    if (c.drop) {
-        textgestures::Drop(editor(), *data);
-        delete data;
-    } else {
-        data->setText(QStringLiteral("twenty words"));
-        QApplication::clipboard()->setMimeData(data);
-        editor()->pasteFromClipboard();
-        QApplication::clipboard()->clear();
-    }
-    ASSERT_EQ(pasted.count(), 1);
-    if (!c.drop) {
-        EXPECT_EQ(pasted.at(0).at(0).toUInt(), 12u);
+    const std::unique_ptr<QSignalSpy> pasted = pasteOrDrop(TwentyNestedTables().toUtf8(), QStringLiteral("twenty words"));
+    ASSERT_EQ(pasted->count(), 1);
+    if (!GetParam().drop) {
+        EXPECT_EQ(pasted->at(0).at(0).toUInt(), 12u);
     }
     // Layout is what took the time: the window draws the whole result.
     QCoreApplication::processEvents();
@@ -643,6 +655,25 @@ TEST_P(DeepTables, ArePastedAndDroppedWithTheirTextAndWithoutHanging)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeepTables, ::testing::Values(
+    DeepTablesCase{"HTML pasted", "text/html", false},
+    DeepTablesCase{"HTML dropped", "text/html", true},
+    DeepTablesCase{"toolkit rich text dropped", "application/x-qrichtext", true}));
+
+using DeepElements = MarkupGesture;
+
+// Lists nested thousands of levels deep take the toolkit seconds to read:
+// pasted or dropped, they come in no deeper than the bound, every word kept.
+TEST_P(DeepElements, ArePastedAndDroppedBoundedWithTheirText)
+{
+    const std::unique_ptr<QSignalSpy> pasted =
+        pasteOrDrop(nestingdepth::NestedLists(nestingdepth::WindowLevels).toUtf8(), QStringLiteral("deep words"));
+    ASSERT_EQ(pasted->count(), 1);
+    EXPECT_LE(nestingdepth::DeepestList(*editor()->document()), utils::MaxIndentNesting);
+    EXPECT_GT(nestingdepth::DeepestList(*editor()->document()), 1);
+    EXPECT_TRUE(nestingdepth::HoldsEveryLevel(editor()->toPlainText()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Element, DeepElements, ::testing::Values(
     DeepTablesCase{"HTML pasted", "text/html", false},
     DeepTablesCase{"HTML dropped", "text/html", true},
     DeepTablesCase{"toolkit rich text dropped", "application/x-qrichtext", true}));

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -46,9 +49,11 @@
 #include "auditlog.h"
 #include "consoleview.h"
 #include "documenteditorfixture.h"
+#include "nestingdepth.h"
 #include "textgestures.h"
 #include "prompter.h"
 #include "resourceguard.h"
+#include "utils.h"
 
 namespace {
 
@@ -513,6 +518,149 @@ TEST_F(DocumentEditorViewTest, ClosingOverARevisionAsksForTheWorkingText)
     settle();
     EXPECT_TRUE(alive.isNull());
     EXPECT_NE(stored(testserver::DemoWelcomeDocumentId).document_body().find("unsaved"), std::string::npos);
+}
+
+// ---- bodies nested too deeply, and long ones ----
+
+TEST_F(DocumentEditorViewTest, ABodyAndARevisionNestedTooDeeplyShowBoundedWithEveryWord)
+{
+    const std::string deep = nestingdepth::NestedLists(nestingdepth::WindowLevels).toStdString();
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().documents.at(testserver::DemoWelcomeDocumentId).set_document_body(deep);
+        for (bd::Document& revision : client.store().revisions) {
+            if (revision.document_id() == testserver::DemoWelcomeDocumentId)
+                revision.set_document_body(deep);
+        }
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    const QString simplified = utils::CatalogueText("Linguist", "TextSimplified");
+    const auto expectBounded = [&](const char* text) {
+        const QTextDocument& shown = *editorWidget(window)->document();
+        EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting) << text;
+        EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText())) << text;
+        EXPECT_EQ(window->statusBar()->currentMessage(), simplified) << text;
+        window->statusBar()->clearMessage();
+    };
+    expectBounded("body");
+
+    action(window, "ViewRevisionHistory")->setChecked(true);
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("RevisionList"));
+    ASSERT_GE(list->count(), 1);
+    window->revisionClicked(list->item(0));
+    expectBounded("revision");
+}
+
+// Holds back the style sheet a body names, and with it the load of the body,
+// until released; the reads go through the guarded loader's seam.
+class HeldStyleSheet {
+public:
+    HeldStyleSheet()
+        : m_state(std::make_shared<State>())
+        , m_previous(utils::SetStoredResourceReader([state = m_state](const QUrl&, qint64) {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->asked = true;
+            state->changed.notify_all();
+            state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return state->released; });
+            return std::optional<QByteArray>(QByteArray("p { margin: 0 }"));
+        }))
+    {
+    }
+    ~HeldStyleSheet()
+    {
+        release();
+        utils::SetStoredResourceReader(m_previous);
+    }
+    HeldStyleSheet(const HeldStyleSheet&) = delete;
+    HeldStyleSheet& operator=(const HeldStyleSheet&) = delete;
+
+    bool awaitAsked()
+    {
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        return m_state->changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_state->asked; });
+    }
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->released = true;
+        m_state->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asked = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> m_state;
+    utils::StoredResourceReader m_previous;
+};
+
+// A body longer than the window waits for, in words.
+std::string LongBody(const std::string& head)
+{
+    std::string body = head;
+    for (int i = 0; body.size() < 320 * 1024; ++i)
+        body += "word" + std::to_string(i) + " ";
+    return body;
+}
+
+void SetBody(testserver::DemoStore& store, const std::string& body)
+{
+    store.documents.at(testserver::DemoWelcomeDocumentId).set_document_body(body);
+}
+
+// While a long body loads the window is up and takes no input; closing it
+// then returns at once, the load still held back.
+TEST_F(DocumentEditorViewTest, ClosingWhileALongBodyLoadsClosesAtOnce)
+{
+    HeldStyleSheet held;
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        SetBody(client.store(), LongBody("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"held.css\"></head><body><p>"));
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(held.awaitAsked());
+    EXPECT_FALSE(editorWidget(window)->isEnabled());
+    EXPECT_TRUE(editorWidget(window)->document()->isEmpty());
+    EXPECT_EQ(enabledActions(window), (std::set<std::string>{"Options"}));
+
+    const QPointer<DocumentEditorView> alive(window);
+    window->close();
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(client.prompter().calls.empty());
+}
+
+// A long body comes in once loaded, bounded as any other, and the window
+// then acts as it would have had the body come with it.
+TEST_F(DocumentEditorViewTest, ALongBodyComesInOnceLoaded)
+{
+    const QString deep = nestingdepth::NestedLists(4 * nestingdepth::WindowLevels);
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        SetBody(client.store(), LongBody(deep.toStdString()));
+    }
+    DocumentEditorView* window = openOwn(testserver::DemoWelcomeDocumentId, 0xFFF);
+    ASSERT_NE(window, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!editorWidget(window)->isEnabled() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(editorWidget(window)->isEnabled());
+    const QTextDocument& shown = *editorWidget(window)->document();
+    EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting);
+    EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText(), 4 * nestingdepth::WindowLevels));
+    EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("word1 ")));
+    EXPECT_EQ(window->statusBar()->currentMessage(), utils::CatalogueText("Linguist", "TextSimplified"));
+    EXPECT_TRUE(action(window, "ViewRevisionHistory")->isEnabled());
+    EXPECT_TRUE(action(window, "Copy")->isEnabled());
+
+    EXPECT_TRUE(action(window, "Save")->isEnabled());
+    type(window, QStringLiteral(" added"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Welcome*")));
 }
 
 // ---- the end of a keyed session ----

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -49,6 +50,8 @@
 #include "insertmessageuserrequest3.pb.h"
 #include "itemtype.h"
 #include "messagebrowsermainpanetreewidget.h"
+#include "nestingdepth.h"
+#include "utils.h"
 #include "messagebrowsersidepanetreewidget.h"
 #include "messagebrowserview.h"
 #include "messageeditorview.h"
@@ -541,6 +544,26 @@ TEST_F(MessageBrowserWindow, AClickShowsTheConversationAndAnotherClickOnItAsksTh
     clickRow(browser, ConversationReplyId);
     EXPECT_TRUE(browser->currentMessage().message_chain_cache().empty());
     EXPECT_NE(browser->currentMessage().message_parent_chain_cache().find("Here is the plan."), std::string::npos);
+}
+
+// A body nested thousands of levels deep shows at once, nested no deeper
+// than the bound, every word kept, and the window says so once.
+TEST_F(MessageBrowserWindow, AConversationNestedTooDeeplyShowsBoundedWithEveryWord)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.at(ConversationAnswerId).set_message_body(
+            nestingdepth::NestedLists(nestingdepth::WindowLevels).toStdString());
+    }
+    MessageBrowserView* browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    selectRoot(browser);
+    clickRow(browser, ConversationAnswerId);
+    const QTextDocument& shown = *viewer(browser)->document();
+    EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting);
+    EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText()));
+    EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("Here is the plan.")));
+    EXPECT_EQ(browser->statusBar()->currentMessage(), utils::CatalogueText("Linguist", "TextSimplified"));
 }
 
 TEST_F(MessageBrowserWindow, ADoubleClickOpensTheReaderOrTheEditorOnce)

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -45,6 +46,7 @@
 #include "messagedispatcher.h"
 #include "messageeditor.h"
 #include "messageeditorview.h"
+#include "nestingdepth.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
 #include "prompter.h"
@@ -240,6 +242,23 @@ TEST_F(MessageEditorWindow, TakesInNoMorePicturesThanTheBoundFromTheBodyOrTheCon
         for (int i = 0; i < 2 * utils::MaxPicturesPerText; ++i)
             ASSERT_TRUE(text.contains(QStringLiteral("%1%2 ").arg(QLatin1String(word)).arg(i))) << word << i;
     }
+}
+
+// A received body and a conversation nested thousands of levels deep: each
+// pane shows at once, nested no deeper than the bound, every word kept, and
+// the window says so.
+TEST_F(MessageEditorWindow, ShowsABodyAndAConversationNestedTooDeeplyBoundedWithEveryWord)
+{
+    bd::Message message = stored(ConversationReplyId);
+    message.set_message_body(nestingdepth::NestedLists(nestingdepth::WindowLevels).toStdString());
+    message.set_message_parent_chain_cache(nestingdepth::NestedLists(nestingdepth::WindowLevels).toStdString());
+    MessageEditorView* editor = open(message);
+    ASSERT_NE(editor, nullptr);
+    for (QTextEdit* pane : {static_cast<QTextEdit*>(editorPane(editor)), static_cast<QTextEdit*>(readerPane(editor))}) {
+        EXPECT_EQ(nestingdepth::DeepestList(*pane->document()), utils::MaxIndentNesting);
+        EXPECT_TRUE(nestingdepth::HoldsEveryLevel(pane->toPlainText()));
+    }
+    EXPECT_EQ(editor->statusBar()->currentMessage(), utils::CatalogueText("Linguist", "TextSimplified"));
 }
 
 // The conversation under the editor.

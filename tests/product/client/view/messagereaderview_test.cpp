@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -52,12 +53,14 @@
 #include "messagebrowserview.h"
 #include "messageeditorview.h"
 #include "messagereaderview.h"
+#include "nestingdepth.h"
 #include "opcode.h"
 #include "openmessagerequest3.pb.h"
 #include "passcodegestures.h"
 #include "sentrequests.h"
 #include "serverreplies.h"
 #include "textreader.h"
+#include "utils.h"
 #include "windowharness.h"
 
 // Readable texts in a failure's report.
@@ -433,6 +436,30 @@ TEST_F(MessageReaderWindow, ShowsTheBrowsersRenderingWithoutAskingAndAFilterFetc
     // The reply grants no text export: it is left out.
     EXPECT_FALSE(text(reader)->toPlainText().contains(QStringLiteral("Looks good.")));
     EXPECT_TRUE(text(reader)->toPlainText().contains(QStringLiteral("Then we go ahead.")));
+}
+
+// A body nested thousands of levels deep shows at once, nested no deeper
+// than the bound, every word kept, and the reader says so once: as the
+// browser hands it over, and as a filter reads it again.
+TEST_F(MessageReaderWindow, AConversationNestedTooDeeplyShowsBoundedWithEveryWord)
+{
+    {
+        const std::lock_guard<std::mutex> lock(client.server().storeMutex());
+        client.store().messages.at(ConversationAnswerId).set_message_body(
+            nestingdepth::NestedLists(nestingdepth::WindowLevels).toStdString());
+    }
+    ASSERT_NE(browser(), nullptr);
+    MessageReaderView* reader = open(ConversationAnswerId);
+    ASSERT_NE(reader, nullptr);
+    const QString simplified = utils::CatalogueText("Linguist", "TextSimplified");
+    for (const char* step : {"opened", "filtered"}) {
+        const QTextDocument& shown = *text(reader)->document();
+        EXPECT_EQ(nestingdepth::DeepestList(shown), utils::MaxIndentNesting) << step;
+        EXPECT_TRUE(nestingdepth::HoldsEveryLevel(shown.toPlainText())) << step;
+        EXPECT_EQ(reader->statusBar()->currentMessage(), simplified) << step;
+        reader->statusBar()->clearMessage();
+        filter(reader, TextFilter)->click();
+    }
 }
 
 TEST_F(MessageReaderWindow, AConversationTheServerCannotGiveEmptiesThePaneTurnsItsCommandsOffAndIsToldOnce)
