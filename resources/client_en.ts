@@ -1454,6 +1454,14 @@
         <source>DocumentMayHaveBeenCreated</source>
         <translation>No answer came from the server, so the document &apos;%1&apos; may or may not have been created. The folder was read again and shows what the server holds now.</translation>
     </message>
+    <message>
+        <source>ChangeMayHaveBeenMade</source>
+        <translation>No answer came from the server, so the change may or may not have been made. The folder was read again and shows what the server holds now.</translation>
+    </message>
+    <message>
+        <source>ChangeMayHaveBeenMadeOpenAgain</source>
+        <translation>No answer came from the server, so the change may or may not have been made. Open the folder again to see what the server holds.</translation>
+    </message>
 </context>
 <context>
     <name>DocumentEditorOptionsDialog</name>

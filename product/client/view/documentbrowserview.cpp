@@ -1116,10 +1116,31 @@ DocumentBrowserView::FolderPlace DocumentBrowserView::placeOfFolder(int targetId
 
 void DocumentBrowserView::reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText)
 {
+    if (judgement.failed()) {
+        reportLostAnswer();
+        return;
+    }
     if (!clashText.isEmpty() && judgement.refusedWithSqlc(common::UniqueViolationSqlc))
         utils::Prompter::information(this, windowTitle(), clashText);
     else
         utils::Prompter::warning(this, windowTitle(), tr("ChangeNotMadeWarning"));
+}
+
+void DocumentBrowserView::reportLostAnswer()
+{
+    // No answer is no refusal: the server may have made the change, so the
+    // folder shown is read again and shows what the server holds.
+    const QPointer<DocumentBrowserView> self(this);
+    int folderId = 0;
+    const bool readAgain = currentFolderId(folderId);
+    if (readAgain) {
+        brel::data::Folder folder;
+        folder.set_folder_id(folderId);
+        openFolder(folder);
+    }
+    if (self)
+        utils::Prompter::warning(this, windowTitle(), readAgain ? tr("ChangeMayHaveBeenMade")
+                                                                : tr("ChangeMayHaveBeenMadeOpenAgain"));
 }
 
 void DocumentBrowserView::insertFolderReplyHandler(const common::Opcode majorOpcode, const common::Opcode minorOpcode,
@@ -1298,8 +1319,9 @@ void DocumentBrowserView::deleteDocumentReplyHandler(const common::Opcode majorO
     brel::data::DeleteDocumentReply answer;
     if (minorOpcode != common::DefaultOpcode || !deleted.ParseFromString(request))
         return;
-    if (common::JudgeReply(majorErcode, minorErcode, reply, answer).succeeded())
+    const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
+    if (judgement.succeeded())
         emit removeDocumentItem(deleted.document_id());
     else if (isOwnReply(majorOpcode, minorOpcode, request))
-        reportRefusal(common::ReplyJudgement(), QString());
+        reportRefusal(judgement, QString());
 }

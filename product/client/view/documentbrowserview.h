@@ -147,6 +147,7 @@ private:
     // Tells the user, in the browser that asked, that a change was refused:
     // the name clash or the state named, or that it was not made at all.
     void reportRefusal(const common::ReplyJudgement& judgement, const QString& clashText);
+    void reportLostAnswer();
     // Runs a creation dialog until the server makes what send() asked for
     // or the user gives up; send() returns the name it sent, or nothing.
     void runCreationDialog(QDialog& dialog, int folderId, int itemType, const std::function<QString()>& send);

@@ -423,6 +423,84 @@ INSTANTIATE_TEST_SUITE_P(
                          "created. The folder was read again and shows what the server holds now."}),
     [](const auto& c) { return std::string(c.param.label); });
 
+// A rename, move or deletion whose answer was lost may have been made: the
+// browser that asked says so once and shows the folder as the server holds
+// it, whichever way it went.
+enum class LostChange { RenameDocument, RenameFolder, DeleteDocument, MoveDocument };
+
+struct LostChangeCase {
+    const char* label;
+    LostChange change;
+    common::Opcode major;
+    bool made;
+    std::vector<std::string> listed;
+};
+
+class DocumentBrowserLostChange : public DocumentBrowserChanges, public ::testing::WithParamInterface<LostChangeCase> {
+protected:
+    void change(LostChange which)
+    {
+        const bd::Document welcome = RecordOf<bd::Document>(main(home), "Welcome", DocumentItemRole);
+        switch (which) {
+        case LostChange::RenameDocument: home->renameDocument(welcome); break;
+        case LostChange::RenameFolder:
+            home->renameFolder(RecordOf<bd::Folder>(main(home), "Projects", FolderItemRole));
+            break;
+        case LostChange::DeleteDocument: home->deleteDocument(welcome); break;
+        case LostChange::MoveDocument: home->moveDocument(welcome, testserver::DemoProjectsFolderId); break;
+        }
+    }
+};
+
+TEST_P(DocumentBrowserLostChange, IsToldAsMaybeMadeAndTheFolderShowsWhatTheServerHolds)
+{
+    const LostChangeCase& given = GetParam();
+    bool lost = false;
+    client.server().setOverride([&given, &lost](const testserver::Request& request,
+                                                const std::function<testserver::Outcome()>& handlerAnswer) {
+        if (request.majorOpcode != given.major || std::exchange(lost, true))
+            return handlerAnswer();
+        testserver::Outcome outcome;
+        if (given.made)
+            outcome = handlerAnswer();
+        // An answer the client cannot read is as good as none.
+        outcome.majorErcode = 0;
+        outcome.minorErcode = 0;
+        outcome.body = std::string("\xff\xff\xff", 3);
+        return outcome;
+    });
+    client.prompter().texts = {QStringLiteral("Renamed")};
+    client.prompter().buttons = {QMessageBox::Ok, QMessageBox::Ok};
+    change(given.change);
+    client.server().setOverride(nullptr);
+
+    ASSERT_TRUE(lost);
+    // Told once, after the deletion's own question.
+    const std::vector<std::string> shown = boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "No answer came from the server, so the change may or may not have been made. The folder "
+                            "was read again and shows what the server holds now.");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), shown.back()), 1);
+    EXPECT_LE(shown.size(), given.change == LostChange::DeleteDocument ? 2U : 1U);
+    EXPECT_EQ(Texts(main(home)), given.listed);
+}
+
+const std::vector<std::string> Unchanged{"Projects", "Welcome"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DocumentBrowserLostChange,
+    ::testing::Values(
+        LostChangeCase{"DocumentRenamed", LostChange::RenameDocument, common::UpdateDocument, true,
+                       {"Projects", "Renamed"}},
+        LostChangeCase{"DocumentNotRenamed", LostChange::RenameDocument, common::UpdateDocument, false, Unchanged},
+        LostChangeCase{"FolderRenamed", LostChange::RenameFolder, common::UpdateFolder, true, {"Renamed", "Welcome"}},
+        LostChangeCase{"FolderNotRenamed", LostChange::RenameFolder, common::UpdateFolder, false, Unchanged},
+        LostChangeCase{"DocumentDeleted", LostChange::DeleteDocument, common::DeleteDocument, true, {"Projects"}},
+        LostChangeCase{"DocumentNotDeleted", LostChange::DeleteDocument, common::DeleteDocument, false, Unchanged},
+        LostChangeCase{"DocumentMoved", LostChange::MoveDocument, common::UpdateDocument, true, {"Projects"}},
+        LostChangeCase{"DocumentNotMoved", LostChange::MoveDocument, common::UpdateDocument, false, Unchanged}),
+    [](const auto& c) { return std::string(c.param.label); });
+
 TEST_F(DocumentBrowserChanges, AnotherRefusalIsReportedOnceByTheSender)
 {
     client.prompter().texts = {QString(65, QLatin1Char('n'))};
