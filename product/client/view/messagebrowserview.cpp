@@ -77,6 +77,16 @@ bool IsReceived(const bd::Message& message)
     return message.has_message_user_is_recipient() && message.message_user_is_recipient();
 }
 
+// The session user's folder tree, as a listing and a look-up alike read it.
+bd::SelectMessageFolderRequest FolderTreeRequest()
+{
+    const bd::User& user = SessionUser();
+    bd::SelectMessageFolderRequest folders;
+    folders.set_message_folder_user_id(user.user_id());
+    folders.set_message_folder_parent_id(user.user_message_folder_id());
+    return folders;
+}
+
 // Serializes a request and sends it on the window's behalf; a request that
 // cannot be serialized is not sent.
 template <class Request>
@@ -391,10 +401,7 @@ void MessageBrowserView::messagesSelected()
     m_listingDiscarded = false;
     m_listingReadsTree = true;
 
-    bd::SelectMessageFolderRequest folders;
-    folders.set_message_folder_user_id(user.user_id());
-    folders.set_message_folder_parent_id(rootId);
-    Send(*this, common::SelectMessageFolder, common::DefaultOpcode, folders);
+    Send(*this, common::SelectMessageFolder, common::DefaultOpcode, FolderTreeRequest());
     if (!self)
         return;
     listMessages(activationMode == 1 ? std::optional<int>(rootId) : std::nullopt, m_modeMessagesSelected);
@@ -998,11 +1005,7 @@ bool MessageBrowserView::readFoldersAgain()
 {
     if (!m_foldersListed)
         return true;
-    const bd::User& user = SessionUser();
-    bd::SelectMessageFolderRequest folders;
-    folders.set_message_folder_user_id(user.user_id());
-    folders.set_message_folder_parent_id(user.user_message_folder_id());
-    return lookUp(common::SelectMessageFolder, folders);
+    return lookUp(common::SelectMessageFolder, FolderTreeRequest());
 }
 
 void MessageBrowserView::showFoldersAsHeld(const google::protobuf::RepeatedPtrField<bd::MessageFolder>& folders)
