@@ -1152,16 +1152,15 @@ void DocumentBrowserView::insertFolderReplyHandler(const common::Opcode majorOpc
     if (!inserted.ParseFromString(request))
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request)) {
-            m_typedOutcome = judgement.outcome;
-            if (judgement.refused())
-                reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(inserted.folder().folder_name())));
-        }
-        return;
-    }
-    if (isOwnReply(majorOpcode, minorOpcode, request))
+    // The dialog that typed it learns the outcome; a lost answer is told
+    // there, once the folder has been read again.
+    if (isOwnReply(majorOpcode, minorOpcode, request)) {
         m_typedOutcome = judgement.outcome;
+        if (judgement.refused())
+            reportRefusal(judgement, tr("FolderAlreadyExists").arg(utils::FromUtf8(inserted.folder().folder_name())));
+    }
+    if (!judgement.succeeded())
+        return;
     int folderId = 0;
     if (currentFolderId(folderId) && inserted.folder().folder_parent_id() == folderId) {
         brel::data::Folder folder = inserted.folder();
@@ -1180,17 +1179,16 @@ void DocumentBrowserView::insertDocumentReplyHandler(const common::Opcode majorO
     if (!inserted.ParseFromString(request))
         return;
     const common::ReplyJudgement judgement = common::JudgeReply(majorErcode, minorErcode, reply, answer);
-    if (!judgement.succeeded()) {
-        if (isOwnReply(majorOpcode, minorOpcode, request)) {
-            m_typedOutcome = judgement.outcome;
-            if (judgement.refused())
-                reportRefusal(judgement,
-                              tr("DocumentAlreadyExists").arg(utils::FromUtf8(inserted.document().document_name())));
-        }
-        return;
-    }
-    if (isOwnReply(majorOpcode, minorOpcode, request))
+    // The dialog that typed it learns the outcome; a lost answer is told
+    // there, once the folder has been read again.
+    if (isOwnReply(majorOpcode, minorOpcode, request)) {
         m_typedOutcome = judgement.outcome;
+        if (judgement.refused())
+            reportRefusal(judgement,
+                          tr("DocumentAlreadyExists").arg(utils::FromUtf8(inserted.document().document_name())));
+    }
+    if (!judgement.succeeded())
+        return;
     int folderId = 0;
     if (currentFolderId(folderId) && inserted.document().document_folder_id() == folderId) {
         brel::data::Document document = inserted.document();
