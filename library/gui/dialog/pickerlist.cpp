@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "registry.h"
+#include "utils.h"
 
 PickerList::PickerList(QListWidget* list, IdOf idOf)
     : m_list(list)
@@ -179,8 +180,7 @@ private:
 
     bool press(const QKeyEvent& key)
     {
-        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
-            || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (!utils::IsPlainEnter(key))
             return false;
         if (m_list->selectedItems().isEmpty() && m_list->currentItem() != nullptr)
             m_list->currentItem()->setSelected(true);

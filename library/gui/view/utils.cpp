@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTimeZone>
@@ -808,6 +809,12 @@ void SetTabOrder(std::initializer_list<QWidget*> widgets)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
+}
+
+bool IsPlainEnter(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace utils

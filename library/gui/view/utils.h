@@ -13,6 +13,7 @@
 class QByteArray;
 class QDialog;
 class QIcon;
+class QKeyEvent;
 class QTemporaryFile;
 class QVariant;
 class QWidget;
@@ -133,5 +134,9 @@ const QIcon& SharedIcon(std::string_view path);
 
 // Tab goes through the widgets in the order given.
 void SetTabOrder(std::initializer_list<QWidget*> widgets);
+
+// Return, or Enter on the keypad, with no modifier: the key that opens or
+// takes what a list stands on.
+bool IsPlainEnter(const QKeyEvent& event);
 
 } // namespace utils

@@ -666,8 +666,7 @@ void MessageBrowserMainPaneTreeWidget::mousePressEvent(QMouseEvent* event)
 
 void MessageBrowserMainPaneTreeWidget::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentItem() != nullptr) {
+    if (utils::IsPlainEnter(*event) && currentItem() != nullptr) {
         event->accept();
         m_choiceHeld = false;
         emit rowOpened(currentItem());

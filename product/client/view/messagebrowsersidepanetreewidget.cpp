@@ -228,9 +228,9 @@ void MessageBrowserSidePaneTreeWidget::keyPressEvent(QKeyEvent* event)
 {
     // The arrows only move: listing asks the server, so the user chooses the
     // folder first and lists it as a click does.
-    const bool lists = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-        || event->key() == Qt::Key_Space;
-    if (!lists || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || currentItem() == nullptr) {
+    const bool lists =
+        utils::IsPlainEnter(*event) || (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier);
+    if (!lists || currentItem() == nullptr) {
         AbstractSidePaneTreeWidget::keyPressEvent(event);
         return;
     }
